@@ -1,5 +1,5 @@
-// Unicode: the character services of ICU the text units need (case mapping, character kinds,
-// normalisation and the German collator), behind plain C++ types.
+// Unicode: the character services of ICU the text units need (case mapping and character kinds),
+// behind plain C++ types. The German collator lives in DeutscheSortierung.
 #pragma once
 
 #include <string>
@@ -16,8 +16,5 @@ Zeichen Klein(Zeichen c);
 bool IstGross(Zeichen c);
 bool IstKlein(Zeichen c);
 bool IstDezimalziffer(Zeichen c);
-
-// Canonical composition (NFC): "a" + U+0308 -> "ä".
-Text Nfc(const Text& text);
 
 }  // namespace ordalis::plattform

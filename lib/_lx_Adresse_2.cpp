@@ -1,0 +1,3 @@
+#include "lib/_lx_Adresse_2.h"
+
+namespace ordalis {}

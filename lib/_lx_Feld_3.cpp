@@ -1,0 +1,3 @@
+#include "lib/_lx_Feld_3.h"
+
+namespace ordalis {}

@@ -1,0 +1,3 @@
+#include "lib/_lx_ZeichenKomplex_1.h"
+
+namespace ordalis {}

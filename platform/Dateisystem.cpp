@@ -1,0 +1,3 @@
+#include "platform/Dateisystem.h"
+
+namespace ordalis {}

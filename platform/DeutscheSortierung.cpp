@@ -1,0 +1,3 @@
+#include "platform/DeutscheSortierung.h"
+
+namespace ordalis {}

@@ -1,0 +1,3 @@
+#include "platform/Unicode.h"
+
+namespace ordalis {}
