@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 CC=clang CXX=clang++ ORDALIS_BUILD_DIR=build-fuzz bash scripts/build.sh \
-  -DORDALIS_GUI=OFF -DORDALIS_TESTS=OFF -DORDALIS_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  -DORDALIS_GUI=OFF -DORDALIS_TESTS=OFF -DORDALIS_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < <(find fuzz -maxdepth 1 -name '*_fuzz.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort)
