@@ -1,0 +1,43 @@
+// BenchHilfe: what the benchmark programs share: a scratch folder on the real disk and the
+// convention that ties each figure to its floor.
+//
+// A figure BM_X is compared with its floor Boden_X, measured in the same program and run
+// (bench/run.sh pairs them by name); the figure carries its goal, the allowed ratio, as the
+// counter "Ziel".
+#pragma once
+
+#include <sys/statfs.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+namespace ordalis::bench {
+
+inline void ZielSetzen(benchmark::State& state, double faktor) {
+  state.counters["Ziel"] = benchmark::Counter(faktor);
+}
+
+// A fresh folder below /tmp, or below /var/tmp when /tmp is a tmpfs (memory, not the disk the
+// program's folders live on). Removed by Entfernen.
+inline std::string ScratchOrdner(const char* name) {
+  constexpr long kTmpfs = 0x01021994;  // TMPFS_MAGIC
+  struct statfs info {};
+  const bool tmpImSpeicher = ::statfs("/tmp", &info) == 0 && static_cast<long>(info.f_type) == kTmpfs;
+  std::string muster = std::string(tmpImSpeicher ? "/var/tmp" : "/tmp") + "/ordalis-" + name + "-XXXXXX";
+  if (::mkdtemp(muster.data()) == nullptr) {
+    std::perror("mkdtemp");
+    std::exit(1);
+  }
+  return muster;
+}
+
+inline void Entfernen(const std::string& ordner) {
+  std::error_code fehler;
+  std::filesystem::remove_all(ordner, fehler);
+}
+
+}  // namespace ordalis::bench

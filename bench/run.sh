@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Runs the benchmark programs of a build folder and prints each figure as a ratio against its
+# floor measured in the same run:
+#   bench/run.sh [BUILD_DIR] [REPETITIONS] [PROGRAM...]      (defaults: build-bench, 5, all)
+# A figure BM_X is paired with its floor Boden_X of the same program; both run REPETITIONS times,
+# randomly interleaved. Printed per figure: the median times, the ratio of the medians, the range
+# of the ratios of the single repetitions, the spread (max-min)/median of each side (the machine
+# noise) and the goal from the figure's counter "Ziel". The raw results stay in BUILD_DIR/bench-results/.
+# The exit status is 1 when a goal is missed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${1:-build-bench}
+repetitions=${2:-5}
+shift 2 || shift $# || true
+programs=("$@")
+if [ ${#programs[@]} -eq 0 ]; then
+  mapfile -t programs < <(find "$build_dir/bench" -maxdepth 1 -type f -executable -name '*_bench' -printf '%f\n' | sort)
+fi
+[ ${#programs[@]} -gt 0 ] || { echo "no benchmark programs in $build_dir/bench" >&2; exit 2; }
+
+out=$build_dir/bench-results
+mkdir -p "$out"
+for p in "${programs[@]}"; do
+  echo "-- $p (${repetitions} repetitions)" >&2
+  "$build_dir/bench/$p" --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
+    --benchmark_format=json --benchmark_out_format=json --benchmark_out="$out/$p.json" >/dev/null
+done
+
+python3 - "$out" "${programs[@]}" <<'PY'
+import json, statistics, sys
+
+out, programs = sys.argv[1], sys.argv[2:]
+to_ms = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+missed = False
+print(f"{'figure':34} {'median ms':>10} {'floor ms':>10} {'ratio':>6} {'range':>13} "
+      f"{'noise fig/floor':>16} {'goal':>5}  result")
+for p in programs:
+    with open(f"{out}/{p}.json") as f:
+        data = json.load(f)
+    runs, goals, errors, mbps = {}, {}, {}, {}
+    for b in data["benchmarks"]:
+        if b.get("run_type") != "iteration":
+            continue
+        name = b["run_name"]
+        if b.get("error_occurred"):
+            errors[name] = b.get("error_message", "error")
+            continue
+        runs.setdefault(name, {})[b.get("repetition_index", 0)] = b["real_time"] * to_ms[b["time_unit"]]
+        if "Ziel" in b:
+            goals[name] = b["Ziel"]
+        if "bytes_per_second" in b:
+            mbps.setdefault(name, []).append(b["bytes_per_second"] / 1e6)
+    print(f"[{p}]")
+    for name in sorted(runs.keys() | errors.keys()):
+        if not name.startswith("BM_"):
+            continue
+        floor = "Boden_" + name[3:]
+        label = name[3:]
+        if name in errors or floor in errors or floor not in runs:
+            print(f"  {label:32} not measured: {errors.get(name) or errors.get(floor) or 'no floor ' + floor}")
+            missed = True
+            continue
+        f, b = runs[name], runs[floor]
+        mf, mb = statistics.median(f.values()), statistics.median(b.values())
+        pairs = [f[i] / b[i] for i in f if i in b]
+        ratio = mf / mb
+        noise = lambda v, m: (max(v) - min(v)) / m * 100
+        goal = goals.get(name)
+        ok = goal is None or ratio <= goal
+        missed |= not ok
+        extra = ""
+        if name in mbps and floor in mbps:
+            extra = f"  ({statistics.median(mbps[name]):.0f} vs {statistics.median(mbps[floor]):.0f} MB/s)"
+        print(f"  {label:32} {mf:10.1f} {mb:10.1f} {ratio:6.2f} {min(pairs):6.2f}-{max(pairs):<6.2f} "
+              f"{noise(f.values(), mf):7.1f}%/{noise(b.values(), mb):5.1f}% "
+              f"{'' if goal is None else f'{goal:5.1f}'}  {'ok' if ok else 'MISSED'}{extra}")
+sys.exit(1 if missed else 0)
+PY
