@@ -1,0 +1,81 @@
+#include "platform/Unicode.h"
+
+#include <gtest/gtest.h>
+#include <unicode/uchar.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace ordalis::plattform {
+namespace {
+
+std::string Hex(Zeichen c) {
+  char puffer[16];
+  std::snprintf(puffer, sizeof puffer, "U+%04X", static_cast<unsigned>(c));
+  return puffer;
+}
+
+TEST(Unicode, CaseMappingIsOneToOne) {
+  struct Fall { Zeichen c, gross, klein; };
+  for (const Fall& f : {Fall{U'a', U'A', U'a'}, Fall{U'Z', U'Z', U'z'}, Fall{U'1', U'1', U'1'},
+                        Fall{U'ä', U'Ä', U'ä'}, Fall{U'Ä', U'Ä', U'ä'}, Fall{U'ß', U'ß', U'ß'},
+                        Fall{U'ẞ', U'ẞ', U'ß'}, Fall{U'ÿ', U'Ÿ', U'ÿ'}, Fall{U'Σ', U'Σ', U'σ'},
+                        Fall{U'σ', U'Σ', U'σ'}, Fall{U'ς', U'Σ', U'ς'},
+                        Fall{U'\u212A', U'\u212A', U'k'},  // Kelvin sign
+                        Fall{U'İ', U'İ', U'i'}, Fall{U'ǅ', U'Ǆ', U'ǆ'}, Fall{U'Ж', U'Ж', U'ж'},
+                        Fall{U'中', U'中', U'中'}, Fall{U'\U0001F600', U'\U0001F600', U'\U0001F600'},
+                        Fall{U'\U00010400', U'\U00010400', U'\U00010428'}}) {  // Deseret
+    SCOPED_TRACE(Hex(f.c));
+    EXPECT_EQ(Gross(f.c), f.gross);
+    EXPECT_EQ(Klein(f.c), f.klein);
+  }
+}
+
+TEST(Unicode, Properties) {
+  struct Fall { Zeichen c; bool gross, klein, ziffer; };
+  for (const Fall& f : {Fall{U'A', true, false, false}, Fall{U'a', false, true, false},
+                        Fall{U'7', false, false, true}, Fall{U' ', false, false, false},
+                        Fall{U'ß', false, true, false}, Fall{U'Ä', true, false, false},
+                        Fall{U'ª', false, true, false}, Fall{U'\u212A', true, false, false},
+                        Fall{U'ǅ', false, false, false},  // title case is neither
+                        Fall{U'中', false, false, false}, Fall{U'\u0660', false, false, true},
+                        Fall{U'²', false, false, false}, Fall{U'\u00A0', false, false, false},
+                        Fall{U'\t', false, false, false}, Fall{U'\uFF11', false, false, true}}) {
+    SCOPED_TRACE(Hex(f.c));
+    EXPECT_EQ(IstGross(f.c), f.gross);
+    EXPECT_EQ(IstKlein(f.c), f.klein);
+    EXPECT_EQ(IstDezimalziffer(f.c), f.ziffer);
+  }
+}
+
+TEST(Unicode, EscapedBytesAndValuesBeyondUnicodePassUnchanged) {
+  for (Zeichen c = 0xDC80; c <= 0xDCFF; ++c) {
+    SCOPED_TRACE(Hex(c));
+    EXPECT_EQ(Gross(c), c);
+    EXPECT_EQ(Klein(c), c);
+    EXPECT_FALSE(IstGross(c) || IstKlein(c) || IstDezimalziffer(c));
+  }
+  for (Zeichen c : {Zeichen{0x110000}, Zeichen{0x7FFFFFFF}, Zeichen{0xFFFFFFFF}}) {
+    SCOPED_TRACE(Hex(c));
+    EXPECT_EQ(Gross(c), c);
+    EXPECT_EQ(Klein(c), c);
+    EXPECT_FALSE(IstGross(c) || IstKlein(c) || IstDezimalziffer(c));
+  }
+}
+
+// The ASCII shortcut must agree with ICU itself.
+TEST(Unicode, AsciiAgreesWithIcu) {
+  for (Zeichen c = 0; c < 0x80; ++c) {
+    SCOPED_TRACE(Hex(c));
+    const auto u = static_cast<UChar32>(c);
+    EXPECT_EQ(Gross(c), static_cast<Zeichen>(u_toupper(u)));
+    EXPECT_EQ(Klein(c), static_cast<Zeichen>(u_tolower(u)));
+    EXPECT_EQ(IstGross(c), static_cast<bool>(u_isUUppercase(u)));
+    EXPECT_EQ(IstKlein(c), static_cast<bool>(u_isULowercase(u)));
+    EXPECT_EQ(IstDezimalziffer(c), u_charType(u) == U_DECIMAL_DIGIT_NUMBER);
+  }
+}
+
+}  // namespace
+}  // namespace ordalis::plattform
