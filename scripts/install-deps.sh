@@ -10,7 +10,7 @@ packages=(
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool xclip
 )
 
 missing=()

@@ -1,0 +1,129 @@
+#include "app/Programm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLibraryInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTranslator>
+
+#include "dialogs/_Form_Einstellungen.h"
+#include "lib/_lx_Adresse_2.h"
+#include "lib/_lx_ZeichenEinfach_1.h"
+#include "lib/_lx_ZeichenKomplex_1.h"
+#include "ui/Bilder.h"
+#include "ui/TextQt.h"
+#include "ui/_lx_Dialog_1.h"
+
+namespace ordalis {
+
+Befehlszeile BefehlszeileLesen(const std::vector<Text>& argumente, const Text& programmOrdner,
+                               const std::function<void()>& hilfeZeigen) {
+  Befehlszeile zeile;
+  for (const Text& argument : argumente) {
+    if (argument.size() == 1) {
+      const Text gross = TextGross(argument);
+      if (gross == U"V") zeile.verzeichnisseGewuenscht = true;
+      if (gross == U"D") zeile.dateienGewuenscht = true;
+    } else if (argument == U"/?" || argument == U"-?" || argument == U"-h" || argument == U"--help") {
+      hilfeZeigen();
+    } else {
+      zeile.zielpfad = argument;
+    }
+  }
+  if (!zeile.verzeichnisseGewuenscht && !zeile.dateienGewuenscht)
+    zeile.verzeichnisseGewuenscht = zeile.dateienGewuenscht = true;
+  if (zeile.zielpfad.empty()) zeile.zielpfad = programmOrdner;
+  return zeile;
+}
+
+Text EinstellungsDateiName(const Text& programmDatei) {
+  return BeidseitsAbschneiden(AdresseName(programmDatei), Text(1, zkSonder)) + U"_CHS1.CFG";
+}
+
+QString Benutzungshinweis(const Text& programmDatei) {
+  const QString datei = NachQt(AdresseDateiname(programmDatei));
+  return QStringLiteral(
+             "Damit das Programm richtig funktioniert, muss es mit der Nennung eines Pfades gestartet werden.\n"
+             "Beispiel: %1 \"/home\"\n"
+             "\n"
+             "Wenn nur Verzeichnisse oder nur Dateien hergestellt werden sollen, dann ist noch "
+             "zusätzlich ein V oder ein D notwendig.\n"
+             "Beispiel: %1 \"/media/Anderes Verz\" V\n"
+             "\n"
+             "Empfohlen wird die Installation des Programms. Dabei werden alle Werte richtig eingestellt.")
+      .arg(datei);
+}
+
+void DeutscheUebersetzungLaden() {
+  auto* uebersetzung = new QTranslator(qApp);
+  if (uebersetzung->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(uebersetzung);
+  else
+    delete uebersetzung;
+}
+
+Programm::Programm(const Text& programmDatei, const std::vector<Text>& argumente) {
+  if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(ProgrammSymbol());
+  werte_.programmOrdner = AdresseVerzeichnis(programmDatei);
+  werte_.einstellungsDateiName = EinstellungsDateiName(programmDatei);
+
+  // Until the main window exists, the application's title is the program file's name up to its first dot.
+  const Text dateiname = AdresseDateiname(programmDatei);
+  const QString vorlaeufigerTitel = NachQt(dateiname.substr(0, dateiname.find(U'.')));
+  const Befehlszeile zeile = BefehlszeileLesen(argumente, werte_.programmOrdner, [&] {
+    MeldungFensterZeigen(QMessageBox::NoIcon, vorlaeufigerTitel, Benutzungshinweis(programmDatei));
+  });
+  werte_.zielpfad = zeile.zielpfad;
+  werte_.verzeichnisseGewuenscht = zeile.verzeichnisseGewuenscht;
+  werte_.dateienGewuenscht = zeile.dateienGewuenscht;
+
+  // The windows in their order; Tll, Tss, Tzz, Tdd and Tff join here when they are built.
+  aa_ = std::make_unique<Taa>(werte_);
+  ee_ = std::make_unique<Tee>(werte_.dateienGewuenscht, aa_.get());
+  fenster_.aa = aa_.get();
+  fenster_.ee = ee_.get();
+  aa_->FensterKennen(fenster_);
+  QObject::connect(ee_.get(), &Tee::kopierSchalterSichtbar, aa_.get(), &Taa::KopierSchalterZeigen);
+  QObject::connect(ee_.get(), &Tee::txtEndung, aa_.get(), &Taa::DateiSchalterBeschriften);
+  QObject::connect(aa_.get(), &Taa::beendenAngefordert, qApp, &QCoreApplication::quit);
+
+  EinstellungenLadenSpeichern(fenster_, true);
+}
+
+Programm::~Programm() {
+  // The settings dialog is a child of the main window: it goes first.
+  ee_.reset();
+  aa_.reset();
+}
+
+bool Programm::Starten() {
+  Taa& aa = *aa_;
+  const Text& pfad = werte_.zielpfad;
+  if (DateiVorhanden(pfad)) {
+    aa.MePfad->setPlainText(NachQt(AdresseVerzeichnis(pfad)));
+  } else if (VerzeichnisVorhanden(pfad)) {
+    aa.MePfad->setPlainText(NachQt(MitBackslashAmEnde(pfad)));
+  } else {
+    MeldungFensterZeigen(QMessageBox::NoIcon, aa.windowTitle() + QStringLiteral(": Abbruch"),
+                         NachQt(pfad) +
+                             QStringLiteral("\n\nEin Verzeichnis oder eine Datei mit dem genannten Namen "
+                                            "ist nicht gefunden worden."));
+    return false;
+  }
+  aa.BiZA->setToolTip(QStringLiteral("in die Zwischenablage kopieren:\n\"%1\"").arg(NachQt(pfad)));
+
+  aa.show();
+  aa.RiHaupt->setFocus();
+  QTextCursor cursor = aa.RiHaupt->textCursor();
+  cursor.setPosition(0);
+  if (ee_->CheAutoSelect->isChecked()) cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  aa.RiHaupt->setTextCursor(cursor);
+  aa.raise();
+  aa.activateWindow();
+  return true;
+}
+
+}  // namespace ordalis

@@ -1,0 +1,65 @@
+// Programm: the program body: the program-wide values, the command line with its usage message,
+// the windows of one run and the start-up sequence up to the message loop.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/_Form_Anfang.h"
+#include "app/_subs.h"
+#include "lib/Text.h"
+
+namespace ordalis {
+
+class Tee;
+
+struct Befehlszeile {
+  Text zielpfad;
+  bool verzeichnisseGewuenscht = false;
+  bool dateienGewuenscht = false;
+};
+
+// Reads the arguments from first to last: exactly one character, upper-cased: "V" folders wanted,
+// "D" files wanted, any other ignored; "/?", "-?", "-h" and "--help" call hilfeZeigen at once;
+// anything else becomes the target path (the last one wins). Afterwards: neither letter means
+// both, no path means the program folder. {"vd"} -> path "vd"; {"v", "D"} -> both, programmOrdner.
+Befehlszeile BefehlszeileLesen(const std::vector<Text>& argumente, const Text& programmOrdner,
+                               const std::function<void()>& hilfeZeigen);
+
+// The program file's name without folder and extension, trimmed at both ends of every character
+// that is neither letter, digit nor blank, then "_CHS1.CFG": "/opt/-Ordalis-2!.bin" -> "Ordalis-2_CHS1.CFG".
+Text EinstellungsDateiName(const Text& programmDatei);
+
+// The seven lines of the usage message, with the program file's name in its two examples.
+QString Benutzungshinweis(const Text& programmDatei);
+
+// Loads Qt's own German texts (standard buttons and dialogs) into the application.
+void DeutscheUebersetzungLaden();
+
+class Programm {
+ public:
+  // Start-up up to the settings load: title, program folder and settings file name from the
+  // program file's full path; the command line (each usage request shows the usage message at
+  // once); the windows; the settings load.
+  Programm(const Text& programmDatei, const std::vector<Text>& argumente);
+  ~Programm();
+
+  // The rest of start-up: the target path check (false after its error box, when the path is
+  // neither an existing file nor an existing folder), the copy button's hint, the main window
+  // shown with the editor focused. A request to end quits the application's message loop.
+  bool Starten();
+
+  const Programmwerte& Werte() const { return werte_; }
+  Taa& aa() const { return *aa_; }
+  Tee& ee() const { return *ee_; }
+
+ private:
+  Programmwerte werte_;
+  std::unique_ptr<Taa> aa_;
+  std::unique_ptr<Tee> ee_;
+  Fenster fenster_;
+};
+
+}  // namespace ordalis

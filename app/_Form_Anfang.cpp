@@ -1,0 +1,397 @@
+#include "app/_Form_Anfang.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include "app/Herstellungslauf.h"
+#include "dialogs/_Form_Einstellungen.h"
+#include "lib/_lx_ZeichenEinfach_1.h"
+#include "ui/Bilder.h"
+#include "ui/TextQt.h"
+#include "ui/_lx_Control_1.h"
+#include "ui/_lx_Dialog_1.h"
+
+namespace ordalis {
+
+namespace {
+
+// The help text, stored scrambled (see HilfeStueckAuspacken).
+constexpr Zeichen kHilfeVersatz = 5;
+constexpr char32_t kHilfeA[] = {
+      0x33, 0x5c, 0x73, 0x6f, 0x6a, 0x50, 0x72, 0x43, 0x66, 0x32, 0x53, 0x38,
+      0x25, 0x77, 0x73, 0x21, 0x6a, 0x4c, 0x7a, 0x61, 0x6a, 0x5c, 0x73, 0x6e,
+      0x25, 0x2b, 0x73, 0x4b, 0x6a, 0x67, 0x73, 0x6f, 0x6e, 0x7a, 0x6a, 0x26,
+      0x25, 0x7e, 0x79, 0x51, 0x67, 0x36, 0x6e, 0x7b, 0x6c, 0x5a, 0x77, 0x7d,
+      0x6a, 0x57, 0x25, 0x35, 0x6a, 0x36, 0x71, 0x3f, 0x6e, 0x27, 0x6a, 0x2f,
+      0x5f, 0x31, 0x25, 0x61, 0x6a, 0x6c, 0x69, 0x29, 0x6a, 0x79, 0x4f, 0x52,
+};
+constexpr char32_t kHilfeB[] = {
+      0x33, 0x2e, 0x77, 0x46, 0x6a, 0x3b, 0x73, 0x77, 0x69, 0x3d, 0x77, 0x7d,
+      0x74, 0x56, 0x77, 0x2c, 0x6a, 0x43, 0x79, 0x3b, 0x73, 0x53, 0x5a, 0x44,
+      0x25, 0x4c, 0x73, 0x26, 0x6a, 0x3a, 0x6d, 0x7b, 0x6a, 0x21, 0x79, 0x55,
+      0x78, 0x28, 0x79, 0x51, 0x73, 0x5f, 0x6a, 0x32, 0x25, 0x24, 0x61, 0x3f,
+      0x25, 0x57, 0x77, 0x2f, 0x6a, 0x6d, 0x69, 0x21, 0x74, 0x30, 0x25, 0x6b,
+      0x34, 0x3a, 0x25, 0x3a, 0x79, 0x4b, 0x6e, 0x22, 0x52, 0x2b,
+};
+constexpr char32_t kHilfeC[] = {
+      0x33, 0x32, 0x79, 0x66, 0x77, 0x23, 0x6d, 0x61, 0x101, 0x2b, 0x77, 0x6a,
+      0x6a, 0x60, 0x67, 0x65, 0x73, 0x3a, 0x7a, 0x56, 0x25, 0x29, 0x79, 0x53,
+      0x67, 0x39, 0x6e, 0x72, 0x6a, 0x2c, 0x71, 0x7a, 0x67, 0x6b, 0x25, 0x33,
+      0x78, 0x37, 0x6a, 0x6e, 0x73, 0x7d, 0x6a, 0x26, 0x69, 0x27, 0x73, 0x43,
+      0x66, 0x68, 0x6d, 0x78, 0x77, 0x6e, 0x74, 0x34, 0x5b, 0x43,
+};
+constexpr char32_t kHilfeSonst[] = {
+      0x33, 0x6a, 0x72, 0x25, 0x72, 0x30, 0x66, 0x7b, 0x77, 0x54, 0x6c, 0x3f,
+      0x74, 0x35, 0x77, 0x6f, 0x55, 0x61, 0x25, 0x26, 0x78, 0x4f, 0x66, 0x77,
+      0x69, 0x63, 0x25, 0x6c, 0x79, 0x69, 0x6a, 0x79, 0x69, 0x2c, 0x73, 0x4d,
+      0x6a, 0x2f, 0x6a, 0x6b, 0x67, 0x4f, 0x25, 0x5a, 0x68, 0x3b, 0x78, 0x54,
+      0x4a, 0x3a,
+};
+
+// Hints appear at once, for the whole application.
+class HinweisStil : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hinweis, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* rueckgabe) const override {
+    if (hinweis == SH_ToolTip_WakeUpDelay) return 0;
+    return QProxyStyle::styleHint(hinweis, option, widget, rueckgabe);
+  }
+};
+
+constexpr int kHinweisDauer = 240000;
+constexpr int kKleinsteSchrift = 6;
+constexpr int kGroessteSchrift = 30;
+constexpr int kMeldungHoechstens = 20;
+
+QFont Fensterschrift(int pixel, bool fett) {
+  QFont schrift(QStringLiteral("Liberation Sans"));
+  schrift.setStyleHint(QFont::SansSerif);
+  schrift.setPixelSize(pixel);
+  schrift.setBold(fett);
+  return schrift;
+}
+
+template <typename T>
+T* Neu(QWidget* eltern, const char* name, int links, int oben, int breite, int hoehe) {
+  auto* w = new T(eltern);
+  w->setObjectName(name);
+  w->setGeometry(links, oben, breite, hoehe);
+  return w;
+}
+
+QPushButton* NeuerKnopf(QWidget* eltern, const char* name, int links, int oben, int breite, int hoehe,
+                        const QString& text, bool fett = false) {
+  auto* knopf = Neu<QPushButton>(eltern, name, links, oben, breite, hoehe);
+  knopf->setText(text);
+  if (fett) knopf->setFont(Fensterschrift(11, true));
+  knopf->setFocusPolicy(Qt::ClickFocus);
+  return knopf;
+}
+
+QLabel* NeuesEtikett(QWidget* eltern, const char* name, int links, int oben, const QString& text,
+                     bool fett = false) {
+  auto* etikett = new QLabel(text, eltern);
+  etikett->setObjectName(name);
+  if (fett) etikett->setFont(Fensterschrift(11, true));
+  etikett->move(links, oben);
+  etikett->adjustSize();
+  return etikett;
+}
+
+// Long names are shortened in the middle so that the box stays readable.
+QString Gekuerzt(const Text& name) {
+  constexpr std::size_t kLaenge = 60;
+  if (name.size() <= kLaenge) return NachQt(name);
+  return NachQt(name.substr(0, kLaenge / 2 - 1)) + QChar(0x2026) +
+         NachQt(name.substr(name.size() - (kLaenge / 2 - 1)));
+}
+
+}  // namespace
+
+Text HilfeStueckAuspacken(Zeichen code) {
+  const char32_t* gespeichert = kHilfeSonst;
+  std::size_t laenge = std::size(kHilfeSonst);
+  switch (code) {
+    case U'a': gespeichert = kHilfeA; laenge = std::size(kHilfeA); break;
+    case U'b': gespeichert = kHilfeB; laenge = std::size(kHilfeB); break;
+    case U'c': gespeichert = kHilfeC; laenge = std::size(kHilfeC); break;
+    default: break;
+  }
+  Text stueck;
+  for (std::size_t i = 0; i < laenge; i += 2) stueck.push_back(gespeichert[i] - kHilfeVersatz);
+  return Text(stueck.rbegin(), stueck.rend());
+}
+
+Taa::Taa(const Programmwerte& werte) : werte_(werte) {
+  setObjectName("Taa");
+  if (dynamic_cast<HinweisStil*>(QApplication::style()) == nullptr)
+    QApplication::setStyle(new HinweisStil(QApplication::style()->name()));
+  setFont(Fensterschrift(11, false));
+
+  MePfad = Neu<QPlainTextEdit>(this, "MePfad", 10, 10, 290, 55);
+  MePfad->setFont(Fensterschrift(11, true));
+  MePfad->setFrameShape(QFrame::NoFrame);
+  MePfad->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  MePfad->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  MePfad->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  MePfad->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  MePfad->document()->setDocumentMargin(1);
+  MePfad->setFocusPolicy(Qt::ClickFocus);
+
+  BiZA = Neu<QPushButton>(this, "BiZA", 305, 10, 40, 30);
+  BiZA->setIcon(QIcon(KopierBild()));
+  BiZA->setIconSize(QSize(34, 15));
+  BiZA->setFocusPolicy(Qt::ClickFocus);
+
+  SpeedButton2 = Neu<QToolButton>(this, "SpeedButton2", 305, 56, 20, 20);
+  SpeedButton2->setText(QStringLiteral("+"));
+  SpeedButton1 = Neu<QToolButton>(this, "SpeedButton1", 325, 56, 20, 20);
+  SpeedButton1->setText(QStringLiteral("-"));
+  for (QToolButton* knopf : {SpeedButton2, SpeedButton1}) {
+    knopf->setFont(Fensterschrift(16, true));
+    knopf->setFocusPolicy(Qt::NoFocus);
+  }
+
+  Label1 = NeuesEtikett(this, "Label1", 10, 65, QStringLiteral("neue Namen"), true);
+
+  RiHaupt = Neu<QPlainTextEdit>(this, "RiHaupt", 10, 80, 335, 185);
+  QFont editorSchrift(QStringLiteral("Liberation Sans"));
+  editorSchrift.setStyleHint(QFont::SansSerif);
+  editorSchrift.setPointSize(8);
+  RiHaupt->setFont(editorSchrift);
+  RiHaupt->setLineWrapMode(QPlainTextEdit::NoWrap);
+  RiHaupt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RiHaupt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RiHaupt->setTabChangesFocus(true);
+
+  Label2 = NeuesEtikett(this, "Label2", 10, 270, QStringLiteral("^ in die Liste eintragen:"));
+  BuListeLoeschen = NeuerKnopf(this, "BuListeLoeschen", 260, 275, 85, 25, QStringLiteral("Liste leeren"));
+  BuAlteNamen = NeuerKnopf(this, "BuAlteNamen", 10, 289, 115, 30, QStringLiteral("bisherige Namen ..."));
+  BuMeineStandardNamen =
+      NeuerKnopf(this, "BuMeineStandardNamen", 135, 289, 100, 30, QStringLiteral("meine Namen ..."));
+  BuSucheHier = NeuerKnopf(this, "BuSucheHier", 10, 329, 150, 30, QStringLiteral("hier vorhandene Namen ..."));
+  BuSucheAnders =
+      NeuerKnopf(this, "BuSucheAnders", 170, 329, 175, 30, QStringLiteral("anderswo vorhandene Namen ..."));
+  BuZahlen = NeuerKnopf(this, "BuZahlen", 10, 369, 140, 30, QStringLiteral("Zahlen / Buchstaben ..."));
+  BuSpezial = NeuerKnopf(this, "BuSpezial", 225, 370, 120, 30, QStringLiteral("Spezial-Funktionen ..."));
+  BuOKD = NeuerKnopf(this, "BuOKD", 10, 425, 190, 35, QStringLiteral("Dateien jetzt herstellen"), true);
+  BuHilfe = NeuerKnopf(this, "BuHilfe", 210, 425, 30, 35, QStringLiteral("(c)"));
+  Button1 = NeuerKnopf(this, "Button1", 250, 425, 95, 35, QStringLiteral("Einstellungen ..."));
+  BuOKV = NeuerKnopf(this, "BuOKV", 10, 470, 200, 35, QStringLiteral("Verzeichnisse jetzt herstellen "), true);
+  BuProgEnde = NeuerKnopf(this, "BuProgEnde", 220, 470, 125, 35, QStringLiteral("Abbrechen"), true);
+
+  // Tab order: the editor, then the create buttons, "Abbrechen" and "(c)".
+  for (QWidget* w : std::initializer_list<QWidget*>{BuOKD, BuOKV, BuProgEnde, BuHilfe})
+    w->setFocusPolicy(Qt::StrongFocus);
+  QWidget::setTabOrder(RiHaupt, BuOKD);
+  QWidget::setTabOrder(BuOKD, BuOKV);
+  QWidget::setTabOrder(BuOKV, BuProgEnde);
+  QWidget::setTabOrder(BuProgEnde, BuHilfe);
+
+  connect(BuOKV, &QPushButton::clicked, this, [this] { BuOKVClick(BuOKV); });
+  connect(BuOKD, &QPushButton::clicked, this, [this] { BuOKVClick(BuOKD); });
+  connect(BuProgEnde, &QPushButton::clicked, this, &Taa::BuProgEndeClick);
+  connect(BiZA, &QPushButton::clicked, this, &Taa::BiZAClick);
+  connect(SpeedButton2, &QToolButton::clicked, this, &Taa::SpeedButton2Click);
+  connect(SpeedButton1, &QToolButton::clicked, this, &Taa::SpeedButton1Click);
+  connect(BuListeLoeschen, &QPushButton::clicked, this, &Taa::BuListeLoeschenClick);
+  connect(BuHilfe, &QPushButton::clicked, this, [this] { BuHilfeClick(BuHilfe); });
+  connect(Button1, &QPushButton::clicked, this, &Taa::Button1Click);
+  // BuAlteNamen, BuMeineStandardNamen, BuSucheHier, BuSucheAnders, BuZahlen and BuSpezial open
+  // dialogs that are not built yet; they do nothing so far.
+
+  // Key preview: the window sees every key before the control that has the focus.
+  installEventFilter(this);
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+
+  FormCreate();
+}
+
+void Taa::FormCreate() {
+  setWindowTitle(NachQt(werte_.titel));
+  BuOKV->setHidden(!werte_.verzeichnisseGewuenscht);
+  BuOKD->setHidden(!werte_.dateienGewuenscht);
+  RueckgaengigStapel = TextListe{Text()};
+  setWindowIcon(QApplication::windowIcon());
+  QPalette farben = MePfad->palette();
+  farben.setColor(QPalette::Base, farben.color(QPalette::Window));
+  MePfad->setPalette(farben);
+  BiZA->setToolTipDuration(kHinweisDauer);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setFixedSize(BuProgEnde->x() + BuProgEnde->width() + 10, BuProgEnde->y() + BuProgEnde->height() + 10);
+  if (const QScreen* bildschirm = QGuiApplication::primaryScreen()) {
+    const QRect flaeche = bildschirm->availableGeometry();
+    const QRect aussen = frameGeometry();
+    move(flaeche.left() + (flaeche.width() - aussen.width()) / 2,
+         flaeche.top() + (flaeche.height() - aussen.height()) / 2);
+  }
+}
+
+void Taa::FensterKennen(const Fenster& fenster) { fenster_ = fenster; }
+
+void Taa::showEvent(QShowEvent* ereignis) {
+  QWidget::showEvent(ereignis);
+  FormShow();
+}
+
+void Taa::FormShow() {
+  raise();
+  activateWindow();
+  QTextCursor cursor = RiHaupt->textCursor();
+  cursor.setPosition(0);
+  RiHaupt->setTextCursor(cursor);
+}
+
+bool Taa::eventFilter(QObject* objekt, QEvent* ereignis) {
+  if (ereignis->type() != QEvent::KeyPress) return QWidget::eventFilter(objekt, ereignis);
+  const auto* taste = static_cast<QKeyEvent*>(ereignis);
+  FormKeyDown(taste->key());
+  const bool zeilenschaltung = taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter;
+  if (objekt == RiHaupt && zeilenschaltung) return RiHauptKeyPress(taste->key(), taste->modifiers());
+  // The path field takes no line breaks from the keyboard.
+  if (objekt == MePfad && zeilenschaltung) return true;
+  return QWidget::eventFilter(objekt, ereignis);
+}
+
+void Taa::FormKeyDown(int taste) {
+  if (taste == Qt::Key_Escape) BuProgEnde->click();
+}
+
+bool Taa::RiHauptKeyPress(int taste, Qt::KeyboardModifiers umschalter) {
+  if (!(umschalter & Qt::ControlModifier)) {
+    // Shift+Enter would put a line separator inside a line; every break starts a new line here.
+    if (umschalter & Qt::ShiftModifier) {
+      RiHaupt->textCursor().insertBlock();
+      RiHaupt->ensureCursorVisible();
+      return true;
+    }
+    return false;
+  }
+  // Ctrl+Enter never reaches the editor.
+  (void)taste;
+  if (fenster_.ee == nullptr || !fenster_.ee->CheReturnTaste->isChecked()) return true;
+  if (werte_.verzeichnisseGewuenscht != werte_.dateienGewuenscht)
+    (werte_.verzeichnisseGewuenscht ? BuOKV : BuOKD)->click();
+  return true;
+}
+
+void Taa::BuOKVClick(QPushButton* sender) {
+  const bool dateilauf = sender == BuOKD;
+  const Text basis = AusQt(MePfad->toPlainText());
+  const bool txtEndung = fenster_.ee != nullptr && fenster_.ee->CheTxt->isChecked();
+  std::vector<Text> namen;
+  for (const Text& zeile : ZeilenAusEditor(*RiHaupt))
+    if (std::optional<Text> name = NameAusZeile(zeile, dateilauf, txtEndung)) namen.push_back(std::move(*name));
+  if (namen.empty()) return;
+
+  const std::vector<NichtHergestellt> fehler = NamenHerstellen(basis, namen, dateilauf);
+  if (!fehler.empty()) {
+    QString text = fehler.size() == 1 ? QStringLiteral("Ein Name konnte nicht hergestellt werden:\n\n")
+                                      : QStringLiteral("%1 Namen konnten nicht hergestellt werden:\n\n")
+                                            .arg(fehler.size());
+    const std::size_t gezeigt = std::min<std::size_t>(fehler.size(), kMeldungHoechstens);
+    for (std::size_t i = 0; i < gezeigt; ++i)
+      text += QStringLiteral("\u201E%1\u201C: %2\n").arg(Gekuerzt(fehler[i].name), NachQt(fehler[i].grund));
+    if (fehler.size() > gezeigt) text += QStringLiteral("und %1 weitere\n").arg(fehler.size() - gezeigt);
+    text += QStringLiteral("\nAlle anderen Namen sind jetzt vorhanden. Die Liste bleibt stehen, "
+                           "damit sie berichtigt und noch einmal hergestellt werden kann.");
+    MeldungFensterZeigen(QMessageBox::Warning, NachQt(werte_.titel), text);
+    return;
+  }
+  EinstellungenLadenSpeichern(fenster_, false);
+  emit beendenAngefordert();
+}
+
+void Taa::BuProgEndeClick() {
+  EinstellungenLadenSpeichern(fenster_, false);
+  emit beendenAngefordert();
+}
+
+void Taa::BiZAClick() {
+  QGuiApplication::clipboard()->setText(NachQt(werte_.zielpfad));
+  BuProgEnde->click();
+}
+
+void Taa::SpeedButton2Click() {
+  QFont schrift = RiHaupt->font();
+  if (schrift.pointSize() >= kGroessteSchrift) return;
+  schrift.setPointSize(schrift.pointSize() + 1);
+  RiHaupt->setFont(schrift);
+}
+
+void Taa::SpeedButton1Click() {
+  QFont schrift = RiHaupt->font();
+  if (schrift.pointSize() <= kKleinsteSchrift) return;
+  schrift.setPointSize(schrift.pointSize() - 1);
+  RiHaupt->setFont(schrift);
+}
+
+void Taa::NamenEinfuegen(const QString& text) {
+  if (text.isEmpty()) return;
+  QString eingabe = text;
+  eingabe.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  eingabe.replace(QChar(u'\r'), QChar(u'\n'));
+  RiHaupt->setUpdatesEnabled(false);
+  QTextCursor cursor = RiHaupt->textCursor();
+  cursor.insertText(eingabe);
+  RiHaupt->setTextCursor(cursor);
+  RiHaupt->setUpdatesEnabled(true);
+}
+
+void Taa::RueckgaengigMerken() {
+  ordalis::RueckgaengigMerken(RueckgaengigStapel, TextAusEditor(*RiHaupt));
+  emit rueckgaengigMoeglich(RueckgaengigStapel.size() > 1);
+}
+
+void Taa::LetzteFunktionRueckgaengig() {
+  if (std::optional<Text> schnappschuss = ordalis::LetzteFunktionRueckgaengig(RueckgaengigStapel))
+    RiHaupt->setPlainText(NachQt(*schnappschuss));
+  emit rueckgaengigMoeglich(RueckgaengigStapel.size() > 1);
+}
+
+void Taa::BuListeLoeschenClick() {
+  RueckgaengigMerken();
+  QTextCursor cursor = RiHaupt->textCursor();
+  cursor.select(QTextCursor::Document);
+  cursor.removeSelectedText();
+  RiHaupt->setTextCursor(cursor);
+  RiHaupt->setFocus();
+}
+
+void Taa::BuHilfeClick(QPushButton* sender) {
+  sender->setEnabled(false);
+  Text text = U"Dies ist die Programm-Version " + ZahlAlsText(ZiffernAlsZahl(AusQt(windowTitle()))) + U". ";
+  text += HilfeStueckAuspacken(U'a') + U' ' + HilfeStueckAuspacken(U'b') + U' ' + HilfeStueckAuspacken(U'c') +
+          U' ' + HilfeStueckAuspacken(U'z');
+  MeldungMitTitelZeigen(QStringLiteral("Hilfe"), NachQt(text));
+  sender->setEnabled(true);
+}
+
+void Taa::Button1Click() {
+  if (fenster_.ee == nullptr) return;
+  Tee& ee = *fenster_.ee;
+  ee.setFixedSize(420, ee.BuOK->y() + ee.BuOK->height() + 10);
+  UeberFormZentrieren(ee, *this);
+  ee.exec();
+}
+
+void Taa::KopierSchalterZeigen(bool sichtbar) { BiZA->setHidden(!sichtbar); }
+
+void Taa::DateiSchalterBeschriften(bool txtEndung) {
+  BuOKD->setText(txtEndung ? QStringLiteral(".TXT-Dateien jetzt herstellen")
+                           : QStringLiteral("Dateien jetzt herstellen"));
+}
+
+}  // namespace ordalis

@@ -1,0 +1,24 @@
+// Ordalis: creates many folders or empty files at once in one target folder.
+//   ordalis [FOLDER] [V|D]    V: folders only, D: files only; /?, -?, -h, --help: usage message
+// Exit status 0 after every normal end, 1 when the target path names nothing.
+#include <QApplication>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "app/Programm.h"
+
+int main(int argc, char** argv) {
+  // The arguments as bytes, before Qt takes its own options out of argv.
+  std::vector<ordalis::Text> argumente;
+  for (int i = 1; i < argc; ++i) argumente.push_back(ordalis::AusUtf8(argv[i]));
+  std::error_code fehler;
+  std::string programmDatei = std::filesystem::read_symlink("/proc/self/exe", fehler).string();
+  if (fehler) programmDatei = std::filesystem::absolute(argv[0], fehler).string();
+
+  QApplication anwendung(argc, argv);
+  ordalis::DeutscheUebersetzungLaden();
+  ordalis::Programm programm(ordalis::AusUtf8(programmDatei), argumente);
+  if (!programm.Starten()) return 1;
+  return QApplication::exec();
+}
