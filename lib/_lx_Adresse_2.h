@@ -61,14 +61,18 @@ struct Ergebnis {
   explicit operator bool() const { return ok; }
 };
 
-// Creates the folder and every missing folder above it. True when the folder exists afterwards.
-// Refused without creating anything: a relative path, a path with a "." or ".." component.
-// When a level cannot be made, the folders this call created are removed again, innermost first,
-// each only while it is empty; nothing that existed before is ever touched.
+// Creates the folder and every missing folder above it. True when the folder exists afterwards
+// (also when it existed before); false with the system's reason otherwise, e.g. a file in the way.
+// Refused without creating anything (std::errc::invalid_argument): a relative path, a path with a
+// "." or ".." component. When a level cannot be made, the folders this call created are removed
+// again, innermost first, each only while it is empty; nothing that existed before is ever touched.
+// "/a/b/c" with only "/a" present makes "/a/b" and "/a/b/c".
 Ergebnis VerzeichnisHerstellen(const Text& ordner);
 
 // Creates an empty file, and the missing folders above it first. Only when nothing of that name
-// exists: an existing file is never emptied (the result is then false with std::errc::file_exists).
+// exists: an existing file is never emptied (the result is then false with std::errc::file_exists)
+// and a link of that name is never followed. Refused like VerzeichnisHerstellen, and without a
+// name ("/a/"). When the file cannot be made, the folders this call created are removed again.
 Ergebnis DateiHerstellen(const Text& datei);
 
 // --- Folder scan ---
@@ -83,7 +87,7 @@ struct SammelAuftrag {
   Text ordner;                    // the folder to scan; a trailing '/' is optional
   TextListe einschliessen{Text()};  // one-based; no entries means the single mask "*"
   TextListe ausschliessen{Text()};  // one-based; an entry matching one of them is dropped
-  bool unterordner = false;       // descend into every sub-folder, depth first
+  bool unterordner = false;       // descend into every sub-folder, depth first (not through links)
   TextListe* vollePfade = nullptr;   // out, one-based: folder + name of each entry
   TextListe* ordnerPfade = nullptr;  // out, one-based: the folder, with trailing '/', of each entry
   TextListe* namen = nullptr;        // out, one-based: the stored name of each entry
@@ -93,8 +97,11 @@ struct SammelAuftrag {
 };
 
 // Collects the entries of the folder in the order the file system delivers them (unsorted, no
-// duplicates removed); masks compare lower-cased names. The three outputs run in parallel.
-// A folder that does not exist or cannot be listed yields nothing; each output gets at least element 0.
+// duplicates removed); masks compare lower-cased names. The three outputs run in parallel and are
+// replaced. Order: all entries of a folder, then for each of its sub-folders in that order
+// everything collected below it. A symbolic link to a folder is collected as a folder but never
+// descended into, so a link loop cannot make the scan endless. A folder that does not exist or
+// cannot be listed yields nothing; each output gets at least element 0.
 void NamenSammeln(const SammelAuftrag& auftrag);
 
 // The names of the sub-folders (resp. of the other entries) lying directly in the folder; one-based.

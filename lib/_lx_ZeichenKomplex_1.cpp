@@ -40,7 +40,7 @@ bool KlasseTrifft(Zeichen code, Zeichen t) {
 // without recording the segments.
 class Zerleger {
  public:
-  Zerleger(const Text& text, const TextListe& muster, bool grossKlein) : text_(text), arbeit_(text) {
+  Zerleger(std::u32string_view text, const TextListe& muster, bool grossKlein) : text_(text), arbeit_(text) {
     bool textmusterDa = false;
     for (std::size_t i = 1; i < muster.size(); ++i) {
       if (IstKlassenmuster(muster[i])) {
@@ -52,7 +52,8 @@ class Zerleger {
     }
     // Class tests look at the text itself; only plain patterns need the lower-cased copy.
     if (!grossKlein && textmusterDa) {
-      kleinText_ = TextKlein(text);
+      kleinText_.resize(text.size());
+      std::transform(text.begin(), text.end(), kleinText_.begin(), plattform::Klein);
       arbeit_ = kleinText_;
     }
   }
@@ -182,6 +183,31 @@ Text AlleErsetzenOderEntfernen(const Text& text, const Text& muster, const Text*
   return ergebnis;
 }
 
+// EndeAbschneiden without copying. Only the run of flagged segments at the cut end matters, so
+// the scan stops at its first unflagged segment (a text without any flagged segment thus stays
+// whole, too).
+std::u32string_view OhneEnde(std::u32string_view text, const TextListe& muster, bool grossKlein,
+                             bool markWert, bool vorwaerts) {
+  const Zerleger zerleger(text, muster, grossKlein);
+  bool getroffen = false;
+  if (vorwaerts) {
+    std::size_t anfang = 0;
+    while (anfang < text.size()) {
+      const std::size_t laenge = zerleger.Segment(anfang, true, getroffen);
+      if (getroffen != markWert) break;
+      anfang += laenge;
+    }
+    return text.substr(anfang);
+  }
+  std::size_t ende = text.size();
+  while (ende > 0) {
+    const std::size_t laenge = zerleger.Segment(ende - 1, false, getroffen);
+    if (getroffen != markWert) break;
+    ende -= laenge;
+  }
+  return text.substr(0, ende);
+}
+
 }  // namespace
 
 char ZeichenArt(Zeichen c) {
@@ -258,31 +284,12 @@ Text AlleEntfernen(const Text& text, const Text& muster, bool grossKlein) {
 
 Text EndeAbschneiden(const Text& text, const TextListe& muster, bool grossKlein, bool markWert,
                      bool vorwaerts) {
-  // Only the run of flagged segments at the cut end matters; the scan stops at its first
-  // unflagged segment (a text without any flagged segment is thus returned whole, too).
-  const Zerleger zerleger(text, muster, grossKlein);
-  bool getroffen = false;
-  if (vorwaerts) {
-    std::size_t anfang = 0;
-    while (anfang < text.size()) {
-      const std::size_t laenge = zerleger.Segment(anfang, true, getroffen);
-      if (getroffen != markWert) break;
-      anfang += laenge;
-    }
-    return text.substr(anfang);
-  }
-  std::size_t ende = text.size();
-  while (ende > 0) {
-    const std::size_t laenge = zerleger.Segment(ende - 1, false, getroffen);
-    if (getroffen != markWert) break;
-    ende -= laenge;
-  }
-  return text.substr(0, ende);
+  return Text(OhneEnde(text, muster, grossKlein, markWert, vorwaerts));
 }
 
 Text BeidseitsAbschneiden(const Text& text, const Text& muster) {
   const TextListe liste{Text(), muster};
-  return EndeAbschneiden(EndeAbschneiden(text, liste, true, true, true), liste, true, true, false);
+  return Text(OhneEnde(OhneEnde(text, liste, true, true, true), liste, true, true, false));
 }
 
 Text SegmenteErsetzen(const Text& text, const TextListe& muster, const Text& ersatz,

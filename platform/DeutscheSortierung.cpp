@@ -1,3 +1,223 @@
 #include "platform/DeutscheSortierung.h"
 
-namespace ordalis {}
+#include <unicode/coll.h>
+#include <unicode/tblcoll.h>
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+namespace ordalis::plattform {
+
+namespace {
+
+// Windows' word sort lets apostrophe and dashes count only after accents and case (so "coop" and
+// "co-op" stay together) and orders punctuation as Windows does. Rule syntax: ' quotes, '' is the
+// apostrophe, a backslash quotes one character.
+constexpr char16_t kRegeln[] =
+    u"&[last secondary ignorable]<<<''<<<'-'<<<\u2013<<<\u2014"
+    u"&' '<'!'<'\"'<'#'<'$'<'%'<'&'<'('<')'<'*'<','<'.'<'/'<':'<';'<'?'<'@'"
+    u"<'['<\\\\<']'<'^'<'_'<'`'<'{'<'|'<'}'<'~'<'+'<'<'<'='<'>'";
+
+struct Kollatoren {
+  std::unique_ptr<icu::Collator> voll;     // the comparison itself
+  std::unique_ptr<icu::Collator> primaer;  // the same at primary strength, for the weight test
+  std::array<std::vector<std::uint8_t>, 5> saouPlus;  // primary weights of s, a, o, u, +
+};
+
+// Highest code point the conversions pass through; beyond it U+FFFD.
+constexpr char32_t kHoechstes = 0x10FFFF;
+
+// UTF-16 of text. Low surrogates (the escaped bytes U+DC80..U+DCFF among them) stay single units;
+// high ones become U+FFFD, so a unit never pairs up with its neighbour by accident.
+void AnUtf16(std::u32string_view text, std::u16string& ziel) {
+  ziel.clear();
+  for (char32_t c : text) {
+    if (c < 0xD800 || (c >= 0xDC00 && c <= 0xFFFF)) {
+      ziel.push_back(static_cast<char16_t>(c));
+    } else if (c < 0xDC00 || c > kHoechstes) {
+      ziel.push_back(u'\uFFFD');
+    } else {
+      c -= 0x10000;
+      ziel.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+      ziel.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    }
+  }
+}
+
+void AusUtf16(std::u16string_view text, Text& ziel) {
+  ziel.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      ziel.push_back(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+      ++i;
+    } else {
+      ziel.push_back(c);
+    }
+  }
+}
+
+// ICU's root lower-casing restricted to Latin-1, where it maps one to one.
+char16_t KleinLatin1(char32_t c) {
+  if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c += 0x20;
+  return static_cast<char16_t>(c);
+}
+
+// UTF-16 of text lower-cased by ICU's root rules (full mapping: "İ" -> "i̇"); hilfe is scratch.
+void KleinUtf16(std::u32string_view text, std::u16string& ziel, std::u16string& hilfe) {
+  if (std::all_of(text.begin(), text.end(), [](char32_t c) { return c < 0x100; })) {
+    ziel.resize(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) ziel[i] = KleinLatin1(text[i]);
+    return;
+  }
+  AnUtf16(text, hilfe);
+  const auto laenge = static_cast<std::int32_t>(hilfe.size());
+  ziel.resize(hilfe.size() + 8);
+  UErrorCode st = U_ZERO_ERROR;
+  std::int32_t n = u_strToLower(ziel.data(), static_cast<std::int32_t>(ziel.size()), hilfe.data(),
+                                laenge, "", &st);
+  if (st == U_BUFFER_OVERFLOW_ERROR) {
+    ziel.resize(static_cast<std::size_t>(n));
+    st = U_ZERO_ERROR;
+    n = u_strToLower(ziel.data(), n, hilfe.data(), laenge, "", &st);
+  }
+  if (U_FAILURE(st)) {
+    ziel = hilfe;
+    return;
+  }
+  ziel.resize(static_cast<std::size_t>(n));
+}
+
+std::vector<std::uint8_t> Primaergewichte(const icu::Collator& primaer, std::u16string_view text) {
+  std::vector<std::uint8_t> schluessel(text.size() * 8 + 16);
+  std::int32_t n = primaer.getSortKey(text.data(), static_cast<std::int32_t>(text.size()),
+                                      schluessel.data(), static_cast<std::int32_t>(schluessel.size()));
+  if (static_cast<std::size_t>(n) > schluessel.size()) {
+    schluessel.resize(static_cast<std::size_t>(n));
+    n = primaer.getSortKey(text.data(), static_cast<std::int32_t>(text.size()), schluessel.data(), n);
+  }
+  schluessel.resize(static_cast<std::size_t>(n));
+  // Bytes 0 and 1 only end the key or separate its levels; weight bytes are higher.
+  const auto ende = std::find_if(schluessel.begin(), schluessel.end(),
+                                 [](std::uint8_t b) { return b <= 1; });
+  schluessel.erase(ende, schluessel.end());
+  return schluessel;
+}
+
+Kollatoren Bauen() {
+  Kollatoren k;
+  UErrorCode st = U_ZERO_ERROR;
+  k.voll = std::make_unique<icu::RuleBasedCollator>(icu::UnicodeString(kRegeln), st);
+  if (U_FAILURE(st)) throw std::runtime_error("ICU: Sortierregeln nicht übersetzbar");
+  k.voll->setAttribute(UCOL_STRENGTH, UCOL_TERTIARY, st);
+  k.voll->setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, st);
+  k.voll->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_OFF, st);
+  k.primaer.reset(k.voll->clone());
+  if (!k.primaer) throw std::runtime_error("ICU: Kollator nicht kopierbar");
+  k.primaer->setAttribute(UCOL_STRENGTH, UCOL_PRIMARY, st);
+  if (U_FAILURE(st)) throw std::runtime_error("ICU: Kollator nicht einstellbar");
+  const char16_t buchstaben[] = u"saou+";
+  for (std::size_t i = 0; i < k.saouPlus.size(); ++i) {
+    k.saouPlus[i] = Primaergewichte(*k.primaer, std::u16string_view(&buchstaben[i], 1));
+  }
+  return k;
+}
+
+const Kollatoren& Kollation() {
+  static const Kollatoren k = Bauen();
+  return k;
+}
+
+bool GrundgewichtPruefen(Zeichen c) {
+  const Kollatoren& k = Kollation();
+  std::u16string klein, hilfe;
+  KleinUtf16(std::u32string_view(&c, 1), klein, hilfe);
+  const std::vector<std::uint8_t> gewichte = Primaergewichte(*k.primaer, klein);
+  return std::any_of(k.saouPlus.begin(), k.saouPlus.end(), [&](const std::vector<std::uint8_t>& v) {
+    return gewichte.size() >= v.size() && std::equal(v.begin(), v.end(), gewichte.begin());
+  });
+}
+
+// Results of GrundgewichtPruefen for the BMP, filled as characters turn up: 0 unknown, 1 no, 2 yes.
+// The value is the same whoever computes it, so relaxed access suffices.
+std::atomic<std::uint8_t> gGrundgewichtBmp[0x10000];
+
+}  // namespace
+
+void NfcAnwenden(Text& text) {
+  // Below U+0300 every character is NFC and none combines with its predecessor.
+  if (std::all_of(text.begin(), text.end(), [](char32_t c) { return c < 0x300; })) return;
+  thread_local std::u16string ein, aus;
+  AnUtf16(text, ein);
+  UErrorCode st = U_ZERO_ERROR;
+  const UNormalizer2* nfc = unorm2_getNFCInstance(&st);
+  const auto laenge = static_cast<std::int32_t>(ein.size());
+  if (U_FAILURE(st) || unorm2_isNormalized(nfc, ein.data(), laenge, &st) || U_FAILURE(st)) return;
+  aus.resize(ein.size() + 16);
+  std::int32_t n = unorm2_normalize(nfc, ein.data(), laenge, aus.data(),
+                                    static_cast<std::int32_t>(aus.size()), &st);
+  if (st == U_BUFFER_OVERFLOW_ERROR) {
+    aus.resize(static_cast<std::size_t>(n));
+    st = U_ZERO_ERROR;
+    n = unorm2_normalize(nfc, ein.data(), laenge, aus.data(), n, &st);
+  }
+  if (U_FAILURE(st)) return;
+  AusUtf16(std::u16string_view(aus.data(), static_cast<std::size_t>(n)), text);
+}
+
+Zeichen Faltung(Zeichen c) {
+  if (c > kHoechstes) return c;
+  return static_cast<Zeichen>(u_toupper(u_tolower(static_cast<UChar32>(c))));
+}
+
+int KollationVergleichen(std::u32string_view t1, std::u32string_view t2) {
+  thread_local std::u16string a, b, hilfe;
+  KleinUtf16(t1, a, hilfe);
+  KleinUtf16(t2, b, hilfe);
+  UErrorCode st = U_ZERO_ERROR;
+  const UCollationResult r =
+      Kollation().voll->compare(a.data(), static_cast<std::int32_t>(a.size()), b.data(),
+                                static_cast<std::int32_t>(b.size()), st);
+  return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
+}
+
+bool GrundgewichtWieSAOUPlus(Zeichen c) {
+  if (c > 0xFFFF) return GrundgewichtPruefen(c);
+  std::atomic<std::uint8_t>& eintrag = gGrundgewichtBmp[c];
+  std::uint8_t wert = eintrag.load(std::memory_order_relaxed);
+  if (wert == 0) {
+    wert = GrundgewichtPruefen(c) ? 2 : 1;
+    eintrag.store(wert, std::memory_order_relaxed);
+  }
+  return wert == 2;
+}
+
+std::size_t Schluesselbauer::Anhaengen(std::u32string_view text, std::vector<std::uint8_t>& ziel) {
+  KleinUtf16(text, klein_, utf16_);
+  const icu::Collator& kollator = *Kollation().voll;
+  const auto laenge = static_cast<std::int32_t>(klein_.size());
+  if (puffer_.size() < klein_.size() * 4 + 16) puffer_.resize(klein_.size() * 4 + 16);
+  auto n = static_cast<std::size_t>(kollator.getSortKey(klein_.data(), laenge, puffer_.data(),
+                                                        static_cast<std::int32_t>(puffer_.size())));
+  if (n > puffer_.size()) {
+    puffer_.resize(n);
+    n = static_cast<std::size_t>(kollator.getSortKey(klein_.data(), laenge, puffer_.data(),
+                                                     static_cast<std::int32_t>(puffer_.size())));
+  }
+  if (n == 0) {  // ICU failed: an empty key, still ended by its 0 byte
+    ziel.push_back(0);
+    return 1;
+  }
+  ziel.insert(ziel.end(), puffer_.begin(), puffer_.begin() + static_cast<std::ptrdiff_t>(n));
+  return n;
+}
+
+}  // namespace ordalis::plattform

@@ -279,7 +279,7 @@ TEST(ZeichenEinfach, KlassenSindFolgerichtig) {
     SCOPED_TRACE(static_cast<unsigned>(c));
     for (const Zeichen code : {zkZiffer, zkZahl, zkKlein, zkSonder, zkGross, zkLeer, zkBuchstabe}) {
       for (const bool grossKlein : {true, false}) {
-        EXPECT_NE(PasstAllein(c, code, grossKlein), PasstAllein(c, code + zkNicht, grossKlein)) << code;
+        EXPECT_NE(PasstAllein(c, code, grossKlein), PasstAllein(c, code + zkNicht, grossKlein)) << static_cast<unsigned>(code);
       }
     }
     EXPECT_FALSE(PasstAllein(c, zkKlein) && PasstAllein(c, zkGross));

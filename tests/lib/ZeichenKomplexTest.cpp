@@ -98,9 +98,9 @@ TEST(ZeichenKomplex, KlassenUndIhreUmkehrung) {
     for (const Fall& f : {Fall{zkBeliebig, true}, Fall{zkZiffer, ziffer}, Fall{zkZahl, ziffer}, Fall{3, false},
                           Fall{zkKlein, art == 'K'}, Fall{zkSonder, art == 'S'}, Fall{zkGross, art == 'G'},
                           Fall{zkLeer, c == U' '}, Fall{zkBuchstabe, art == 'G' || art == 'K'}}) {
-      EXPECT_EQ(KlasseTrifftAllein(c, f.code), f.erwartet) << "Code " << f.code;
+      EXPECT_EQ(KlasseTrifftAllein(c, f.code), f.erwartet) << "Code " << static_cast<unsigned>(f.code);
       if (f.code != zkBeliebig) {
-        EXPECT_EQ(KlasseTrifftAllein(c, f.code + zkNicht), !f.erwartet) << "Code " << f.code + zkNicht;
+        EXPECT_EQ(KlasseTrifftAllein(c, f.code + zkNicht), !f.erwartet) << "Code " << static_cast<unsigned>(f.code + zkNicht);
       }
     }
   }

@@ -1,0 +1,156 @@
+#include "platform/Dateisystem.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ordalis::plattform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Dateisystem : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string muster = (fs::temp_directory_path() / "ordalis-dateisystem-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(muster.data()), nullptr);
+    wurzel_ = muster;
+  }
+  void TearDown() override {
+    std::error_code egal;
+    fs::remove_all(wurzel_, egal);
+  }
+  std::string P(const std::string& relativ) const { return wurzel_ + "/" + relativ; }
+  void Schreiben(const std::string& relativ, const std::string& inhalt) const {
+    std::ofstream(P(relativ), std::ios::binary) << inhalt;
+    ASSERT_TRUE(fs::is_regular_file(P(relativ))) << relativ;
+  }
+  std::string Lesen(const std::string& relativ) const {
+    std::ifstream ein(P(relativ), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(ein), {});
+  }
+
+  std::string wurzel_;
+};
+
+TEST_F(Dateisystem, ArtVonFollowsLinksAndCountsDanglingLinksAsFiles) {
+  fs::create_directory(P("ordner"));
+  Schreiben("datei", "x");
+  fs::create_directory_symlink(P("ordner"), P("zumOrdner"));
+  fs::create_symlink(P("datei"), P("zurDatei"));
+  fs::create_symlink(P("fehlt"), P("lose"));
+  fs::create_symlink(P("schleife"), P("schleife"));
+  ASSERT_EQ(::mkfifo(P("rohr").c_str(), 0600), 0);
+
+  struct Fall { std::string pfad; EintragArt art; };
+  for (const Fall& f : {Fall{P("ordner"), EintragArt::Verzeichnis}, Fall{P("ordner/"), EintragArt::Verzeichnis},
+                        Fall{P("datei"), EintragArt::Datei}, Fall{P("datei/"), EintragArt::Fehlt},
+                        Fall{P("zumOrdner"), EintragArt::Verzeichnis}, Fall{P("zurDatei"), EintragArt::Datei},
+                        Fall{P("lose"), EintragArt::Datei}, Fall{P("schleife"), EintragArt::Datei},
+                        Fall{P("rohr"), EintragArt::Datei}, Fall{P("fehlt"), EintragArt::Fehlt},
+                        Fall{P("fehlt/tiefer"), EintragArt::Fehlt}, Fall{"/", EintragArt::Verzeichnis},
+                        Fall{P("ordner") + std::string(1, '\0') + "x", EintragArt::Fehlt}}) {
+    SCOPED_TRACE(f.pfad);
+    EXPECT_EQ(ArtVon(f.pfad), f.art);
+  }
+}
+
+TEST_F(Dateisystem, VerzeichnisAnlegenMakesOneLevelAndReportsTheReason) {
+  Schreiben("datei", "x");
+  fs::create_symlink(P("fehlt"), P("lose"));
+  EXPECT_FALSE(VerzeichnisAnlegen(P("neu")));
+  EXPECT_TRUE(fs::is_directory(P("neu")));
+  EXPECT_EQ(VerzeichnisAnlegen(P("neu")), std::errc::file_exists);
+  EXPECT_EQ(VerzeichnisAnlegen(P("datei")), std::errc::file_exists);
+  EXPECT_EQ(VerzeichnisAnlegen(P("lose")), std::errc::file_exists);
+  EXPECT_FALSE(fs::exists(P("fehlt")));  // the link was not followed
+  EXPECT_EQ(VerzeichnisAnlegen(P("a/b")), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(VerzeichnisAnlegen(P("datei/b")), std::errc::not_a_directory);
+  EXPECT_EQ(VerzeichnisAnlegen(P(std::string(256, 'x'))), std::errc::filename_too_long);
+  // A NUL byte would cut the path at "neu2"; nothing of either name may appear.
+  EXPECT_EQ(VerzeichnisAnlegen(P("neu2") + std::string(1, '\0') + "rest"), std::errc::invalid_argument);
+  EXPECT_FALSE(fs::exists(P("neu2")));
+}
+
+TEST_F(Dateisystem, LeeresVerzeichnisEntfernenLeavesFilledFolders) {
+  fs::create_directories(P("voll/innen"));
+  fs::create_directory(P("leer"));
+  EXPECT_EQ(LeeresVerzeichnisEntfernen(P("voll")), std::errc::directory_not_empty);
+  EXPECT_TRUE(fs::is_directory(P("voll/innen")));
+  EXPECT_FALSE(LeeresVerzeichnisEntfernen(P("leer")));
+  EXPECT_FALSE(fs::exists(P("leer")));
+  Schreiben("datei", "x");
+  EXPECT_TRUE(LeeresVerzeichnisEntfernen(P("datei")));
+  EXPECT_EQ(Lesen("datei"), "x");
+}
+
+TEST_F(Dateisystem, DateiExklusivAnlegenNeverTouchesWhatExists) {
+  EXPECT_FALSE(DateiExklusivAnlegen(P("neu.txt")));
+  EXPECT_TRUE(fs::is_regular_file(P("neu.txt")));
+  EXPECT_EQ(fs::file_size(P("neu.txt")), 0u);
+
+  Schreiben("voll.txt", "Inhalt");
+  EXPECT_EQ(DateiExklusivAnlegen(P("voll.txt")), std::errc::file_exists);
+  EXPECT_EQ(Lesen("voll.txt"), "Inhalt");
+
+  fs::create_symlink(P("ziel.txt"), P("lose"));
+  EXPECT_EQ(DateiExklusivAnlegen(P("lose")), std::errc::file_exists);
+  EXPECT_FALSE(fs::exists(P("ziel.txt")));
+
+  fs::create_directory(P("ordner"));
+  EXPECT_EQ(DateiExklusivAnlegen(P("ordner")), std::errc::file_exists);
+  EXPECT_EQ(DateiExklusivAnlegen(P("fehlt/neu.txt")), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(DateiExklusivAnlegen(P("neu2") + std::string(1, '\0')), std::errc::invalid_argument);
+  EXPECT_FALSE(fs::exists(P("neu2")));
+}
+
+TEST_F(Dateisystem, VerzeichnisLesenDeliversEveryEntryWithItsKind) {
+  fs::create_directory(P("ordner"));
+  fs::create_directory(P("ordner/unter"));
+  fs::create_directory(P("ordner/.versteckt"));
+  Schreiben("ordner/a.txt", "");
+  Schreiben("ordner/.profil", "");
+  Schreiben("ordner/\xFF\xFEroh", "");
+  fs::create_directory_symlink(P("ordner/unter"), P("ordner/zumOrdner"));
+  fs::create_symlink(P("ordner/a.txt"), P("ordner/zurDatei"));
+  fs::create_symlink(P("fehlt"), P("ordner/lose"));
+
+  struct Art { bool verzeichnis, verknuepfung; bool operator==(const Art&) const = default; };
+  std::map<std::string, Art> gelesen;
+  const std::error_code fehler = VerzeichnisLesen(P("ordner"), [&](const VerzeichnisEintrag& e) {
+    EXPECT_TRUE(gelesen.emplace(std::string(e.name), Art{e.istVerzeichnis, e.istVerknuepfung}).second) << e.name;
+    return true;
+  });
+  EXPECT_FALSE(fehler);
+  const std::map<std::string, Art> erwartet{
+      {"unter", {true, false}},     {".versteckt", {true, false}}, {"a.txt", {false, false}},
+      {".profil", {false, false}},  {"\xFF\xFEroh", {false, false}}, {"zumOrdner", {true, true}},
+      {"zurDatei", {false, true}},  {"lose", {false, true}}};
+  EXPECT_EQ(gelesen, erwartet);
+}
+
+TEST_F(Dateisystem, VerzeichnisLesenStopsWhenAskedAndReportsUnreadableFolders) {
+  for (int i = 0; i < 10; ++i) Schreiben("d" + std::to_string(i), "");
+  int aufrufe = 0;
+  EXPECT_FALSE(VerzeichnisLesen(wurzel_, [&](const VerzeichnisEintrag&) { return ++aufrufe < 3; }));
+  EXPECT_EQ(aufrufe, 3);
+
+  Schreiben("datei", "");
+  for (const std::string& pfad : {P("fehlt"), P("datei"), P("d0/")}) {
+    SCOPED_TRACE(pfad);
+    bool gerufen = false;
+    EXPECT_TRUE(VerzeichnisLesen(pfad, [&](const VerzeichnisEintrag&) { return gerufen = true; }));
+    EXPECT_FALSE(gerufen);
+  }
+}
+
+}  // namespace
+}  // namespace ordalis::plattform
