@@ -55,7 +55,7 @@ for p in programs:
         if not name.startswith("BM_"):
             continue
         floor = "Boden_" + name[3:]
-        label = name[3:]
+        label = name[3:].split("/")[0]  # without suffixes such as /real_time
         if name in errors or floor in errors or floor not in runs:
             print(f"  {label:32} not measured: {errors.get(name) or errors.get(floor) or 'no floor ' + floor}")
             missed = True

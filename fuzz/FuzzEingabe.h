@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -13,9 +14,34 @@
 
 namespace ordalis::fuzz {
 
-// Stops the run with the broken property on stderr, so the finding says what went wrong.
+// Printable ASCII as it is, everything else as \u{hex}: "a\u{2}\u{e4}".
+inline std::string Darstellung(const Text& text) {
+  std::string r = "\"";
+  for (Zeichen c : text) {
+    if (c >= 0x20 && c < 0x7F && c != U'\\' && c != U'"') {
+      r.push_back(static_cast<char>(c));
+    } else {
+      char puffer[16];
+      std::snprintf(puffer, sizeof puffer, "\\u{%x}", static_cast<unsigned>(c));
+      r += puffer;
+    }
+  }
+  return r + "\"";
+}
+
+inline std::string Darstellung(const TextListe& liste) {
+  std::string r = "{";
+  for (std::size_t i = 0; i < liste.size(); ++i) r += (i ? ", " : "") + Darstellung(liste[i]);
+  return r + "}";
+}
+
+// Set by a target to print the decoded input when a property breaks.
+inline std::function<void()> gEingabeZeigen;
+
+// Stops the run with the broken property and the decoded input on stderr.
 [[noreturn]] inline void Verletzt(const char* was) {
   std::fprintf(stderr, "Eigenschaft verletzt: %s\n", was);
+  if (gEingabeZeigen) gEingabeZeigen();
   __builtin_trap();
 }
 

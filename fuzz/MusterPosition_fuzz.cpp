@@ -5,6 +5,7 @@
 
 #include "fuzz/FuzzEingabe.h"
 #include "lib/_lx_ZeichenEinfach_1.h"
+#include "platform/Unicode.h"
 
 namespace ordalis {
 namespace {
@@ -12,7 +13,12 @@ namespace {
 Zeichen Klein(Zeichen c) { return TextKlein(Text(1, c))[0]; }
 Zeichen Gross(Zeichen c) { return TextGross(Text(1, c))[0]; }
 bool Ziffer(Zeichen c) { return c >= U'0' && c <= U'9'; }
-bool Buchstabe(Zeichen c) { return Klein(c) != Gross(c); }
+
+// A letter: its lower-case and upper-case forms differ, or Unicode calls it lower- or upper-case
+// although the simple mapping leaves it alone (ß, ª); such a letter has the case Unicode gives it.
+bool Buchstabe(Zeichen c) { return Klein(c) != Gross(c) || plattform::IstKlein(c) || plattform::IstGross(c); }
+bool Kleinbuchstabe(Zeichen c) { return Buchstabe(c) && c == Klein(c) && (c != Gross(c) || plattform::IstKlein(c)); }
+bool Grossbuchstabe(Zeichen c) { return Buchstabe(c) && c == Gross(c) && (c != Klein(c) || plattform::IstGross(c)); }
 
 // The test of one pattern character c against the text character at position q (1-based).
 bool ZeichenPasst(Zeichen c, const Text& text, std::int64_t q) {
@@ -21,9 +27,9 @@ bool ZeichenPasst(Zeichen c, const Text& text, std::int64_t q) {
     switch (k) {
       case 1: return Ziffer(t);
       case 2: return Ziffer(t) && (q == 1 || !Ziffer(text[q - 2]));
-      case 4: return Buchstabe(t) && t == Klein(t);
-      case 5: return t != U' ' && !Ziffer(t) && Klein(t) == Gross(t);
-      case 6: return Buchstabe(t) && t == Gross(t);
+      case 4: return Kleinbuchstabe(t);
+      case 5: return t != U' ' && !Ziffer(t) && !Buchstabe(t);
+      case 6: return Grossbuchstabe(t);
       case 7: return t == U' ';
       case 8: return Buchstabe(t);
       default: return t == k;
@@ -91,6 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   }
 
   const std::int32_t pos = MusterPosition(text, muster, vorwaerts, start, vorkommen, grossKlein);
+  fuzz::gEingabeZeigen = [&] {
+    std::fprintf(stderr, "MusterPosition(%s, %s, vorwaerts=%d, start=%d, vorkommen=%d, grossKlein=%d) = %d, Modell %d\n",
+                 fuzz::Darstellung(text).c_str(), fuzz::Darstellung(muster).c_str(), vorwaerts, start, vorkommen,
+                 grossKlein, pos, Modell(text, muster, vorwaerts, start, vorkommen, grossKlein));
+  };
   ORDALIS_PRUEFEN(pos >= 0 && static_cast<std::size_t>(pos) <= text.size());
   ORDALIS_PRUEFEN(pos == Modell(text, muster, vorwaerts, start, vorkommen, grossKlein));
 

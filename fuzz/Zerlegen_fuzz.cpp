@@ -202,6 +202,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
 
   Segmente s;
   const std::int32_t anzahl = Zerlegen(text, muster, o, s);
+  fuzz::gEingabeZeigen = [&] {
+    std::fprintf(stderr,
+                 "text %s\nmuster %s\nersatz %s\ngrossKlein=%d markWert=%d vorwaerts=%d zaehlVorwaerts=%d "
+                 "auswahl=%d nummer=%d\n",
+                 fuzz::Darstellung(text).c_str(), fuzz::Darstellung(muster).c_str(), fuzz::Darstellung(ersatz).c_str(),
+                 o.grossKlein, o.markWert, o.vorwaerts, o.zaehlVorwaerts, o.auswahl, o.nummer);
+    const Segmente modell = Modell(text, muster, o);
+    for (const Segmente* x : {static_cast<const Segmente*>(&s), &modell}) {
+      std::fprintf(stderr, x == &s ? "Zerlegen:" : "Modell:  ");
+      for (std::int32_t i = 1; i <= x->Anzahl(); ++i) {
+        std::fprintf(stderr, " %d+%d%s", x->positionen[i], x->laengen[i], x->markiert[i] ? "*" : "");
+      }
+      std::fprintf(stderr, "\n");
+    }
+  };
   LueckenlosPruefen(text, s);
   ORDALIS_PRUEFEN(anzahl == Markierte(s));
   ORDALIS_PRUEFEN(!text.empty() || s.Anzahl() == 0);
