@@ -1,0 +1,133 @@
+// Shared helpers of the window tests: a program started on a fresh temporary folder, and a
+// watcher that records and closes every modal box, so no test ever waits for a person.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "app/Programm.h"
+#include "ui/TextQt.h"
+
+namespace ordalis::test {
+
+// What a modal box showed when it was found.
+struct Box {
+  QString titel;
+  QString text;
+  QMessageBox::Icon symbol = QMessageBox::NoIcon;
+  bool istMeldung = false;
+};
+
+// While it lives, every modal widget that opens is recorded and closed: message boxes by their
+// OK button, other dialogs by reject(). beimOeffnen runs first, while the box is still open.
+class ModalWaechter {
+ public:
+  explicit ModalWaechter(std::function<void(QWidget*)> beimOeffnen = {}) : beimOeffnen_(std::move(beimOeffnen)) {
+    uhr_.setInterval(5);
+    QObject::connect(&uhr_, &QTimer::timeout, [this] { Pruefen(); });
+    uhr_.start();
+  }
+  const QList<Box>& Boxen() const { return boxen_; }
+
+ private:
+  void Pruefen() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible() || modal == zuletzt_) return;
+    zuletzt_ = modal;
+    Box box;
+    box.titel = modal->windowTitle();
+    if (auto* meldung = qobject_cast<QMessageBox*>(modal)) {
+      box.text = meldung->text();
+      box.symbol = meldung->icon();
+      box.istMeldung = true;
+    }
+    boxen_.append(box);
+    if (beimOeffnen_) beimOeffnen_(modal);
+    if (auto* meldung = qobject_cast<QMessageBox*>(modal)) {
+      meldung->button(QMessageBox::Ok)->click();
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    }
+    zuletzt_ = nullptr;
+  }
+
+  std::function<void(QWidget*)> beimOeffnen_;
+  QTimer uhr_;
+  QList<Box> boxen_;
+  QWidget* zuletzt_ = nullptr;
+};
+
+inline std::vector<Text> Argumente(const QStringList& liste) {
+  std::vector<Text> argumente;
+  for (const QString& a : liste) argumente.push_back(AusQt(a));
+  return argumente;
+}
+
+// A program as started from a program file "ordalis" in the temporary folder, on the folder
+// "ziel" inside it, which exists.
+struct Lauf {
+  QTemporaryDir wurzel;
+  QString ziel = wurzel.path() + QStringLiteral("/ziel");
+  std::unique_ptr<Programm> programm;
+  std::unique_ptr<QSignalSpy> ende;
+
+  Lauf() { QDir().mkpath(ziel); }
+
+  // Start-up up to the settings load, with the arguments; "%ZIEL%" in an argument stands for
+  // the target folder.
+  void Erzeugen(const QStringList& argumente) {
+    QStringList echte;
+    for (QString a : argumente) echte << a.replace(QStringLiteral("%ZIEL%"), ziel);
+    programm = std::make_unique<Programm>(AusQt(wurzel.path() + QStringLiteral("/ordalis")), Argumente(echte));
+    ende = std::make_unique<QSignalSpy>(&programm->aa(), &Taa::beendenAngefordert);
+  }
+  // The whole start-up; false when the target path check failed.
+  bool Starten(const QStringList& argumente) {
+    Erzeugen(argumente);
+    return programm->Starten();
+  }
+  Taa& aa() const { return programm->aa(); }
+  Tee& ee() const { return programm->ee(); }
+  bool Beendet() const { return ende->count() > 0; }
+
+  // Every entry below the temporary folder, relative to it, folders with a trailing '/', sorted;
+  // the program's own "ordalis" is not there (it is never written).
+  QStringList Eintraege() const {
+    QStringList liste;
+    QDirIterator it(wurzel.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      it.next();
+      const QString relativ = QDir(wurzel.path()).relativeFilePath(it.filePath());
+      liste << (it.fileInfo().isDir() && !it.fileInfo().isSymLink() ? relativ + '/' : relativ);
+    }
+    liste.sort();
+    return liste;
+  }
+
+  void Anlegen(const QString& relativ, const QByteArray& inhalt = {}) const {
+    const QString pfad = wurzel.path() + '/' + relativ;
+    if (relativ.endsWith('/')) {
+      QDir().mkpath(pfad);
+      return;
+    }
+    QDir().mkpath(QFileInfo(pfad).path());
+    QFile datei(pfad);
+    if (datei.open(QIODevice::WriteOnly)) datei.write(inhalt);
+  }
+};
+
+}  // namespace ordalis::test
