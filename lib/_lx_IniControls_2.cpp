@@ -1,0 +1,298 @@
+#include "lib/_lx_IniControls_2.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace ordalis {
+
+namespace {
+
+// Windows-1252 bytes 0x80..0x9F; the five bytes the code page leaves free keep their C1 value.
+constexpr char32_t kCp1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// The Windows-1252 byte of a character, or -1 when it has none.
+int Cp1252Byte(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+  for (int i = 0; i < 32; ++i)
+    if (kCp1252[i] == c) return 0x80 + i;
+  return -1;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool GueltigesUtf8(std::string_view b) {
+  std::size_t i = 0;
+  const std::size_t n = b.size();
+  while (i < n) {
+    const auto c = static_cast<unsigned char>(b[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int folge;
+    unsigned char min2 = 0x80, max2 = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      folge = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      folge = 2;
+      if (c == 0xE0) min2 = 0xA0;
+      if (c == 0xED) max2 = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      folge = 3;
+      if (c == 0xF0) min2 = 0x90;
+      if (c == 0xF4) max2 = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + folge >= n) return false;
+    for (int j = 1; j <= folge; ++j) {
+      const auto f = static_cast<unsigned char>(b[i + j]);
+      const unsigned char lo = j == 1 ? min2 : 0x80, hi = j == 1 ? max2 : 0xBF;
+      if (f < lo || f > hi) return false;
+    }
+    i += folge + 1;
+  }
+  return true;
+}
+
+void Cp1252Anhaengen(std::string& aus, std::u32string_view text) {
+  for (char32_t c : text) aus.push_back(static_cast<char>(Cp1252Byte(c)));
+}
+
+bool PasstInCp1252(std::u32string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char32_t c) { return Cp1252Byte(c) >= 0; });
+}
+
+// A value line as written: CR and LF become blanks.
+Text EineZeile(const Text& zeile) {
+  Text r = zeile;
+  for (char32_t& c : r)
+    if (c == U'\r' || c == U'\n') c = U' ';
+  return r;
+}
+
+std::vector<Text> AnTabTeilen(std::u32string_view text) {
+  std::vector<Text> teile;
+  std::size_t anfang = 0;
+  for (;;) {
+    const std::size_t tab = text.find(U'\t', anfang);
+    if (tab == std::u32string_view::npos) {
+      teile.emplace_back(text.substr(anfang));
+      return teile;
+    }
+    teile.emplace_back(text.substr(anfang, tab - anfang));
+    anfang = tab + 1;
+  }
+}
+
+Text ZahlText(std::int64_t wert) {
+  const std::string s = std::to_string(wert);
+  return Text(s.begin(), s.end());
+}
+
+}  // namespace
+
+std::int32_t ZahlAusText(std::u32string_view text) {
+  // Beyond 2^31 the value cannot come back into range, so it stops growing there.
+  constexpr std::int64_t kDecke = std::int64_t{1} << 32;
+  std::int64_t wert = 0;
+  for (char32_t c : text) {
+    if (c < U'0' || c > U'9') continue;
+    wert = std::min(wert * 10 + (c - U'0'), kDecke);
+  }
+  if (!text.empty() && text[0] == U'-') wert = -wert;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(wert, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+IniZeilen::Gelesen IniZeilen::ZeilenLesen(std::int32_t k) {
+  Gelesen g;
+  if (k < 0) return g;
+  const std::size_t ende = text_.size();
+  // The count may be far larger than the file; the list grows with what is really there.
+  for (std::int32_t i = 0; i < k; ++i) {
+    if (pos_ >= ende) return Gelesen{};
+    std::size_t lf = text_.find(U'\n', pos_);
+    std::size_t naechste;
+    if (lf == Text::npos) {
+      lf = ende;
+      naechste = ende;
+    } else {
+      naechste = lf + 1;
+      if (lf > pos_ && text_[lf - 1] == U'\r') --lf;
+    }
+    g.zeilen.emplace_back(text_, pos_, lf - pos_);
+    pos_ = naechste;
+  }
+  g.ok = true;
+  g.text = IniZeilenVerbinden(g.zeilen);
+  return g;
+}
+
+Text IniTextAusBytes(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return AusUtf8(bytes.substr(3));
+  const bool nurAscii =
+      std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+  if (!nurAscii && GueltigesUtf8(bytes)) return AusUtf8(bytes);
+  Text text;
+  text.reserve(bytes.size());
+  for (char b : bytes) {
+    const auto u = static_cast<unsigned char>(b);
+    text.push_back(u >= 0x80 && u < 0xA0 ? kCp1252[u - 0x80] : static_cast<char32_t>(u));
+  }
+  return text;
+}
+
+std::string IniTextNachBytes(std::u32string_view text) {
+  if (!PasstInCp1252(text)) return "\xEF\xBB\xBF" + NachUtf8(text);
+  std::string aus;
+  aus.reserve(text.size());
+  Cp1252Anhaengen(aus, text);
+  // Bytes that happen to be valid UTF-8 ("Ã¤" is C3 A4) would read back as other characters.
+  const bool nurAscii =
+      std::all_of(aus.begin(), aus.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+  if ((!nurAscii && GueltigesUtf8(aus)) || aus.starts_with("\xEF\xBB\xBF")) return "\xEF\xBB\xBF" + NachUtf8(text);
+  return aus;
+}
+
+IniLadeWerte IniLesen(std::string_view bytes, const std::vector<IniArt>& arten,
+                      const std::vector<Text>& standardTexte, const std::vector<std::int32_t>& standardZahlen) {
+  IniZeilen datei(IniTextAusBytes(bytes));
+  datei.ZeilenLesen(1);  // the header, unchecked
+  const IniZeilen::Gelesen nZeile = datei.ZeilenLesen(1);
+  const std::int32_t n = nZeile.ok ? ZahlAusText(nZeile.text) : 0;
+
+  IniLadeWerte werte;
+  const std::size_t anzahl = arten.size();
+  werte.zeilen.resize(anzahl);
+  werte.ausDatei.assign(anzahl, false);
+  for (std::size_t i = 0; i < anzahl; ++i) {
+    if (static_cast<std::int64_t>(i) + 1 <= n) {
+      const IniZeilen::Gelesen zaehler = datei.ZeilenLesen(1);
+      if (zaehler.ok) {
+        IniZeilen::Gelesen block = datei.ZeilenLesen(ZahlAusText(zaehler.text));
+        if (block.ok) {
+          werte.zeilen[i] = std::move(block.zeilen);
+          werte.ausDatei[i] = true;
+          continue;
+        }
+      }
+    }
+    const Text& standard = standardTexte[i];
+    if (arten[i] == IniArt::Liste || arten[i] == IniArt::Editor || arten[i] == IniArt::Zeile)
+      werte.zeilen[i] = AnTabTeilen(standard);
+    else
+      werte.zeilen[i] = {standard};
+  }
+
+  const IniZeilen::Gelesen schalterZeile = datei.ZeilenLesen(1);
+  std::u32string_view rest = schalterZeile.text;
+  werte.zahlen.reserve(standardZahlen.size());
+  for (std::int32_t standard : standardZahlen) {
+    if (rest.empty()) {
+      werte.zahlen.push_back(standard);
+      continue;
+    }
+    const std::size_t tab = rest.find(U'\t');
+    werte.zahlen.push_back(ZahlAusText(rest.substr(0, tab)));
+    rest = tab == std::u32string_view::npos ? std::u32string_view{} : rest.substr(tab + 1);
+  }
+  return werte;
+}
+
+std::string IniSchreiben(const std::vector<std::vector<Text>>& bloecke,
+                         const std::vector<std::optional<std::int32_t>>& schalter) {
+  Text text;
+  const auto zeile = [&text](std::u32string_view z) {
+    text += z;
+    text += U"\r\n";
+  };
+  zeile(kIniKopf);
+  zeile(ZahlText(static_cast<std::int64_t>(bloecke.size())));
+  for (const std::vector<Text>& block : bloecke) {
+    zeile(ZahlText(static_cast<std::int64_t>(block.size())));
+    for (const Text& z : block) zeile(EineZeile(z));
+  }
+  Text felder;
+  for (std::size_t i = 0; i < schalter.size(); ++i) {
+    if (i > 0) felder += U'\t';
+    if (schalter[i]) felder += ZahlText(*schalter[i]);
+  }
+  zeile(felder);
+  zeile(kIniKopf);
+  return IniTextNachBytes(text);
+}
+
+std::string IniLeereDatei() { return IniSchreiben({}, {}); }
+
+Text OhneZeilenendenAmSchluss(std::u32string_view text) {
+  std::size_t ende = text.size();
+  while (ende > 0 && (text[ende - 1] == U'\r' || text[ende - 1] == U'\n')) --ende;
+  return Text(text.substr(0, ende));
+}
+
+std::vector<Text> IniEditorZeilen(std::u32string_view text) {
+  const Text kurz = OhneZeilenendenAmSchluss(text);
+  std::vector<Text> zeilen;
+  if (kurz.empty()) return zeilen;
+  std::size_t anfang = 0;
+  for (std::size_t i = 0; i < kurz.size(); ++i) {
+    if (kurz[i] != U'\r' && kurz[i] != U'\n') continue;
+    zeilen.emplace_back(kurz, anfang, i - anfang);
+    if (kurz[i] == U'\r' && i + 1 < kurz.size() && kurz[i + 1] == U'\n') ++i;
+    anfang = i + 1;
+  }
+  zeilen.emplace_back(kurz, anfang);
+  return zeilen;
+}
+
+Text IniZeilenVerbinden(const std::vector<Text>& zeilen) {
+  Text text;
+  for (std::size_t i = 0; i < zeilen.size(); ++i) {
+    if (i > 0) text += U"\r\n";
+    text += zeilen[i];
+  }
+  return text;
+}
+
+Text IniRahmenZeile(const IniRahmenWerte& werte, std::u32string_view maske) {
+  std::vector<Text> felder = AnTabTeilen(maske);
+  felder.resize(4);
+  Text zeile;
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (i > 0) zeile += U'\t';
+    if (!felder[i].empty()) zeile += ZahlText(werte[i]);
+  }
+  return zeile;
+}
+
+IniRahmenWerte IniRahmenAusWert(std::u32string_view wert, std::u32string_view maske, const IniRahmenWerte& aktuell) {
+  std::vector<Text> werte = AnTabTeilen(wert);
+  std::vector<Text> felder = AnTabTeilen(maske);
+  werte.resize(4);
+  felder.resize(4);
+  IniRahmenWerte neu = aktuell;
+  for (std::size_t i = 0; i < 4; ++i)
+    if (!felder[i].empty()) neu[i] = ZahlAusText(werte[i]);
+  return neu;
+}
+
+std::int32_t IniListenIndex(std::int32_t zahl, std::int32_t anzahl) {
+  // A negative number selects nothing, as a list box does with any index below 0.
+  if (zahl < 0) return -1;
+  if (zahl <= anzahl - 1) return zahl;
+  return anzahl > 0 ? 0 : -1;
+}
+
+std::optional<Text> IniAnzahlFehler(std::size_t stringControls, std::size_t standardTexte,
+                                    std::size_t boolControls, std::size_t standardZahlen) {
+  if (stringControls != standardTexte) return Text(U"das Array für die String-Werte hat eine falsche Anzahl");
+  if (boolControls != standardZahlen) return Text(U"das Array für die Boolean-Werte hat eine falsche Anzahl");
+  return std::nullopt;
+}
+
+}  // namespace ordalis
