@@ -1,0 +1,338 @@
+// The special-functions dialog Tff, driven through its widgets while it is shown modally: every
+// function on the name list, the undo snapshots, the layout and the markers.
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <functional>
+
+#include "app/_Form_Anfang.h"
+#include "app/_subs.h"
+#include "dialogs/_Form_Funktionen.h"
+#include "ui/TextQt.h"
+
+using namespace ordalis;
+
+namespace {
+
+// A name list with its undo stack, joined to the dialog as the main window joins them: the
+// snapshots go through the program's own RueckgaengigMerken and LetzteFunktionRueckgaengig.
+struct Liste {
+  QPlainTextEdit editor;
+  TextListe stapel{Text()};
+  Tff ff;
+
+  Liste() {
+    ff.NamenlisteKennen(&editor, {[this] { RueckgaengigMerken(stapel, TextAusEditor(editor)); },
+                                  [this] {
+                                    if (auto letzter = LetzteFunktionRueckgaengig(stapel))
+                                      editor.setPlainText(NachQt(*letzter));
+                                  },
+                                  [this] { return stapel.size() > 1; }});
+  }
+  // The lines exactly as they stand (toPlainText would turn no-break spaces into blanks).
+  QString Inhalt() const { return NachQt(TextAusEditor(editor)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+  std::size_t Schnappschuesse() const { return stapel.size() - 1; }
+};
+
+// Shows the dialog modally as the program does and runs the action once it is open. True when
+// the dialog was the active modal window and the action closed it; a dialog that is still open
+// afterwards is closed here, so a test never hangs.
+bool Bedienen(QDialog& dialog, const std::function<void()>& handlung) {
+  bool offen = false;
+  bool geschlossen = false;
+  QTimer::singleShot(0, &dialog, [&] {
+    offen = QApplication::activeModalWidget() == &dialog && dialog.isVisible();
+    handlung();
+    geschlossen = !dialog.isVisible();
+    if (!geschlossen) dialog.reject();
+  });
+  dialog.exec();
+  return offen && geschlossen;
+}
+
+// Types the text into a field of the open dialog, replacing what it held.
+void Tippen(QLineEdit* feld, const QString& text) {
+  feld->selectAll();
+  QTest::keyClick(feld, Qt::Key_Delete);
+  QTest::keyClicks(feld, text);
+}
+
+// Leading and trailing characters of code 32 or below removed, as a snapshot is.
+QString Getrimmt(QString text) {
+  while (!text.isEmpty() && text.front().unicode() <= 32) text.remove(0, 1);
+  while (!text.isEmpty() && text.back().unicode() <= 32) text.chop(1);
+  return text;
+}
+
+QPushButton* Knopf(const Tff& ff, const char* name) { return ff.findChild<QPushButton*>(name); }
+
+}  // namespace
+
+class FunktionenTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Each function on a list, with the texts typed into the fields: the list afterwards, one
+  // snapshot of the list before, trimmed, and the dialog closed.
+  void funktion_data() {
+    QTest::addColumn<QString>("knopf");
+    QTest::addColumn<QString>("liste");
+    QTest::addColumn<QStringList>("felder");  // EdZeichenVor, -Hint, -Ent, -Ers, -Mit
+    QTest::addColumn<QString>("erwartet");
+    const QStringList leer = {"", "", "", "", ""};
+    QTest::newRow("klein") << "BuAlleKlein" << "Müller ÄRGER\nSTRASSE 2B" << leer << "müller ärger\nstrasse 2b";
+    QTest::newRow("groß, ß bleibt") << "BuAlleGross" << "Müller ärger\nstraße" << leer << "MÜLLER ÄRGER\nSTRAßE";
+    QTest::newRow("jeder erste") << "BuJeder1" << "mÜLLER-lüdenscheidt 2te\no'neil ab\n\nx1y" << leer
+                                 << "Müller-Lüdenscheidt 2Te\nO'Neil Ab\n\nX1Y";
+    QTest::newRow("umdrehen") << "BuUmdrehen" << "abc\n\nÄöü 12" << leer << "cba\n\n21 üöÄ";
+    QTest::newRow("davor, auch leere Zeilen") << "BuDavor" << "a\n\nb" << QStringList{"> ", "", "", "", ""}
+                                              << "> a\n> \n> b";
+    QTest::newRow("davor leer") << "BuDavor" << "a\n\nb" << leer << "a\n\nb";
+    QTest::newRow("dahinter") << "BuDahinter" << "a\n\nb" << QStringList{"", ".txt", "", "", ""}
+                              << "a.txt\n.txt\nb.txt";
+    QTest::newRow("dahinter, letzter Zeilenumbruch") << "BuDahinter" << "a\nb\n"
+                                                     << QStringList{"", "!", "", "", ""} << "a!\nb!";
+    QTest::newRow("dahinter leer") << "BuDahinter" << "a\nb" << leer << "a\nb";
+    QTest::newRow("entfernen ohne Groß/klein") << "BuEntfernen" << "Anna\nBart"
+                                               << QStringList{"", "", "A", "", ""} << "nn\nBrt";
+    QTest::newRow("entfernen, Text mit Blank") << "BuEntfernen" << "Kapitel 1\nKapitel 2"
+                                               << QStringList{"", "", "kapitel ", "", ""} << "1\n2";
+    QTest::newRow("entfernen leer leert die Liste") << "BuEntfernen" << "a\nb" << leer << "";
+    QTest::newRow("ersetzen") << "BuErsetzen" << "Peter\nERNA\nerer" << QStringList{"", "", "", "er", "_"}
+                              << "Pet_\n_NA\n__";
+    QTest::newRow("ersetzen leer: alles, Zeilenumbrüche auch")
+        << "BuErsetzen" << "ab\nc" << QStringList{"", "", "", "", "x"} << "xxxxxxx";
+    QTest::newRow("ersetzen leer durch leer") << "BuErsetzen" << "ab\nc" << leer << "";
+    QTest::newRow("Buchstaben") << "BuAlleB" << "Abc 12-x\nÄß9" << leer << " 12-\n9";
+    QTest::newRow("Zahlen") << "BuAlleZ" << "a12b\n3 c" << leer << "ab\n c";
+    QTest::newRow("Leerzeichen, nicht Tab") << "BuAlleLeer" << "a b\tc\n d " << leer << "ab\tc\nd";
+    QTest::newRow("Sonderzeichen, Zeilen bleiben") << "BuAlleS" << "a-b_c d!\n(x)\n\n1.2\u00A0" << leer
+                                                   << "abc d\nx\n\n12";
+  }
+  void funktion() {
+    QFETCH(QString, knopf);
+    QFETCH(QString, liste);
+    QFETCH(QStringList, felder);
+    QFETCH(QString, erwartet);
+    Liste l;
+    l.editor.setPlainText(liste);
+    const char* namen[] = {"EdZeichenVor", "EdZeichenHint", "EdZeichenEnt", "EdZeichenErs", "EdZeichenMit"};
+    QVERIFY(Bedienen(l.ff, [&] {
+      for (int i = 0; i < 5; ++i) Tippen(l.ff.findChild<QLineEdit*>(namen[i]), felder[i]);
+      QTest::mouseClick(Knopf(l.ff, knopf.toLatin1().constData()), Qt::LeftButton);
+    }));
+    QCOMPARE(l.Inhalt(), erwartet);
+    QCOMPARE(l.Schnappschuesse(), std::size_t{1});
+    QCOMPARE(NachQt(l.stapel.back()), Getrimmt(liste).replace('\n', QStringLiteral("\r\n")));
+    QVERIFY(l.ff.BuZurueck->isEnabled());
+    // The undo brings the list back.
+    QVERIFY(Bedienen(l.ff, [&] { QTest::mouseClick(l.ff.BuZurueck, Qt::LeftButton); }));
+    QCOMPARE(l.Inhalt(), Getrimmt(liste));
+    QVERIFY(!l.ff.BuZurueck->isEnabled());
+  }
+
+  // A snapshot is taken even when nothing changes, and it is trimmed of blanks and line breaks.
+  void schnappschussGetrimmt() {
+    Liste l;
+    l.editor.setPlainText("\n  eins\nZWEI  \n\n");
+    QVERIFY(Bedienen(l.ff, [&] { QTest::mouseClick(l.ff.BuDavor, Qt::LeftButton); }));  // empty field
+    QCOMPARE(l.Inhalt(), QStringLiteral("\n  eins\nZWEI  \n"));
+    QCOMPARE(l.Schnappschuesse(), std::size_t{1});
+    QVERIFY(Bedienen(l.ff, [&] { QTest::mouseClick(l.ff.BuZurueck, Qt::LeftButton); }));
+    QCOMPARE(l.Inhalt(), QStringLiteral("eins\nZWEI"));
+  }
+
+  // Two undos in a row restore the state before the last two functions; a function on an empty
+  // or blank list pushes nothing, so the undo goes back to the snapshot before it.
+  void zweiMalRueckgaengig() {
+    Liste l;
+    QVERIFY(!l.ff.BuZurueck->isEnabled());
+    l.editor.setPlainText("eins\nzwei");
+    QVERIFY(Bedienen(l.ff, [&] { QTest::mouseClick(l.ff.BuAlleGross, Qt::LeftButton); }));
+    QVERIFY(Bedienen(l.ff, [&] {
+      Tippen(l.ff.EdZeichenHint, "!");
+      QTest::mouseClick(l.ff.BuDahinter, Qt::LeftButton);
+    }));
+    QCOMPARE(l.Inhalt(), QStringLiteral("EINS!\nZWEI!"));
+    QCOMPARE(l.Schnappschuesse(), std::size_t{2});
+    QVERIFY(Bedienen(l.ff, [&] { QTest::mouseClick(l.ff.BuZurueck, Qt::LeftButton); }));
+    QCOMPARE(l.Inhalt(), QStringLiteral("EINS\nZWEI"));
+    QVERIFY(l.ff.BuZurueck->isEnabled());
+    QVERIFY(Bedienen(l.ff, [&] { QTest::mouseClick(l.ff.BuZurueck, Qt::LeftButton); }));
+    QCOMPARE(l.Inhalt(), QStringLiteral("eins\nzwei"));
+    QVERIFY(!l.ff.BuZurueck->isEnabled());
+
+    // A blank list: the function runs, nothing is pushed.
+    QVERIFY(Bedienen(l.ff, [&] { QTest::mouseClick(l.ff.BuAlleKlein, Qt::LeftButton); }));
+    QCOMPARE(l.Schnappschuesse(), std::size_t{1});
+    l.editor.setPlainText(" \n\t\n");
+    QVERIFY(Bedienen(l.ff, [&] { QTest::mouseClick(l.ff.BuUmdrehen, Qt::LeftButton); }));
+    QCOMPARE(l.Schnappschuesse(), std::size_t{1});
+    QVERIFY(Bedienen(l.ff, [&] { QTest::mouseClick(l.ff.BuZurueck, Qt::LeftButton); }));
+    QCOMPARE(l.Inhalt(), QStringLiteral("eins\nzwei"));
+    // With nothing left the button is disabled: a click neither changes the list nor closes.
+    QVERIFY(!l.ff.BuZurueck->isEnabled());
+    QVERIFY(!Bedienen(l.ff, [&] { QTest::mouseClick(l.ff.BuZurueck, Qt::LeftButton); }));
+    QCOMPARE(l.Inhalt(), QStringLiteral("eins\nzwei"));
+  }
+
+  // "Abbrechen" and Escape close the dialog and change nothing; the fields keep their texts.
+  void abbrechen() {
+    Liste l;
+    l.editor.setPlainText("eins");
+    QVERIFY(Bedienen(l.ff, [&] {
+      Tippen(l.ff.EdZeichenVor, "vor");
+      QTest::mouseClick(l.ff.BuAbbrechen, Qt::LeftButton);
+    }));
+    QVERIFY(Bedienen(l.ff, [&] { QTest::keyClick(&l.ff, Qt::Key_Escape); }));
+    QCOMPARE(l.Inhalt(), QStringLiteral("eins"));
+    QCOMPARE(l.Schnappschuesse(), std::size_t{0});
+    QCOMPARE(l.ff.EdZeichenVor->text(), QStringLiteral("vor"));
+  }
+
+  // With the main window: "Liste leeren" pushes onto the same stack, so the dialog's undo button
+  // is enabled when it opens and brings the cleared list back.
+  void listeLeerenTeiltDenStapel() {
+    Taa aa{Programmwerte{}};
+    Tff ff;
+    ff.NamenlisteKennen(aa.RiHaupt, {[&aa] { aa.RueckgaengigMerken(); }, [&aa] { aa.LetzteFunktionRueckgaengig(); },
+                                     [&aa] { return aa.RueckgaengigStapel.size() > 1; }});
+    QObject::connect(&aa, &Taa::rueckgaengigMoeglich, &ff, &Tff::ZurueckFreigeben);
+    aa.RiHaupt->setPlainText("Briefe\nAkten");
+    QTest::mouseClick(aa.BuListeLoeschen, Qt::LeftButton);
+    QCOMPARE(aa.RiHaupt->toPlainText(), QString());
+    bool freigegeben = false;
+    QVERIFY(Bedienen(ff, [&] {
+      freigegeben = ff.BuZurueck->isEnabled();
+      QTest::mouseClick(ff.BuZurueck, Qt::LeftButton);
+    }));
+    QVERIFY(freigegeben);
+    QCOMPARE(aa.RiHaupt->toPlainText(), QStringLiteral("Briefe\nAkten"));
+    QVERIFY(!ff.BuZurueck->isEnabled());
+  }
+
+  // 100,000 lines are set in one piece and read back whole.
+  void grosseListe() {
+    Liste l;
+    QStringList zeilen;
+    for (int i = 0; i < 100000; ++i) zeilen << QStringLiteral("Name %1").arg(i);
+    l.editor.setPlainText(zeilen.join('\n'));
+    QVERIFY(Bedienen(l.ff, [&] { QTest::mouseClick(l.ff.BuAlleGross, Qt::LeftButton); }));
+    QCOMPARE(l.editor.document()->blockCount(), 100000);
+    QCOMPARE(l.editor.document()->findBlockByNumber(99999).text(), QStringLiteral("NAME 99999"));
+  }
+
+  // The computed layout: panels side by side from 10 with 20 between, 165 high; every caption
+  // padded and fully inside its button; the two bold buttons below.
+  void layout() {
+    Tff ff;
+    QCOMPARE(ff.windowTitle(), QStringLiteral("Spezial-Funktionen"));
+    QCOMPARE(ff.PaBuch->geometry().topLeft(), QPoint(10, 10));
+    for (QFrame* panel : {ff.PaBuch, ff.PaEdit, ff.PaEntf}) QCOMPARE(panel->height(), 165);
+    QCOMPARE(ff.PaEdit->x(), ff.PaBuch->x() + ff.PaBuch->width() + 20);
+    QCOMPARE(ff.PaEntf->x(), ff.PaEdit->x() + ff.PaEdit->width() + 20);
+    QCOMPARE(ff.size(), QSize(ff.PaEntf->x() + ff.PaEntf->width() + 10, 195 + 30 + 10));
+    QCOMPARE(ff.BuZurueck->geometry(), QRect(10, 195, 180, 30));
+    QCOMPARE(ff.BuAbbrechen->geometry(), QRect(ff.PaEdit->x() + (ff.PaEdit->width() - 120) / 2, 195, 120, 30));
+    QVERIFY(ff.BuZurueck->font().bold() && ff.BuAbbrechen->font().bold());
+    QVERIFY(!ff.LaDummiFuerTextWidth->isVisible());
+
+    for (QFrame* panel : {ff.PaBuch, ff.PaEdit, ff.PaEntf}) {
+      int breiteste = 0;
+      for (QPushButton* knopf : panel->findChildren<QPushButton*>()) {
+        const QString text = knopf->text();
+        QVERIFY2(text.startsWith("  ") && !text.startsWith("   ") && text.endsWith("   ") &&
+                     !text.endsWith("    "),
+                 qPrintable(knopf->objectName()));
+        QCOMPARE(knopf->width(), knopf->fontMetrics().horizontalAdvance(text));
+        QCOMPARE(knopf->height(), 30);
+        QCOMPARE(knopf->y() % 45, 0);
+        QVERIFY2(knopf->geometry().right() < panel->width(), qPrintable(knopf->objectName()));
+        breiteste = std::max(breiteste, knopf->width());
+      }
+      QCOMPARE(panel->width(), breiteste + (panel == ff.PaEdit ? 125 : 45));
+    }
+    QCOMPARE(ff.BuAlleKlein->pos(), QPoint(45, 0));
+    QCOMPARE(ff.BuAlleS->pos(), QPoint(45, 135));
+    QCOMPARE(ff.BuDahinter->pos(), QPoint(125, 45));
+    QCOMPARE(ff.BuErsetzen->pos(), QPoint(205, 135));
+    QCOMPARE(ff.EdZeichenEnt->geometry(), QRect(45, 95, 65, 20));
+    QCOMPARE(ff.EdZeichenMit->geometry(), QRect(125, 140, 65, 20));
+  }
+
+  // Each row starts with a black 35 x 30 marker: a white symbol, or a two-colour picture.
+  void marken() {
+    Tff ff;
+    const QList<std::pair<QFrame*, QStringList>> erwartet = {
+        {ff.PaBuch, {"k", "G", "Gk", ""}}, {ff.PaEdit, {">", "<", "", "E"}}, {ff.PaEntf, {"B", "Z", "L", "S"}}};
+    for (const auto& [panel, zeichen] : erwartet) {
+      for (int zeile = 0; zeile < 4; ++zeile) {
+        const QString wo = panel->objectName() + QString::number(zeile + 1);
+        QLabel* marke = panel->findChild<QLabel*>("Marke" + wo);
+        QVERIFY2(marke != nullptr, qPrintable(wo));
+        QCOMPARE(marke->geometry(), QRect(0, zeile * 45, 35, 30));
+        QCOMPARE(marke->palette().color(QPalette::Window), QColor(Qt::black));
+        if (!zeichen[zeile].isEmpty()) {
+          QCOMPARE(marke->text(), zeichen[zeile]);
+          QCOMPARE(marke->palette().color(QPalette::WindowText), QColor(Qt::white));
+          QCOMPARE(marke->font().pixelSize(), 24);
+          continue;
+        }
+        const QImage bild = marke->pixmap().toImage();
+        QCOMPARE(bild.size(), QSize(35, 30));
+        int weiss = 0;
+        for (int y = 0; y < bild.height(); ++y)
+          for (int x = 0; x < bild.width(); ++x) {
+            const QRgb punkt = bild.pixel(x, y) & 0xFFFFFF;
+            QVERIFY2(punkt == 0 || punkt == 0xFFFFFF, qPrintable(wo));
+            weiss += punkt != 0;
+          }
+        QVERIFY2(weiss > 50 && weiss < 35 * 30 / 2, qPrintable(wo));
+      }
+    }
+  }
+
+  // Tab order: "Abbrechen" first (it has the focus when the dialog opens), the panels from left
+  // to right with each field before its button, the undo button last (when it is enabled).
+  void tabReihenfolge() {
+    Liste l;
+    l.stapel.push_back(U"x");
+    QStringList reihe;
+    QVERIFY(Bedienen(l.ff, [&] {
+      QApplication::setActiveWindow(&l.ff);
+      if (!QTest::qWaitForWindowActive(&l.ff)) return;
+      for (int i = 0; i < 20; ++i) {
+        QWidget* fokus = QApplication::focusWidget();
+        reihe << (fokus != nullptr ? fokus->objectName() : QString());
+        QTest::keyClick(fokus, Qt::Key_Tab);
+      }
+      l.ff.reject();
+    }));
+    QCOMPARE(reihe, (QStringList{"BuAbbrechen", "BuAlleKlein", "BuAlleGross", "BuJeder1", "BuUmdrehen",
+                                 "EdZeichenVor", "BuDavor", "EdZeichenHint", "BuDahinter", "EdZeichenEnt",
+                                 "BuEntfernen", "EdZeichenErs", "EdZeichenMit", "BuErsetzen", "BuAlleB",
+                                 "BuAlleZ", "BuAlleLeer", "BuAlleS", "BuZurueck", "BuAbbrechen"}));
+  }
+
+  // The pure pieces: lines as the functions see them, and the text put back in one step.
+  void zeilenUndSetzen() {
+    QPlainTextEdit editor;
+    QCOMPARE(ListenZeilen(editor).size(), std::size_t{0});
+    editor.setPlainText("a\n\nb\n");
+    QCOMPARE(ListenZeilen(editor), (std::vector<Text>{U"a", U"", U"b"}));
+    ListeSetzen(editor, U"x\r\ny\rz\n\r\n");
+    QCOMPARE(editor.toPlainText(), QStringLiteral("x\ny\nz\n"));
+    ListeSetzen(editor, U"");
+    QCOMPARE(editor.toPlainText(), QString());
+    QCOMPARE(JederErsteGross(U"ÉCOLE d'été"), Text(U"École D'Été"));
+  }
+};
+
+QTEST_MAIN(FunktionenTest)
+#include "FunktionenTest.moc"
