@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <algorithm>
 #include <utility>
 
@@ -131,8 +132,17 @@ Text Zeilenweise(const std::vector<Text>& zeilen, std::size_t zusatz, Funktion&&
 }  // namespace
 
 std::vector<Text> ListenZeilen(const QPlainTextEdit& editor) {
-  std::vector<Text> zeilen = ZeilenAusEditor(editor);
-  if (!zeilen.empty() && zeilen.back().empty()) zeilen.pop_back();
+  // The document's raw text in one piece (paragraphs separated by U+2029, nothing replaced) is
+  // much faster on long lists than a walk over the blocks; the lines are the same.
+  const Text roh = AusQt(editor.document()->toRawText());
+  std::vector<Text> zeilen;
+  std::size_t anfang = 0;
+  for (std::size_t i = 0; i <= roh.size(); ++i) {
+    if (i < roh.size() && roh[i] != U'\u2029' && roh[i] != U'\u2028') continue;
+    zeilen.emplace_back(roh, anfang, i - anfang);
+    anfang = i + 1;
+  }
+  if (zeilen.back().empty()) zeilen.pop_back();
   return zeilen;
 }
 

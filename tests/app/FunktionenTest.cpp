@@ -326,6 +326,13 @@ class FunktionenTest : public QObject {
     QCOMPARE(ListenZeilen(editor).size(), std::size_t{0});
     editor.setPlainText("a\n\nb\n");
     QCOMPARE(ListenZeilen(editor), (std::vector<Text>{U"a", U"", U"b"}));
+    // The same lines as the editor's blocks, with no-break spaces, line separators inside a
+    // paragraph and characters beyond U+FFFF.
+    editor.setPlainText(QStringLiteral("\u00A0a \u2028b\n\n\U0001F600c\n\n"));
+    std::vector<Text> bloecke = ZeilenAusEditor(editor);
+    bloecke.pop_back();
+    QCOMPARE(ListenZeilen(editor), bloecke);
+    QCOMPARE(ListenZeilen(editor), (std::vector<Text>{U"\u00A0a ", U"b", U"", U"\U0001F600c", U""}));
     ListeSetzen(editor, U"x\r\ny\rz\n\r\n");
     QCOMPARE(editor.toPlainText(), QStringLiteral("x\ny\nz\n"));
     ListeSetzen(editor, U"");
