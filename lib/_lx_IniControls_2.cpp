@@ -59,6 +59,26 @@ bool GueltigesUtf8(std::string_view b) {
   return true;
 }
 
+Text AusCp1252(std::string_view bytes) {
+  Text text(bytes.size(), U' ');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto u = static_cast<unsigned char>(bytes[i]);
+    text[i] = u >= 0x80 && u < 0xA0 ? kCp1252[u - 0x80] : static_cast<char32_t>(u);
+  }
+  return text;
+}
+
+bool NurAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+}
+
+// Where the UTF-8 text of a file begins (after its byte-order mark), or kKeinUtf8 for Windows-1252.
+constexpr std::size_t kKeinUtf8 = std::string_view::npos;
+std::size_t Utf8Anfang(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return 3;
+  return !NurAscii(bytes) && GueltigesUtf8(bytes) ? 0 : kKeinUtf8;
+}
+
 void Cp1252Anhaengen(std::string& aus, std::u32string_view text) {
   for (char32_t c : text) aus.push_back(static_cast<char>(Cp1252Byte(c)));
 }
@@ -109,42 +129,42 @@ std::int32_t ZahlAusText(std::u32string_view text) {
                                                             std::numeric_limits<std::int32_t>::max()));
 }
 
-IniZeilen::Gelesen IniZeilen::ZeilenLesen(std::int32_t k) {
+IniZeilen::IniZeilen(std::string_view bytes) : bytes_(bytes) {
+  const std::size_t anfang = Utf8Anfang(bytes);
+  utf8_ = anfang != kKeinUtf8;
+  if (utf8_) pos_ = anfang;
+}
+
+IniZeilen::IniZeilen(const Text& text) : eigene_(NachUtf8(text)), bytes_(eigene_), utf8_(true) {}
+
+IniZeilen::Gelesen IniZeilen::ZeilenLesen(std::int32_t k, bool verbinden) {
   Gelesen g;
   if (k < 0) return g;
-  const std::size_t ende = text_.size();
+  const std::size_t ende = bytes_.size();
   // The count may be far larger than the file; the list grows with what is really there.
   for (std::int32_t i = 0; i < k; ++i) {
     if (pos_ >= ende) return Gelesen{};
-    std::size_t lf = text_.find(U'\n', pos_);
+    std::size_t lf = bytes_.find('\n', pos_);
     std::size_t naechste;
-    if (lf == Text::npos) {
+    if (lf == std::string_view::npos) {
       lf = ende;
       naechste = ende;
     } else {
       naechste = lf + 1;
-      if (lf > pos_ && text_[lf - 1] == U'\r') --lf;
+      if (lf > pos_ && bytes_[lf - 1] == '\r') --lf;
     }
-    g.zeilen.emplace_back(text_, pos_, lf - pos_);
+    const std::string_view zeile = bytes_.substr(pos_, lf - pos_);
+    g.zeilen.push_back(utf8_ ? AusUtf8(zeile) : AusCp1252(zeile));
     pos_ = naechste;
   }
   g.ok = true;
-  g.text = IniZeilenVerbinden(g.zeilen);
+  if (verbinden) g.text = IniZeilenVerbinden(g.zeilen);
   return g;
 }
 
 Text IniTextAusBytes(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return AusUtf8(bytes.substr(3));
-  const bool nurAscii =
-      std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
-  if (!nurAscii && GueltigesUtf8(bytes)) return AusUtf8(bytes);
-  Text text;
-  text.reserve(bytes.size());
-  for (char b : bytes) {
-    const auto u = static_cast<unsigned char>(b);
-    text.push_back(u >= 0x80 && u < 0xA0 ? kCp1252[u - 0x80] : static_cast<char32_t>(u));
-  }
-  return text;
+  const std::size_t anfang = Utf8Anfang(bytes);
+  return anfang == kKeinUtf8 ? AusCp1252(bytes) : AusUtf8(bytes.substr(anfang));
 }
 
 std::string IniTextNachBytes(std::u32string_view text) {
@@ -153,15 +173,13 @@ std::string IniTextNachBytes(std::u32string_view text) {
   aus.reserve(text.size());
   Cp1252Anhaengen(aus, text);
   // Bytes that happen to be valid UTF-8 ("Ã¤" is C3 A4) would read back as other characters.
-  const bool nurAscii =
-      std::all_of(aus.begin(), aus.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
-  if ((!nurAscii && GueltigesUtf8(aus)) || aus.starts_with("\xEF\xBB\xBF")) return "\xEF\xBB\xBF" + NachUtf8(text);
+  if (Utf8Anfang(aus) != kKeinUtf8) return "\xEF\xBB\xBF" + NachUtf8(text);
   return aus;
 }
 
 IniLadeWerte IniLesen(std::string_view bytes, const std::vector<IniArt>& arten,
                       const std::vector<Text>& standardTexte, const std::vector<std::int32_t>& standardZahlen) {
-  IniZeilen datei(IniTextAusBytes(bytes));
+  IniZeilen datei(bytes);
   datei.ZeilenLesen(1);  // the header, unchecked
   const IniZeilen::Gelesen nZeile = datei.ZeilenLesen(1);
   const std::int32_t n = nZeile.ok ? ZahlAusText(nZeile.text) : 0;
@@ -174,7 +192,7 @@ IniLadeWerte IniLesen(std::string_view bytes, const std::vector<IniArt>& arten,
     if (static_cast<std::int64_t>(i) + 1 <= n) {
       const IniZeilen::Gelesen zaehler = datei.ZeilenLesen(1);
       if (zaehler.ok) {
-        IniZeilen::Gelesen block = datei.ZeilenLesen(ZahlAusText(zaehler.text));
+        IniZeilen::Gelesen block = datei.ZeilenLesen(ZahlAusText(zaehler.text), false);
         if (block.ok) {
           werte.zeilen[i] = std::move(block.zeilen);
           werte.ausDatei[i] = true;

@@ -33,11 +33,17 @@ enum class IniArt {
 // "-12" -> -12, " -12" -> 12, "1a2" -> 12, "abc" -> 0, "99999999999" -> 2147483647.
 std::int32_t ZahlAusText(std::u32string_view text);
 
-// Reads a decoded file line by line. A line ends with CR LF or with a lone LF; a lone CR belongs
-// to the line. A last line without a line end counts; an empty file has no line.
+// Reads a file line by line. A line ends with CR LF or with a lone LF; a lone CR belongs to the
+// line. A last line without a line end counts; an empty file has no line. Each line is decoded
+// as it is read (IniTextAusBytes), so a large file is never held as a whole decoded text.
 class IniZeilen {
  public:
-  explicit IniZeilen(Text text) : text_(std::move(text)) {}
+  // The file's bytes, which must outlive the reader.
+  explicit IniZeilen(std::string_view bytes);
+  // A text that is already decoded.
+  explicit IniZeilen(const Text& text);
+  IniZeilen(const IniZeilen&) = delete;
+  IniZeilen& operator=(const IniZeilen&) = delete;
 
   struct Gelesen {
     bool ok = false;
@@ -47,13 +53,16 @@ class IniZeilen {
 
   // ZeilenLesen(k): up to k lines, stopping at the end of the file; ok only when exactly k were
   // read. k = 0 succeeds at once, k < 0 fails without reading. On failure the lines and the text
-  // are empty, and the lines read before the failure stay consumed.
-  Gelesen ZeilenLesen(std::int32_t k);
+  // are empty, and the lines read before the failure stay consumed. verbinden false leaves the
+  // text empty (a block needs only its lines).
+  Gelesen ZeilenLesen(std::int32_t k, bool verbinden = true);
 
-  bool AmEnde() const { return pos_ >= text_.size(); }
+  bool AmEnde() const { return pos_ >= bytes_.size(); }
 
  private:
-  Text text_;
+  std::string eigene_;  // the bytes of a text given as such
+  std::string_view bytes_;
+  bool utf8_ = false;
   std::size_t pos_ = 0;
 };
 
