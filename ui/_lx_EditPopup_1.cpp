@@ -128,7 +128,8 @@ bool IstEditControl(const QWidget* w) {
 TLXEditPop* EditPopupSetzen(QWidget& fenster) {
   auto* menue = new TLXEditPop(&fenster);
   for (QWidget* w : fenster.findChildren<QWidget*>()) {
-    if (!IstEditControl(w)) continue;
+    // A dialog whose parent is this window is a window of its own and gets its own menu.
+    if (!IstEditControl(w) || w->window() != fenster.window()) continue;
     w->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(w, &QWidget::customContextMenuRequested, menue, [menue, w](const QPoint& stelle) {
       // A scroll area reports the place on its viewport.

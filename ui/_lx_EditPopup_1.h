@@ -55,7 +55,8 @@ class TLXEditPop : public QMenu {
 bool IstEditControl(const QWidget* w);
 
 // Creates one menu owned by the window and makes it the context menu of every edit control inside
-// the window that exists now (on panels too); other controls keep theirs. Returns the menu.
+// the window that exists now (on panels too, but not in dialogs that are its children); other
+// controls keep theirs. Called once per window. Returns the menu.
 TLXEditPop* EditPopupSetzen(QWidget& fenster);
 
 }  // namespace ordalis

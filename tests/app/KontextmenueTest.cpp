@@ -112,12 +112,21 @@ class KontextmenueTest : public QObject {
     }
     QCOMPARE(f.knopf->contextMenuPolicy(), Qt::DefaultContextMenu);
 
-    // All five fields of the special-functions dialog.
-    Tff ff;
-    EditPopupSetzen(ff);
-    const QList<QLineEdit*> felder = ff.findChildren<QLineEdit*>();
+    // All five fields of the special-functions dialog; a dialog is a window of its own, so the
+    // menu of the window it belongs to leaves its fields alone.
+    QWidget hauptfenster;
+    auto* ff = new Tff(&hauptfenster);
+    EditPopupSetzen(hauptfenster);
+    const QList<QLineEdit*> felder = ff->findChildren<QLineEdit*>();
     QCOMPARE(felder.size(), 5);
-    for (QLineEdit* feld : felder) QCOMPARE(feld->contextMenuPolicy(), Qt::CustomContextMenu);
+    for (QLineEdit* feld : felder) QCOMPARE(feld->contextMenuPolicy(), Qt::DefaultContextMenu);
+    TLXEditPop* menue = EditPopupSetzen(*ff);
+    for (QLineEdit* feld : felder) {
+      QCOMPARE(feld->contextMenuPolicy(), Qt::CustomContextMenu);
+      QMenu* offen = Oeffnen(feld);
+      QCOMPARE(offen, menue);
+      offen->close();
+    }
   }
 
   // Enabled states when the menu opens, for each kind of control, writable or read-only, with
