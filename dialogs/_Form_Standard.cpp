@@ -1,0 +1,10 @@
+#include "dialogs/_Form_Standard.h"
+
+namespace ordalis {
+
+Tss::Tss(QWidget* namenEditor, QWidget* parent)
+    : NamensatzDialog(QStringLiteral("meine Namen"), 150, namenEditor, parent) {
+  setObjectName("Tss");
+}
+
+}  // namespace ordalis
