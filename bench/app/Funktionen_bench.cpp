@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "app/_subs.h"
 #include "bench/BenchHilfe.h"
@@ -103,22 +104,21 @@ void Boden_Funktion(benchmark::State& state, const char*) {
   }
 }
 
-#define FUNKTION(name)                                                                  \
-  BENCHMARK_CAPTURE(BM_Funktion, name, #name)->Unit(benchmark::kMillisecond)->UseRealTime(); \
-  BENCHMARK_CAPTURE(Boden_Funktion, name, #name)->Unit(benchmark::kMillisecond)->UseRealTime();
+constexpr const char* kKnoepfe[] = {"BuAlleKlein", "BuAlleGross", "BuJeder1",    "BuUmdrehen",
+                                    "BuDavor",     "BuDahinter",  "BuEntfernen", "BuErsetzen",
+                                    "BuAlleB",     "BuAlleZ",     "BuAlleLeer",  "BuAlleS"};
 
-FUNKTION(BuAlleKlein)
-FUNKTION(BuAlleGross)
-FUNKTION(BuJeder1)
-FUNKTION(BuUmdrehen)
-FUNKTION(BuDavor)
-FUNKTION(BuDahinter)
-FUNKTION(BuEntfernen)
-FUNKTION(BuErsetzen)
-FUNKTION(BuAlleB)
-FUNKTION(BuAlleZ)
-FUNKTION(BuAlleLeer)
-FUNKTION(BuAlleS)
+// BM_<button> and its floor Boden_<button>, one pair per function.
+void Anmelden() {
+  for (const char* knopf : kKnoepfe) {
+    benchmark::RegisterBenchmark((std::string("BM_") + knopf).c_str(), BM_Funktion, knopf)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark((std::string("Boden_") + knopf).c_str(), Boden_Funktion, knopf)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+}
 
 }  // namespace
 }  // namespace ordalis
@@ -126,6 +126,7 @@ FUNKTION(BuAlleS)
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  ordalis::Anmelden();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
