@@ -103,18 +103,6 @@ QLineEdit* NeuesFeld(QWidget* eltern, const char* name, int links, int zeile) {
   return feld;
 }
 
-Text GanzerText(const std::vector<Text>& zeilen) {
-  std::size_t laenge = 0;
-  for (const Text& zeile : zeilen) laenge += zeile.size() + kZeilenende.size();
-  Text text;
-  text.reserve(laenge);
-  for (const Text& zeile : zeilen) {
-    text += zeile;
-    text += kZeilenende;
-  }
-  return text;
-}
-
 // Each line through f, each result followed by CR LF.
 template <typename Funktion>
 Text Zeilenweise(const std::vector<Text>& zeilen, std::size_t zusatz, Funktion&& f) {
@@ -127,6 +115,11 @@ Text Zeilenweise(const std::vector<Text>& zeilen, std::size_t zusatz, Funktion&&
     text += kZeilenende;
   }
   return text;
+}
+
+// The whole text: every line followed by CR LF.
+Text GanzerText(const std::vector<Text>& zeilen) {
+  return Zeilenweise(zeilen, 0, [](Text& r, const Text& zeile) { r += zeile; });
 }
 
 }  // namespace
