@@ -1,8 +1,6 @@
 // What the settings file keeps and the name history's shift, on windows built here with the
 // controls' object names: defaults of a first start, the file written then, the history rules,
 // the font size, and a failed save.
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <QCheckBox>
 #include <QFile>
@@ -14,6 +12,7 @@
 #include <QTest>
 #include <memory>
 
+#include "DateiGrenze.h"
 #include "app/Einstellungen.h"
 #include "lib/_lx_IniControls_2.h"
 #include "ui/TextQt.h"
@@ -22,11 +21,7 @@ using namespace ordalis;
 
 namespace {
 
-QByteArray Lesen(const QString& pfad) {
-  QFile f(pfad);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return f.readAll();
-}
+QByteArray Lesen(const QString& pfad) { return test::DateiLesen(pfad); }
 
 template <typename T>
 T* Neu(QWidget* fenster, const char* name) {
@@ -250,19 +245,16 @@ class EinstellungsdateiTest : public QObject {
     QVERIFY(f.Laden(pfad).ok);
     QVERIFY(f.Speichern(pfad).ok);
     const QByteArray alt = Lesen(NachQt(pfad));
-    f.listeBeimStart = U"A";
+    f.listeBeimStart = Text(1, U'A');
     f.verlauf[0]->setPlainText(QStringLiteral("h1"));
     f.RiHaupt->setPlainText(QString(20000, QLatin1Char('B')));
 
-    struct rlimit vorher {};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &vorher), 0);
-    const auto signalVorher = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit eng = vorher;
-    eng.rlim_cur = 4096;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &eng), 0);
-    const IniErgebnis e = f.Speichern(pfad);
-    setrlimit(RLIMIT_FSIZE, &vorher);
-    signal(SIGXFSZ, signalVorher);
+    IniErgebnis e;
+    {
+      test::DateiGroessenGrenze grenze(4096);
+      QVERIFY(grenze.Gesetzt());
+      e = f.Speichern(pfad);
+    }
 
     QVERIFY(!e.ok);
     QVERIFY(!e.fehler.isEmpty());

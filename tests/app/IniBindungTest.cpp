@@ -1,7 +1,5 @@
 // The control-state file with real widgets: what each kind of control stores and gets back,
 // defaults for a missing file, the save that keeps the old file whole, and where the file lies.
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +22,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "DateiGrenze.h"
 #include "lib/_lx_IniControls_2.h"
 #include "ui/TextQt.h"
 #include "ui/_lx_IniControls_2.h"
@@ -32,11 +31,7 @@ using namespace ordalis;
 
 namespace {
 
-QByteArray Lesen(const QString& pfad) {
-  QFile f(pfad);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return f.readAll();
-}
+QByteArray Lesen(const QString& pfad) { return test::DateiLesen(pfad); }
 
 void Schreiben(const QString& pfad, const QByteArray& bytes) {
   QFile f(pfad);
@@ -281,15 +276,12 @@ class IniBindungTest : public QObject {
     memo.setPlainText(QString(20000, QLatin1Char('x')));
     QCheckBox box;
 
-    struct rlimit vorher {};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &vorher), 0);
-    const auto signalVorher = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit eng = vorher;
-    eng.rlim_cur = 4096;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &eng), 0);
-    const IniErgebnis e = IniControls(false, pfad, {&memo}, {U""}, {&box}, {1});
-    setrlimit(RLIMIT_FSIZE, &vorher);
-    signal(SIGXFSZ, signalVorher);
+    IniErgebnis e;
+    {
+      test::DateiGroessenGrenze grenze(4096);
+      QVERIFY(grenze.Gesetzt());
+      e = IniControls(false, pfad, {&memo}, {U""}, {&box}, {1});
+    }
 
     QVERIFY(!e.ok);
     QVERIFY2(e.fehler.contains(NachQt(pfad)), qPrintable(e.fehler));
