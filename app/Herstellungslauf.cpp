@@ -43,9 +43,10 @@ std::vector<NichtHergestellt> NamenHerstellen(const Text& basis, const std::vect
                                               bool dateien) {
   std::vector<NichtHergestellt> fehler;
   // Folders (UTF-8, with their trailing '/') that this run has seen made or found. Below them a
-  // name takes one mkdir/open instead of the library's walk over every level of the path; when
-  // that single call fails for any reason, the library's walk runs after all and its result counts,
-  // so the outcome is the same either way.
+  // name takes a single mkdir/open, which is the existence test as well: it fails with "exists"
+  // exactly when an entry of that name is there (a dangling link included), as IstVorhanden finds.
+  // When that call fails for any other reason, the test and the library's walk over every level
+  // run after all and their result counts, so the outcome is the same either way.
   std::unordered_set<std::string> bekannteOrdner;
   Text voll;
   for (const Text& name : namen) {
@@ -54,22 +55,23 @@ std::vector<NichtHergestellt> NamenHerstellen(const Text& basis, const std::vect
       fehler.push_back({name, U"Name enthält . oder .."});
       continue;
     }
-    if (IstVorhanden(voll)) continue;
-    if (voll.empty() || voll.front() != U'/') {
-      fehler.push_back({name, U"Kein absoluter Pfad"});
-      continue;
-    }
     const std::string bytes = NachUtf8(voll);
     const std::size_t schnitt = bytes.rfind('/');
-    const bool mitName = schnitt + 1 < bytes.size();
-    const std::string eltern = bytes.substr(0, schnitt + 1);
+    const bool mitName = schnitt != std::string::npos && schnitt + 1 < bytes.size();
+    const std::string eltern = mitName ? bytes.substr(0, schnitt + 1) : std::string();
     if (mitName && bekannteOrdner.count(eltern) != 0) {
       const std::error_code ec = dateien ? plattform::DateiExklusivAnlegen(bytes)
                                          : plattform::VerzeichnisAnlegen(bytes);
+      if (ec == std::errc::file_exists) continue;
       if (!ec) {
         if (!dateien) bekannteOrdner.insert(bytes + '/');
         continue;
       }
+    }
+    if (IstVorhanden(voll)) continue;
+    if (voll.empty() || voll.front() != U'/') {
+      fehler.push_back({name, U"Kein absoluter Pfad"});
+      continue;
     }
     const Ergebnis e = dateien ? DateiHerstellen(voll) : VerzeichnisHerstellen(voll);
     if (!e) {

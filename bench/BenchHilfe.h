@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -35,8 +37,23 @@ inline std::string ScratchOrdner(const char* name) {
   return muster;
 }
 
+// Removes the folder with everything in it. Its entries are shared among several threads: on a
+// disk mounted with online discard every freed folder block waits for the device, and a single
+// rmdir after the other would take minutes for 100,000 folders.
 inline void Entfernen(const std::string& ordner) {
+  constexpr std::size_t kFaeden = 16;
+  std::vector<std::filesystem::path> eintraege;
   std::error_code fehler;
+  for (std::filesystem::directory_iterator it(ordner, fehler), ende; !fehler && it != ende; it.increment(fehler))
+    eintraege.push_back(it->path());
+  std::vector<std::thread> faeden;
+  for (std::size_t f = 0; f < kFaeden; ++f) {
+    faeden.emplace_back([&eintraege, f] {
+      std::error_code e;
+      for (std::size_t i = f; i < eintraege.size(); i += kFaeden) std::filesystem::remove_all(eintraege[i], e);
+    });
+  }
+  for (std::thread& faden : faeden) faden.join();
   std::filesystem::remove_all(ordner, fehler);
 }
 

@@ -2,7 +2,8 @@
 # Runs the benchmark programs of a build folder and prints each figure as a ratio against its
 # floor measured in the same run:
 #   bench/run.sh [BUILD_DIR] [REPETITIONS] [PROGRAM...]      (defaults: build-bench, 5, all)
-# A figure BM_X is paired with its floor Boden_X of the same program; both run REPETITIONS times,
+# A figure BM_X is paired with its floor Boden_X of the same program (or with the floor its label
+# names, when the label starts with "Boden_"); both run REPETITIONS times,
 # randomly interleaved. Printed per figure: the median times, the ratio of the medians, the range
 # of the ratios of the single repetitions, the spread (max-min)/median of each side (the machine
 # noise) and the goal from the figure's counter "Ziel". The raw results stay in BUILD_DIR/bench-results/.
@@ -22,7 +23,7 @@ out=$build_dir/bench-results
 mkdir -p "$out"
 for p in "${programs[@]}"; do
   echo "-- $p (${repetitions} repetitions)" >&2
-  "$build_dir/bench/$p" --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
+  QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$build_dir/bench/$p" --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
     --benchmark_format=json --benchmark_out_format=json --benchmark_out="$out/$p.json" >/dev/null
 done
 
@@ -37,25 +38,30 @@ print(f"{'figure':34} {'median ms':>10} {'floor ms':>10} {'ratio':>6} {'range':>
 for p in programs:
     with open(f"{out}/{p}.json") as f:
         data = json.load(f)
-    runs, goals, errors, mbps = {}, {}, {}, {}
+    runs, goals, errors, mbps, floors, parts = {}, {}, {}, {}, {}, {}
     for b in data["benchmarks"]:
         if b.get("run_type") != "iteration":
             continue
-        name = b["run_name"]
+        name = b["run_name"].split("/")[0]  # without suffixes such as /real_time
+        if b.get("label", "").startswith("Boden_"):
+            floors[name] = b["label"]
         if b.get("error_occurred"):
             errors[name] = b.get("error_message", "error")
             continue
         runs.setdefault(name, {})[b.get("repetition_index", 0)] = b["real_time"] * to_ms[b["time_unit"]]
         if "Ziel" in b:
             goals[name] = b["Ziel"]
+        for k, v in b.items():  # parts of a figure in milliseconds, e.g. start_ms
+            if k.endswith("_ms"):
+                parts.setdefault(name, {}).setdefault(k, []).append(v)
         if "bytes_per_second" in b:
             mbps.setdefault(name, []).append(b["bytes_per_second"] / 1e6)
     print(f"[{p}]")
     for name in sorted(runs.keys() | errors.keys()):
         if not name.startswith("BM_"):
             continue
-        floor = "Boden_" + name[3:]
-        label = name[3:].split("/")[0]  # without suffixes such as /real_time
+        floor = floors.get(name, "Boden_" + name[3:])
+        label = name[3:]
         if name in errors or floor in errors or floor not in runs:
             print(f"  {label:32} not measured: {errors.get(name) or errors.get(floor) or 'no floor ' + floor}")
             missed = True
@@ -74,5 +80,7 @@ for p in programs:
         print(f"  {label:32} {mf:10.1f} {mb:10.1f} {ratio:6.2f} {min(pairs):6.2f}-{max(pairs):<6.2f} "
               f"{noise(f.values(), mf):7.1f}%/{noise(b.values(), mb):5.1f}% "
               f"{'' if goal is None else f'{goal:5.1f}'}  {'ok' if ok else 'MISSED'}{extra}")
+        if name in parts:
+            print("    parts (median ms): " + ", ".join(f"{k[:-3]} {statistics.median(v):.0f}" for k, v in sorted(parts[name].items())))
 sys.exit(1 if missed else 0)
 PY

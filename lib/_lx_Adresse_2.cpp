@@ -21,6 +21,17 @@ Text Klein(Text text) {
 
 bool IstAbsolut(const Text& pfad) { return !pfad.empty() && pfad.front() == kTrenner; }
 
+// AusUtf8 with a quick way for the common name of ASCII bytes only: one allocation and a plain
+// widening copy instead of a decoder step per character. Every other name goes through AusUtf8.
+Text NameAusBytes(std::string_view bytes) {
+  const auto* anfang = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* ende = anfang + bytes.size();
+  unsigned char alle = 0;
+  for (const unsigned char* b = anfang; b != ende; ++b) alle |= *b;
+  if (alle >= 0x80) return AusUtf8(bytes);
+  return Text(anfang, ende);
+}
+
 // "*", "**", ...: matches every name, so the names need not be lower-cased at all.
 bool NurSterne(const Text& maske) {
   return !maske.empty() && std::all_of(maske.begin(), maske.end(), [](Zeichen c) { return c == U'*'; });
@@ -155,7 +166,7 @@ struct Sammler {
       if (auftrag.unterordner && e.istVerzeichnis && !e.istVerknuepfung) unterordner.emplace_back(e.name);
       const bool artPasst = art == U'v' ? e.istVerzeichnis : art == U'd' ? !e.istVerzeichnis : true;
       if (artPasst) {
-        Text name = AusUtf8(e.name);
+        Text name = NameAusBytes(e.name);
         if (Passt(name)) {
           ++anzahl;
           if (auftrag.vollePfade != nullptr) auftrag.vollePfade->push_back(ordner + name);
