@@ -1,5 +1,6 @@
 #include "dialogs/_Form_Zahlen.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,6 +63,8 @@ Tzz::Tzz(QWidget* namenEditor, QWidget* parent)
   LaDahinter->setObjectName("LaDahinter");
   EdDahinter = new QLineEdit(QStringLiteral("dahinter"), this);
   EdDahinter->setObjectName("EdDahinter");
+  EdDavor->installEventFilter(this);
+  EdDahinter->installEventFilter(this);
   setTabOrder(BuAbbrechen, EdDavor);
   setTabOrder(EdDavor, EdDahinter);
 
@@ -105,5 +108,14 @@ void Tzz::BuFolgeClick(QPushButton* sender) {
 }
 
 void Tzz::BuAbbrechenClick() { reject(); }
+
+// A field passes Enter on to the dialog, which would press its default button, "Abbrechen".
+bool Tzz::eventFilter(QObject* objekt, QEvent* ereignis) {
+  if ((objekt == EdDavor || objekt == EdDahinter) && ereignis->type() == QEvent::KeyPress) {
+    const int taste = static_cast<QKeyEvent*>(ereignis)->key();
+    if (taste == Qt::Key_Return || taste == Qt::Key_Enter) return true;
+  }
+  return NamenDialog::eventFilter(objekt, ereignis);
+}
 
 }  // namespace ordalis

@@ -40,6 +40,9 @@ class Tzz : public NamenDialog {
   QLineEdit* EdDahinter;     // "dahinter" likewise
   QPushButton* BuAbbrechen;  // first in the tab order; Escape presses it
 
+ protected:
+  bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
  private:
   void FormCreate();
   void BuFolgeClick(QPushButton* sender);

@@ -194,16 +194,25 @@ class ZahlenTest : public QObject {
     }
   }
 
-  // Enter in a field never starts a series.
+  // Enter in a field neither starts a series nor closes the dialog; on "Abbrechen" it presses it.
   void enterImFeld() {
     ZahlenFenster f;
     QSignalSpy spion(&f.zz, &Tzz::namenGewaehlt);
-    ModalOeffnen(f.zz, f.haupt.aa, [&] {
-      f.zz.EdDavor->setFocus();
-      QTest::keyClick(f.zz.EdDavor, Qt::Key_Return);
-      if (f.zz.isVisible()) f.zz.reject();
+    bool nochOffen = false;
+    const Oeffnung oeffnung = ModalOeffnen(f.zz, f.haupt.aa, [&] {
+      for (QLineEdit* feld : {f.zz.EdDavor, f.zz.EdDahinter}) {
+        feld->setFocus();
+        QTest::keyClick(feld, Qt::Key_Return);
+        QTest::keyClick(feld, Qt::Key_Enter);
+      }
+      nochOffen = f.zz.isVisible();
+      f.zz.BuAbbrechen->setFocus();
+      QTest::keyClick(f.zz.BuAbbrechen, Qt::Key_Return);
     });
+    QVERIFY(nochOffen);
+    QVERIFY(oeffnung.vonSelbstZu);
     QCOMPARE(spion.size(), 0);
+    QCOMPARE(f.zz.EdDavor->text(), QStringLiteral("davor"));
   }
 
   // The series on their own: tags outside the table give nothing.
