@@ -228,6 +228,18 @@ class FundlisteTest : public QObject {
     QCOMPARE(p.haupt.Fokus(), &p.haupt.Editor());
   }
 
+  // GefundeneNamenZeigen places the picker centred over the main window.
+  void ueberHauptfensterZentriert() {
+    Picker p;
+    QPoint mitte;
+    p.Zeigen({"a"}, {}, [&] {
+      mitte = p.dd.frameGeometry().center();
+      p.dd.reject();
+    });
+    QVERIFY2((mitte - p.haupt.aa.frameGeometry().center()).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(mitte.x()).arg(mitte.y())));
+  }
+
   // Every showing starts with the new list and nothing selected.
   void jedesMalNeu() {
     Picker p;
