@@ -75,7 +75,9 @@ std::vector<NichtHergestellt> NamenHerstellen(const Text& basis, const std::vect
     }
     const Ergebnis e = dateien ? DateiHerstellen(voll) : VerzeichnisHerstellen(voll);
     if (!e) {
-      fehler.push_back({name, GrundAlsText(e.grund)});
+      // "Exists" for a path that is not there: what exists is a file or a link on the way to it.
+      const bool imWeg = e.grund == std::errc::file_exists && !IstVorhanden(voll);
+      fehler.push_back({name, GrundAlsText(imWeg ? std::make_error_code(std::errc::not_a_directory) : e.grund)});
       continue;
     }
     if (mitName) bekannteOrdner.insert(eltern);

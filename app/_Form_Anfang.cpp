@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/Herstellungslauf.h"
@@ -159,7 +160,8 @@ Taa::Taa(const Programmwerte& werte) : werte_(werte) {
   SpeedButton1 = Neu<QToolButton>(this, "SpeedButton1", 325, 56, 20, 20);
   SpeedButton1->setText(QStringLiteral("-"));
   for (QToolButton* knopf : {SpeedButton2, SpeedButton1}) {
-    knopf->setFont(Fensterschrift(16, true));
+    // Characters 16 pixels high (the whole character cell), so they sit inside the 20-pixel button.
+    knopf->setFont(Fensterschrift(14, true));
     knopf->setFocusPolicy(Qt::NoFocus);
   }
 
@@ -231,18 +233,32 @@ void Taa::FormCreate() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFixedSize(BuProgEnde->x() + BuProgEnde->width() + 10, BuProgEnde->y() + BuProgEnde->height() + 10);
-  if (const QScreen* bildschirm = QGuiApplication::primaryScreen()) {
-    const QRect flaeche = bildschirm->availableGeometry();
-    const QRect aussen = frameGeometry();
-    move(flaeche.left() + (flaeche.width() - aussen.width()) / 2,
-         flaeche.top() + (flaeche.height() - aussen.height()) / 2);
-  }
+  InArbeitsflaecheZentrieren();
+}
+
+void Taa::InArbeitsflaecheZentrieren() {
+  const QScreen* bildschirm = QGuiApplication::primaryScreen();
+  if (bildschirm == nullptr) return;
+  const QRect flaeche = bildschirm->availableGeometry();
+  const QRect aussen = frameGeometry();
+  move(flaeche.left() + (flaeche.width() - aussen.width()) / 2,
+       flaeche.top() + (flaeche.height() - aussen.height()) / 2);
+  zentriertBei_ = pos();
 }
 
 void Taa::FensterKennen(const Fenster& fenster) { fenster_ = fenster; }
 
 void Taa::showEvent(QShowEvent* ereignis) {
   QWidget::showEvent(ereignis);
+  if (!ereignis->spontaneous() && !gezeigt_) {
+    gezeigt_ = true;
+    // The frame's size is known only once the window is on the screen: centred again with it,
+    // now and once the window system has answered, unless the user has moved the window meanwhile.
+    InArbeitsflaecheZentrieren();
+    QTimer::singleShot(0, this, [this] {
+      if (pos() == zentriertBei_) InArbeitsflaecheZentrieren();
+    });
+  }
   FormShow();
 }
 

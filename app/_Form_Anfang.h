@@ -89,6 +89,8 @@ class Taa : public QWidget {
  private:
   void FormCreate();
   void FormShow();
+  // The outer window centred in the primary screen's work area (integer division toward zero).
+  void InArbeitsflaecheZentrieren();
   void FormKeyDown(int taste);
   bool RiHauptKeyPress(int taste, Qt::KeyboardModifiers umschalter);
   void BuOKVClick(QPushButton* sender);
@@ -102,6 +104,8 @@ class Taa : public QWidget {
 
   Programmwerte werte_;
   Fenster fenster_;
+  bool gezeigt_ = false;
+  QPoint zentriertBei_;
 };
 
 }  // namespace ordalis

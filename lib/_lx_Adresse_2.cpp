@@ -307,7 +307,12 @@ Ergebnis DateiHerstellen(const Text& datei) {
   }
   std::vector<std::string> angelegt;
   const Ergebnis kette = KetteHerstellen(NachUtf8(AdresseVerzeichnis(datei)), angelegt);
-  if (!kette) return kette;
+  // The chain ends at the file's folder: an entry there that is no folder (a file, a dangling
+  // link) means a part of the file's path is not a folder, not that the file exists.
+  if (!kette) {
+    return kette.grund == std::errc::file_exists ? Fehler(std::make_error_code(std::errc::not_a_directory))
+                                                 : kette;
+  }
   if (const std::error_code fehler = plattform::DateiExklusivAnlegen(pfad)) {
     Zurueckbauen(angelegt);
     return Fehler(fehler);

@@ -71,8 +71,10 @@ Ergebnis VerzeichnisHerstellen(const Text& ordner);
 
 // Creates an empty file, and the missing folders above it first. Only when nothing of that name
 // exists: an existing file is never emptied (the result is then false with std::errc::file_exists)
-// and a link of that name is never followed. Refused like VerzeichnisHerstellen, and without a
-// name ("/a/"). When the file cannot be made, the folders this call created are removed again.
+// and a link of that name is never followed. A file or link where a folder of the path should
+// be gives std::errc::not_a_directory ("/a/datei/neu.txt"). Refused like VerzeichnisHerstellen,
+// and without a name ("/a/"). When the file cannot be made, the folders this call created are
+// removed again.
 Ergebnis DateiHerstellen(const Text& datei);
 
 // --- Folder scan ---

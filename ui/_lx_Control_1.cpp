@@ -25,9 +25,18 @@ void InArbeitsflaecheHalten(QWidget& fenster) {
 
 void UeberFormZentrieren(QWidget& fenster, const QWidget& bezug) {
   const QRect r = bezug.frameGeometry();
-  const QRect w = fenster.frameGeometry();
-  fenster.move(r.left() + (r.width() - w.width()) / 2, r.top() + (r.height() - w.height()) / 2);
-  InArbeitsflaecheHalten(fenster);
+  QRect w = fenster.frameGeometry();
+  // Before its first showing a window knows nothing of its frame yet (the frame rectangle is the
+  // inner one); the reference window's frame stands in, both get the same decoration.
+  if (w == fenster.geometry()) {
+    const QRect innen = bezug.geometry();
+    w = w.marginsAdded(QMargins(innen.left() - r.left(), innen.top() - r.top(), r.right() - innen.right(),
+                                r.bottom() - innen.bottom()));
+  }
+  w.moveTo(r.left() + (r.width() - w.width()) / 2, r.top() + (r.height() - w.height()) / 2);
+  const QScreen* bildschirm = QGuiApplication::primaryScreen();
+  if (bildschirm != nullptr) w = InArbeitsflaecheGeschoben(w, bildschirm->availableGeometry());
+  fenster.move(w.topLeft());
 }
 
 }  // namespace ordalis

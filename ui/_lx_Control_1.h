@@ -17,7 +17,8 @@ QRect InArbeitsflaecheGeschoben(QRect fenster, const QRect& arbeitsflaeche);
 void InArbeitsflaecheHalten(QWidget& fenster);
 
 // left := bezug.left + (bezug.width - fenster.width) / 2, top likewise (integer division toward
-// zero), then InArbeitsflaecheHalten.
+// zero), then InArbeitsflaecheHalten. A window not shown yet is measured with the reference
+// window's frame around it, since its own frame is known only once it is shown.
 void UeberFormZentrieren(QWidget& fenster, const QWidget& bezug);
 
 }  // namespace ordalis

@@ -239,19 +239,25 @@ class AnfangTest : public QObject {
     QList<QWidget*> fenster{&lauf.aa(), &lauf.ee()};
     lauf.ee().ensurePolished();
     for (QWidget* f : fenster) {
+      // The dialogs are children of the main window: each control is checked in its own window.
       for (QAbstractButton* knopf : f->findChildren<QAbstractButton*>()) {
-        if (knopf->text().isEmpty()) continue;
+        if (knopf->text().isEmpty() || knopf->window() != f) continue;
         const int breite = knopf->fontMetrics().horizontalAdvance(knopf->text());
         QVERIFY2(breite + 6 <= knopf->width(), qPrintable(knopf->objectName()));
         QVERIFY2(knopf->fontMetrics().height() + 4 <= knopf->height(), qPrintable(knopf->objectName()));
       }
       for (QLabel* etikett : f->findChildren<QLabel*>()) {
+        if (etikett->window() != f) continue;
         const QSize noetig = etikett->wordWrap()
                                  ? QSize(etikett->width(), etikett->heightForWidth(etikett->width()))
                                  : etikett->sizeHint();
         QVERIFY2(noetig.width() <= etikett->width() && noetig.height() <= etikett->height(),
                  qPrintable(etikett->objectName()));
-        QVERIFY2(etikett->geometry().right() < f->width(), qPrintable(etikett->objectName()));
+        QVERIFY2(etikett->geometry().right() < f->width(),
+                 qPrintable(QStringLiteral("%1: right edge %2, window width %3")
+                                .arg(etikett->objectName())
+                                .arg(etikett->geometry().right())
+                                .arg(f->width())));
       }
     }
     // The wrapped labels of the settings dialog end before the next row begins.

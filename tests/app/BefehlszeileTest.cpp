@@ -98,6 +98,7 @@ class BefehlszeileTest : public QObject {
     QTest::newRow("fehlender Pfad") << "%W%/fehlt" << "";
     QTest::newRow("relativer Pfad") << "ziel" << "";
     QTest::newRow("Pfad unter einer Datei") << "%W%/ziel/liste.txt/x" << "";
+    QTest::newRow("vd ist ein Pfad") << "vd" << "";
   }
   void zielpfadPruefung() {
     QFETCH(QString, argument);
@@ -124,6 +125,7 @@ class BefehlszeileTest : public QObject {
       return;
     }
     QVERIFY(gestartet);
+    QVERIFY(QTest::qWaitForWindowActive(&programm.aa()));
     QVERIFY(waechter.Boxen().isEmpty());
     QCOMPARE(programm.aa().MePfad->toPlainText(), pfadfeld);
     // The hint names the path as it was passed.
@@ -141,15 +143,17 @@ class BefehlszeileTest : public QObject {
     QTest::newRow("V") << QStringList{"V"} << true << false;
     QTest::newRow("d") << QStringList{"d"} << false << true;
     QTest::newRow("D und v") << QStringList{"D", "v"} << true << true;
-    QTest::newRow("vd ist kein Buchstabe") << QStringList{"V", "vd"} << true << false;
+    // "vd" is taken as the path (and replaced by the later one), not as the two letters.
+    QTest::newRow("vd ist kein Buchstabe") << QStringList{"V", "vd", "%ZIEL%"} << true << false;
   }
   void modusBuchstaben() {
     QFETCH(QStringList, buchstaben);
     QFETCH(bool, ordnerKnopf);
     QFETCH(bool, dateiKnopf);
     Lauf lauf;
-    QDir().mkpath(lauf.ziel + "/vd");
+    ModalWaechter waechter;
     QVERIFY(lauf.Starten(QStringList{"%ZIEL%"} + buchstaben));
+    QVERIFY(waechter.Boxen().isEmpty());
     QCOMPARE(lauf.aa().BuOKV->isVisible(), ordnerKnopf);
     QCOMPARE(lauf.aa().BuOKD->isVisible(), dateiKnopf);
     // Hidden buttons keep their places.

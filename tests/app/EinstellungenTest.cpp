@@ -27,7 +27,10 @@ class EinstellungenTest : public QObject {
     ModalWaechter waechter([&](QWidget* dialog) {
       groesse = dialog->size();
       mitte = dialog->frameGeometry().center();
-      fokus = QApplication::focusWidget();
+      // The dialog gets the focus once the window system has activated it.
+      // (qWaitForWindowActive would not wait: a transient window counts as active with its parent.)
+      if (QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }))
+        fokus = QApplication::focusWidget();
       QTest::mouseClick(lauf.ee().CheSchalterKopieSichtbar, Qt::LeftButton);
       sofortVerborgen = lauf.aa().BiZA->isHidden();
     });
@@ -73,7 +76,7 @@ class EinstellungenTest : public QObject {
     lauf.ee().CheAutoSelect->setChecked(option);
     lauf.aa().RiHaupt->setPlainText("Briefe\nAkten");
     lauf.aa().RiHaupt->moveCursor(QTextCursor::End);
-    QVERIFY(lauf.programm->Starten());
+    QVERIFY(lauf.Anzeigen());
     const QTextCursor cursor = lauf.aa().RiHaupt->textCursor();
     QCOMPARE(cursor.selectedText(), option ? QStringLiteral("Briefe\u2029Akten") : QString());
     QCOMPARE(cursor.selectionStart(), 0);

@@ -251,6 +251,39 @@ class HerstellungslaufTest : public QObject {
     QVERIFY(!lauf.Beendet());
   }
 
+  // The reason given for a name that could not be made, with a file or a dangling link where a
+  // folder of its path should be, in a file run and in a folder run.
+  void grundImWeg_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("dateien");
+    QTest::addColumn<QString>("grund");
+    const QString keinOrdner = QStringLiteral("Ein Teil des Pfades ist eine Datei");
+    QTest::newRow("Datei, unter Datei") << "Datei/x.txt" << true << keinOrdner;
+    QTest::newRow("Datei, tief unter Datei") << "Datei/a/b.txt" << true << keinOrdner;
+    QTest::newRow("Datei, unter loser Verknüpfung") << "lose/x.txt" << true << keinOrdner;
+    QTest::newRow("Ordner, unter Datei") << "Datei/x" << false << keinOrdner;
+    QTest::newRow("Ordner, unter loser Verknüpfung") << "lose/x" << false << keinOrdner;
+    QTest::newRow("Ordner, tief unter loser Verknüpfung") << "lose/x/y" << false << keinOrdner;
+  }
+  void grundImWeg() {
+    QFETCH(QString, name);
+    QFETCH(bool, dateien);
+    QFETCH(QString, grund);
+    QTemporaryDir ordner;
+    QFile datei(ordner.path() + "/Datei");
+    QVERIFY(datei.open(QIODevice::WriteOnly));
+    datei.close();
+    QVERIFY(QFile::link(ordner.path() + "/fehlt", ordner.path() + "/lose"));
+    const std::vector<NichtHergestellt> fehler =
+        NamenHerstellen(AusQt(ordner.path() + '/'), {AusQt(name)}, dateien);
+    QCOMPARE(fehler.size(), std::size_t{1});
+    QCOMPARE(NachQt(fehler.front().name), name);
+    QCOMPARE(NachQt(fehler.front().grund), grund);
+    QCOMPARE(QDir(ordner.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{"Datei", "lose"}));
+    QVERIFY(!QFileInfo::exists(ordner.path() + "/fehlt"));
+  }
+
   void grundAlsText_data() {
     QTest::addColumn<int>("fehler");
     QTest::addColumn<QString>("text");

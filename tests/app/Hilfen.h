@@ -97,7 +97,14 @@ struct Lauf {
   // The whole start-up; false when the target path check failed.
   bool Starten(const QStringList& argumente) {
     Erzeugen(argumente);
-    return programm->Starten();
+    return Anzeigen();
+  }
+  // The rest of start-up after Erzeugen. The window system activates a shown window only once
+  // events are processed (as the message loop does at once in the real program); focus exists
+  // only in an active window, so this waits for it.
+  bool Anzeigen() {
+    if (!programm->Starten()) return false;
+    return QTest::qWaitForWindowActive(&programm->aa());
   }
   Taa& aa() const { return programm->aa(); }
   Tee& ee() const { return programm->ee(); }
