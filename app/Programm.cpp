@@ -67,6 +67,11 @@ void DeutscheUebersetzungLaden() {
 
 Programm::Programm(const Text& programmDatei, const std::vector<Text>& argumente) {
   if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(ProgrammSymbol());
+  // The windows' own font for the message boxes too (a box does not take its owner's font).
+  QFont schrift = QApplication::font();
+  schrift.setFamilies({QStringLiteral("Liberation Sans")});
+  schrift.setStyleHint(QFont::SansSerif);
+  QApplication::setFont(schrift);
   werte_.programmOrdner = AdresseVerzeichnis(programmDatei);
   werte_.einstellungsDateiName = EinstellungsDateiName(programmDatei);
 

@@ -93,6 +93,7 @@ class AnfangTest : public QObject {
     QTest::addColumn<QStringList>("nachher");
     QTest::addColumn<bool>("endet");
     QTest::newRow("Option aus, nur Ordner") << QStringList{"V"} << false << QStringList{"ziel/"} << false;
+    QTest::newRow("Option aus, nur Dateien") << QStringList{"d"} << false << QStringList{"ziel/"} << false;
     QTest::newRow("Option aus, beide") << QStringList{} << false << QStringList{"ziel/"} << false;
     QTest::newRow("Option an, beide") << QStringList{"V", "D"} << true << QStringList{"ziel/"} << false;
     QTest::newRow("Option an, nur Ordner") << QStringList{"v"} << true << QStringList{"ziel/", "ziel/Akte/"} << true;
