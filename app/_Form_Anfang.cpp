@@ -274,6 +274,9 @@ bool Taa::eventFilter(QObject* objekt, QEvent* ereignis) {
   if (ereignis->type() != QEvent::KeyPress) return QWidget::eventFilter(objekt, ereignis);
   const auto* taste = static_cast<QKeyEvent*>(ereignis);
   FormKeyDown(taste->key());
+  // Escape has pressed "Abbrechen"; no control of this window uses it, and a control that left it
+  // unused would pass it on to this window, which would see it (and end) a second time.
+  if (taste->key() == Qt::Key_Escape) return true;
   const bool zeilenschaltung = taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter;
   if (objekt == RiHaupt && zeilenschaltung) return RiHauptKeyPress(taste->key(), taste->modifiers());
   // The path field takes no line breaks from the keyboard.

@@ -130,17 +130,19 @@ class AnfangTest : public QObject {
     QTest::newRow("Pfadfeld") << "MePfad";
     QTest::newRow("Abbrechen") << "BuProgEnde";
     QTest::newRow("Hilfe") << "BuHilfe";
+    QTest::newRow("Fenster") << "Taa";
   }
   void escape() {
     QFETCH(QString, steuerelement);
     Lauf lauf;
     QVERIFY(lauf.Starten({"%ZIEL%"}));
-    QWidget* w = lauf.aa().findChild<QWidget*>(steuerelement);
+    QWidget* w = steuerelement == "Taa" ? &lauf.aa() : lauf.aa().findChild<QWidget*>(steuerelement);
     QVERIFY(w != nullptr);
     QTest::keyClick(w, Qt::Key_A);
     QVERIFY(!lauf.Beendet());
     QTest::keyClick(w, Qt::Key_Escape);
-    QVERIFY(lauf.Beendet());
+    // Once: a key that a control leaves to its window must not end (and save) twice.
+    QCOMPARE(lauf.ende->count(), 1);
   }
 
   void pfadfeldOhneZeilenumbruch() {
