@@ -111,7 +111,8 @@ struct Lauf {
   bool Beendet() const { return ende->count() > 0; }
 
   // Every entry below the temporary folder, relative to it, folders with a trailing '/', sorted;
-  // the program's own "ordalis" is not there (it is never written).
+  // the program's own "ordalis" is not there (it is never written), and its settings file
+  // "ordalis_CHS1.CFG" beside it is left out (tests of the save read it themselves).
   QStringList Eintraege() const {
     QStringList liste;
     QDirIterator it(wurzel.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -119,6 +120,7 @@ struct Lauf {
     while (it.hasNext()) {
       it.next();
       const QString relativ = QDir(wurzel.path()).relativeFilePath(it.filePath());
+      if (relativ == QStringLiteral("ordalis_CHS1.CFG")) continue;
       liste << (it.fileInfo().isDir() && !it.fileInfo().isSymLink() ? relativ + '/' : relativ);
     }
     liste.sort();
