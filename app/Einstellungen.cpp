@@ -6,9 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/_subs.h"
 #include "lib/_lx_ZeichenEinfach_1.h"
-#include "lib/_lx_ZeichenKomplex_1.h"
 #include "ui/TextQt.h"
 
 namespace ordalis {
@@ -53,7 +51,14 @@ constexpr Option kOptionen[] = {
     {"CheTxt", 1},
 };
 
-Text Getrimmt(const Text& liste) { return OhneSteuerzeichenAmRand(BeidseitsAbschneiden(liste, U"\r\n")); }
+// The list without CR LF at both ends (BeidseitsAbschneiden) and then without any character of
+// code 32 or below there (OhneSteuerzeichenAmRand); the second includes the first, and a view
+// spares copying a long list.
+std::u32string_view Getrimmt(std::u32string_view liste) {
+  while (!liste.empty() && liste.front() <= 32) liste.remove_prefix(1);
+  while (!liste.empty() && liste.back() <= 32) liste.remove_suffix(1);
+  return liste;
+}
 
 // A text with CR LF line breaks as an editor holds it.
 QString FuerEditor(const Text& text) { return NachQt(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
@@ -61,7 +66,7 @@ QString FuerEditor(const Text& text) { return NachQt(text).replace(QStringLitera
 }  // namespace
 
 bool HistorieVerschieben(const Text& listeBeimStart, const Text& aktuelleListe) {
-  const Text aktuell = Getrimmt(aktuelleListe);
+  const std::u32string_view aktuell = Getrimmt(aktuelleListe);
   return !aktuell.empty() && aktuell != Getrimmt(listeBeimStart);
 }
 

@@ -224,25 +224,48 @@ IniLadeWerte IniLesen(std::string_view bytes, const std::vector<IniArt>& arten,
 
 std::string IniSchreiben(const std::vector<std::vector<Text>>& bloecke,
                          const std::vector<std::optional<std::int32_t>>& schalter) {
-  Text text;
-  const auto zeile = [&text](std::u32string_view z) {
-    text += z;
-    text += U"\r\n";
-  };
-  zeile(kIniKopf);
-  zeile(ZahlText(static_cast<std::int64_t>(bloecke.size())));
-  for (const std::vector<Text>& block : bloecke) {
-    zeile(ZahlText(static_cast<std::int64_t>(block.size())));
-    for (const Text& z : block) zeile(EineZeile(z));
-  }
   Text felder;
   for (std::size_t i = 0; i < schalter.size(); ++i) {
     if (i > 0) felder += U'\t';
     if (schalter[i]) felder += ZahlText(*schalter[i]);
   }
-  zeile(felder);
-  zeile(kIniKopf);
-  return IniTextNachBytes(text);
+  // The bytes are written line by line; a large file is never held as one text as well.
+  bool cp1252 = true;
+  std::size_t laenge = 2 * kIniKopf.size() + felder.size() + 64;
+  for (const std::vector<Text>& block : bloecke) {
+    laenge += 16;
+    for (const Text& z : block) {
+      cp1252 = cp1252 && PasstInCp1252(z);
+      laenge += z.size() + 2;
+    }
+  }
+  for (;;) {
+    std::string aus = cp1252 ? std::string() : std::string("\xEF\xBB\xBF");
+    aus.reserve(cp1252 ? laenge : 2 * laenge);
+    const auto zeile = [&aus, cp1252](std::u32string_view z) {
+      Text ersetzt;
+      if (z.find_first_of(U"\r\n") != std::u32string_view::npos) {
+        ersetzt = EineZeile(Text(z));
+        z = ersetzt;
+      }
+      if (cp1252)
+        Cp1252Anhaengen(aus, z);
+      else
+        aus += NachUtf8(z);
+      aus += "\r\n";
+    };
+    zeile(kIniKopf);
+    zeile(ZahlText(static_cast<std::int64_t>(bloecke.size())));
+    for (const std::vector<Text>& block : bloecke) {
+      zeile(ZahlText(static_cast<std::int64_t>(block.size())));
+      for (const Text& z : block) zeile(z);
+    }
+    zeile(felder);
+    zeile(kIniKopf);
+    // As in IniTextNachBytes: Windows-1252 bytes that would read as UTF-8 are written as UTF-8.
+    if (!cp1252 || Utf8Anfang(aus) == kKeinUtf8) return aus;
+    cp1252 = false;
+  }
 }
 
 std::string IniLeereDatei() { return IniSchreiben({}, {}); }

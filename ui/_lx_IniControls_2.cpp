@@ -19,6 +19,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 
 #include "ui/TextQt.h"
@@ -78,14 +79,31 @@ std::vector<Text> BlockVon(QObject* control, const Text& standard) {
     }
     case IniArt::Editor:
     case IniArt::Zeile: {
-      const Text text = EditorText(control);
-      if (OhneZeilenendenAmSchluss(text).size() != text.size()) {
+      std::vector<Text> zeilen;
+      Text kurz;  // a line edit's text without its line ends
+      bool gekuerzt = false;
+      const auto* memo = qobject_cast<const QPlainTextEdit*>(control);
+      const auto mitZeilenende = [](const Text& z) { return z.find_first_of(U"\r\n") != Text::npos; };
+      if (memo != nullptr) zeilen = ZeilenAusEditor(*memo);
+      if (memo != nullptr && std::none_of(zeilen.begin(), zeilen.end(), mitZeilenende)) {
+        // The paragraphs are the lines already; only the empty ones at the end go.
+        while (!zeilen.empty() && zeilen.back().empty()) {
+          zeilen.pop_back();
+          gekuerzt = true;
+        }
+      } else {
+        const Text text = EditorText(control);
+        kurz = OhneZeilenendenAmSchluss(text);
+        gekuerzt = kurz.size() != text.size();
+        zeilen = IniEditorZeilen(text);
+      }
+      if (gekuerzt) {
         if (QTextDocument* dokument = Dokument(control))
           LeereZeilenAmSchlussEntfernen(*dokument);
         else
-          static_cast<QLineEdit*>(control)->setText(NachQt(OhneZeilenendenAmSchluss(text)));
+          static_cast<QLineEdit*>(control)->setText(NachQt(kurz));
       }
-      return IniEditorZeilen(text);
+      return zeilen;
     }
     case IniArt::Beschriftung:
       return {AusQt(static_cast<QLabel*>(control)->text())};

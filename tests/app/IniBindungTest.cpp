@@ -172,6 +172,22 @@ class IniBindungTest : public QObject {
     QCOMPARE(zeile.text(), QStringLiteral("x"));
     memo.undo();
     QCOMPARE(memo.toPlainText(), QStringLiteral("a\nb\n\n"));
+
+    // A CR inside a paragraph or a line edit is a line break in the file, never a broken block.
+    QPlainTextEdit mitCr;
+    mitCr.setPlainText(QStringLiteral("a\rb\n\n"));
+    QLineEdit mitLf;
+    mitLf.setText(QStringLiteral("x\ny\n"));
+    QLineEdit danach;
+    danach.setText(QStringLiteral("z"));
+    QVERIFY(IniControls(false, pfad, {&mitCr, &mitLf, &danach}, {U"", U"", U""}, {}, {}).ok);
+    QCOMPARE(mitLf.text(), QStringLiteral("x\ny"));
+    QPlainTextEdit mitCr2;
+    QLineEdit mitLf2, danach2;
+    QVERIFY(IniControls(true, pfad, {&mitCr2, &mitLf2, &danach2}, {U"", U"", U""}, {}, {}).ok);
+    QCOMPARE(mitCr2.toPlainText(), QStringLiteral("a\nb"));
+    QCOMPARE(mitLf2.text(), QStringLiteral("x\ny"));
+    QCOMPARE(danach2.text(), QStringLiteral("z"));
   }
 
   void switchFields() {
