@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/BenchHilfe.h"
+#include "bench/GrosseEinstellungsdatei.h"
 #include "lib/_lx_IniControls_2.h"
 
 namespace ordalis {
@@ -22,26 +23,7 @@ struct Datei {
   std::size_t groesse = 0;
 
   Datei() {
-    static const Text kWoerter[] = {U"Bericht", U"über", U"die", U"Straße", U"Müller", U"Kapitel", U"Ärger",
-                                    U"Verzeichnis", U"größer", U"Ordner", U"Jahr", U"2024", U"-", U"Weißer"};
-    std::vector<std::vector<Text>> bloecke(17);
-    std::uint64_t s = 4711;
-    bloecke[0].reserve(kNamen);
-    for (int i = 0; i < kNamen; ++i) {
-      Text name;
-      while (name.size() < 96) {
-        s = s * 6364136223846793005ULL + 1442695040888963407ULL;
-        name += kWoerter[(s >> 33) % std::size(kWoerter)];
-        name += U' ';
-      }
-      name.resize(96);
-      bloecke[0].push_back(std::move(name));
-    }
-    bloecke[1] = {U"8"};
-    bloecke[6] = {U"mein Name 1", U"mein Name 2"};
-    bloecke[10] = {U"davor"};
-    bloecke[11] = {U"dahinter"};
-    const std::string bytes = IniSchreiben(bloecke, {1, 0, 0, 1});
+    const std::string bytes = bench::GrosseEinstellungsdatei(kNamen);
     groesse = bytes.size();
     std::ofstream(pfad, std::ios::binary) << bytes;
   }

@@ -16,6 +16,7 @@
 
 #include "app/Einstellungen.h"
 #include "bench/BenchHilfe.h"
+#include "bench/GrosseEinstellungsdatei.h"
 #include "lib/_lx_IniControls_2.h"
 #include "ui/TextQt.h"
 
@@ -49,22 +50,7 @@ struct Umgebung {
     for (const char* n : {"CheSchalterKopieSichtbar", "CheAutoSelect", "CheReturnTaste", "CheTxt"})
       Neu<QCheckBox>(&ee, n);
 
-    static const Text kWoerter[] = {U"Bericht", U"über", U"die", U"Straße", U"Müller", U"Kapitel", U"Ärger",
-                                    U"Verzeichnis", U"größer", U"Ordner", U"Jahr", U"2024", U"-", U"Weißer"};
-    std::vector<std::vector<Text>> bloecke(17);
-    std::uint64_t s = 4711;
-    for (int i = 0; i < kNamen; ++i) {
-      Text name;
-      while (name.size() < 96) {
-        s = s * 6364136223846793005ULL + 1442695040888963407ULL;
-        name += kWoerter[(s >> 33) % std::size(kWoerter)];
-        name += U' ';
-      }
-      name.resize(96);
-      bloecke[0].push_back(std::move(name));
-    }
-    bloecke[1] = {U"8"};
-    const std::string bytes = IniSchreiben(bloecke, {1, 0, 0, 1});
+    const std::string bytes = bench::GrosseEinstellungsdatei(kNamen);
     groesse = static_cast<std::int64_t>(bytes.size());
     QFile datei(NachQt(pfad));
     if (!datei.open(QIODevice::WriteOnly) || datei.write(bytes.data(), groesse) != groesse) std::abort();
