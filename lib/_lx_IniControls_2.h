@@ -71,8 +71,9 @@ class IniZeilen {
 // U+008D, U+008F, U+0090, U+009D). "\xC4" -> "Ä"; "\xC3\x84" -> "Ä".
 Text IniTextAusBytes(std::string_view bytes);
 
-// Windows-1252 when every character has a byte there (IniTextAusBytes gives it back), else
-// UTF-8 with a byte-order mark in front, so no character is ever lost.
+// Windows-1252 when every character has a byte there and the bytes would not read as UTF-8
+// ("Ã¤" is C3 A4), else UTF-8 with a byte-order mark in front: IniTextAusBytes always gives the
+// text back, no character is ever lost. "Äpfel" -> "\xC4pfel"; "ż" -> "\xEF\xBB\xBF\xC5\xBC".
 std::string IniTextNachBytes(std::u32string_view text);
 
 // What a restore gives each control: the lines of its block from the file, or its default.
