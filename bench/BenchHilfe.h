@@ -6,6 +6,7 @@
 // counter "Ziel".
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/statfs.h>
 
 #include <cstdio>
@@ -18,6 +19,25 @@
 #include <benchmark/benchmark.h>
 
 namespace ordalis::bench {
+
+// CPU seconds (user and system) of this process and of its children waited for, so far. On a busy
+// machine a pass's wall time mostly says how long it waited for a core; its CPU time does not.
+inline double CpuSekunden() {
+  double sekunden = 0;
+  for (int wer : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+    rusage r{};
+    ::getrusage(wer, &r);
+    sekunden += static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+                static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) * 1e-6;
+  }
+  return sekunden;
+}
+
+// For a figure timed by hand (one pass per repetition): the CPU time of the timed part, which
+// bench/run.sh compares instead of Google Benchmark's cpu_time (that one includes the untimed set-up).
+inline void CpuZeitSetzen(benchmark::State& state, double sekunden) {
+  state.counters["cpu_ms"] = benchmark::Counter(sekunden * 1e3);
+}
 
 inline void ZielSetzen(benchmark::State& state, double faktor) {
   state.counters["Ziel"] = benchmark::Counter(faktor);

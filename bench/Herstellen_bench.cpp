@@ -45,9 +45,11 @@ void BM_VerzeichnisHerstellen(benchmark::State& state) {
     }
     ::sync();
     bool alle = true;
+    const double cpu = bench::CpuSekunden();
     const auto anfang = std::chrono::steady_clock::now();
     for (const Text& pfad : pfade) alle &= VerzeichnisHerstellen(pfad).ok;
     const auto ende = std::chrono::steady_clock::now();
+    bench::CpuZeitSetzen(state, bench::CpuSekunden() - cpu);
     state.SetIterationTime(std::chrono::duration<double>(ende - anfang).count());
     if (!alle) state.SkipWithError("VerzeichnisHerstellen schlug fehl");
     Aufraeumen(ordner);
@@ -66,9 +68,11 @@ void Boden_VerzeichnisHerstellen(benchmark::State& state) {
     }
     ::sync();
     bool alle = true;
+    const double cpu = bench::CpuSekunden();
     const auto anfang = std::chrono::steady_clock::now();
     for (const std::string& pfad : pfade) alle &= ::mkdir(pfad.c_str(), 0777) == 0;
     const auto ende = std::chrono::steady_clock::now();
+    bench::CpuZeitSetzen(state, bench::CpuSekunden() - cpu);
     state.SetIterationTime(std::chrono::duration<double>(ende - anfang).count());
     if (!alle) state.SkipWithError("mkdir schlug fehl");
     Aufraeumen(ordner);

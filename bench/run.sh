@@ -6,7 +6,9 @@
 # names, when the label starts with "Boden_"); both run REPETITIONS times,
 # randomly interleaved. Printed per figure: the median times, the ratio of the medians, the range
 # of the ratios of the single repetitions, the spread (max-min)/median of each side (the machine
-# noise) and the goal from the figure's counter "Ziel". The raw results stay in BUILD_DIR/bench-results/.
+# noise) and the goal from the figure's counter "Ziel"; below it the same for the CPU time of the
+# timed part (user + system, children included), which a busy machine disturbs far less.
+# The raw results stay in BUILD_DIR/bench-results/.
 # The exit status is 1 when a goal is missed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,7 +40,7 @@ print(f"{'figure':34} {'median ms':>10} {'floor ms':>10} {'ratio':>6} {'range':>
 for p in programs:
     with open(f"{out}/{p}.json") as f:
         data = json.load(f)
-    runs, goals, errors, mbps, floors, parts = {}, {}, {}, {}, {}, {}
+    runs, cpus, goals, errors, mbps, floors, parts = {}, {}, {}, {}, {}, {}, {}
     for b in data["benchmarks"]:
         if b.get("run_type") != "iteration":
             continue
@@ -48,11 +50,14 @@ for p in programs:
         if b.get("error_occurred"):
             errors[name] = b.get("error_message", "error")
             continue
-        runs.setdefault(name, {})[b.get("repetition_index", 0)] = b["real_time"] * to_ms[b["time_unit"]]
+        rep = b.get("repetition_index", 0)
+        runs.setdefault(name, {})[rep] = b["real_time"] * to_ms[b["time_unit"]]
+        # CPU time of the timed part: a figure timed by hand reports it as cpu_ms.
+        cpus.setdefault(name, {})[rep] = b["cpu_ms"] if "cpu_ms" in b else b["cpu_time"] * to_ms[b["time_unit"]]
         if "Ziel" in b:
             goals[name] = b["Ziel"]
         for k, v in b.items():  # parts of a figure in milliseconds, e.g. start_ms
-            if k.endswith("_ms"):
+            if k.endswith("_ms") and k != "cpu_ms":
                 parts.setdefault(name, {}).setdefault(k, []).append(v)
         if "bytes_per_second" in b:
             mbps.setdefault(name, []).append(b["bytes_per_second"] / 1e6)
@@ -79,7 +84,13 @@ for p in programs:
             extra = f"  ({statistics.median(mbps[name]):.0f} vs {statistics.median(mbps[floor]):.0f} MB/s)"
         print(f"  {label:32} {mf:10.1f} {mb:10.1f} {ratio:6.2f} {min(pairs):6.2f}-{max(pairs):<6.2f} "
               f"{noise(f.values(), mf):7.1f}%/{noise(b.values(), mb):5.1f}% "
-              f"{'' if goal is None else f'{goal:5.1f}'}  {'ok' if ok else 'MISSED'}{extra}")
+              f"{'' if goal is None else f'{goal:5.2f}'}  {'ok' if ok else 'MISSED'}{extra}")
+        cf, cb = cpus[name], cpus[floor]
+        cpairs = [cf[i] / cb[i] for i in cf if i in cb and cb[i] > 0]
+        if cpairs and statistics.median(cb.values()) > 0:
+            mcf, mcb = statistics.median(cf.values()), statistics.median(cb.values())
+            print(f"    cpu time: {mcf:.1f} vs {mcb:.1f} ms, ratio {mcf / mcb:.2f} ({min(cpairs):.2f}-{max(cpairs):.2f}), "
+                  f"noise {noise(cf.values(), mcf):.0f}%/{noise(cb.values(), mcb):.0f}%")
         if name in parts:
             print("    parts (median ms): " + ", ".join(f"{k[:-3]} {statistics.median(v):.0f}" for k, v in sorted(parts[name].items())))
 sys.exit(1 if missed else 0)

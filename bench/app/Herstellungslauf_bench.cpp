@@ -178,12 +178,14 @@ void Lauf(benchmark::State& state, Form form, bool dateien) {
   for (auto _ : state) {
     const std::string ordner = NeuerOrdner();
     const Text basis = AusUtf8(ordner + "/");
+    const double cpu = bench::CpuSekunden();
     const auto anfang = Uhr::now();
     std::vector<Text> namen;
     for (const Text& zeile : fall.zeilen)
       if (std::optional<Text> name = NameAusZeile(zeile, dateien, true)) namen.push_back(std::move(*name));
     const std::vector<NichtHergestellt> fehler = NamenHerstellen(basis, namen, dateien);
     const auto ende = Uhr::now();
+    bench::CpuZeitSetzen(state, bench::CpuSekunden() - cpu);
     state.SetIterationTime(Sekunden(anfang, ende));
     if (!fehler.empty()) state.SkipWithError("nicht alle Namen hergestellt");
     else if (Eintraege(ordner) != Erwartet(form)) state.SkipWithError("falsche Anzahl");
@@ -198,11 +200,13 @@ void Boden(benchmark::State& state, Form form, bool dateien) {
   const std::vector<std::string> touch{"xargs", "-d", "\n", "touch"};
   for (auto _ : state) {
     const std::string ordner = NeuerOrdner();
+    const double cpu = bench::CpuSekunden();
     const auto anfang = Uhr::now();
     bool gut = true;
     if (!fall.elternListe.empty()) gut = Ausfuehren(mkdir, fall.elternListe, ordner);
     gut = gut && Ausfuehren(dateien ? touch : mkdir, fall.liste, ordner);
     const auto ende = Uhr::now();
+    bench::CpuZeitSetzen(state, bench::CpuSekunden() - cpu);
     state.SetIterationTime(Sekunden(anfang, ende));
     if (!gut) state.SkipWithError("xargs schlug fehl");
     else if (Eintraege(ordner) != Erwartet(form)) state.SkipWithError("falsche Anzahl");
@@ -219,11 +223,13 @@ void GanzesProgramm(benchmark::State& state, Form form, bool dateien, const char
     const std::string programmOrdner = ordner + "-programm";
     ::mkdir(programmOrdner.c_str(), 0777);
     std::string ausgabe;
+    const double cpu = bench::CpuSekunden();
     const auto anfang = Uhr::now();
     const bool gut = Ausfuehren({gSelbst, "--programm", programmOrdner + "/ordalis", ordner, dateien ? "D" : "V",
                                  fall.liste},
                                 "", ordner, &ausgabe);
     const auto ende = Uhr::now();
+    bench::CpuZeitSetzen(state, bench::CpuSekunden() - cpu);
     state.SetIterationTime(Sekunden(anfang, ende));
     if (!gut) state.SkipWithError("das Programm endete nicht regulär");
     else if (Eintraege(ordner) != Erwartet(form)) state.SkipWithError("falsche Anzahl");
