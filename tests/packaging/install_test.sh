@@ -37,6 +37,7 @@ exe share/ordalis/nautilus-scripts/Neue Ordner hier (Ordalis)
 exe share/ordalis/nautilus-scripts/Neue Dateien hier (Ordalis)
 file share/ordalis/thunar/ordalis-uca.xml
 file share/ordalis/LIESMICH
+file share/doc/ordalis/copyright
 EOF
 [ "$(od -An -c -N4 "$prefix/bin/ordalis" | tr -d ' ')" = '177ELF' ] || fail "bin/ordalis is not a program"
 
