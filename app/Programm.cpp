@@ -8,15 +8,23 @@
 #include <QTextCursor>
 #include <QTranslator>
 
+#include "dialogs/_Form_Dateien.h"
 #include "dialogs/_Form_Einstellungen.h"
+#include "dialogs/_Form_Funktionen.h"
+#include "dialogs/_Form_Letzte.h"
+#include "dialogs/_Form_Standard.h"
+#include "dialogs/_Form_Zahlen.h"
 #include "lib/_lx_Adresse_2.h"
 #include "lib/_lx_ZeichenEinfach_1.h"
 #include "lib/_lx_ZeichenKomplex_1.h"
 #include "ui/Bilder.h"
 #include "ui/TextQt.h"
 #include "ui/_lx_Dialog_1.h"
+#include "ui/_lx_EditPopup_1.h"
 
 namespace ordalis {
+
+const QString kDesktopKennung = QStringLiteral("de.ordalis.Ordalis");
 
 Befehlszeile BefehlszeileLesen(const std::vector<Text>& argumente, const Text& programmOrdner,
                                const std::function<void()>& hilfeZeigen) {
@@ -66,7 +74,11 @@ void DeutscheUebersetzungLaden() {
 }
 
 Programm::Programm(const Text& programmDatei, const std::vector<Text>& argumente) {
-  if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(ProgrammSymbol());
+  // The icon installed under the desktop entry's id, so the window and the task bar show the same;
+  // the program's own picture when it is not installed.
+  if (QApplication::windowIcon().isNull())
+    QApplication::setWindowIcon(QIcon::fromTheme(kDesktopKennung, ProgrammSymbol()));
+  QGuiApplication::setDesktopFileName(kDesktopKennung);
   // The windows' own font for the message boxes too (a box does not take its owner's font).
   QFont schrift = QApplication::font();
   schrift.setFamilies({QStringLiteral("Liberation Sans")});
@@ -85,12 +97,31 @@ Programm::Programm(const Text& programmDatei, const std::vector<Text>& argumente
   werte_.verzeichnisseGewuenscht = zeile.verzeichnisseGewuenscht;
   werte_.dateienGewuenscht = zeile.dateienGewuenscht;
 
-  // The windows in their order; Tll, Tss, Tzz, Tdd and Tff join here when they are built.
+  // The windows in their order, each with the edit context menu at once; the dialogs are the
+  // main window's children.
   aa_ = std::make_unique<Taa>(werte_);
-  ee_ = std::make_unique<Tee>(werte_.dateienGewuenscht, aa_.get());
-  fenster_.aa = aa_.get();
-  fenster_.ee = ee_.get();
-  aa_->FensterKennen(fenster_);
+  Taa* aa = aa_.get();
+  EditPopupSetzen(*aa);
+  ll_ = std::make_unique<Tll>(aa->RiHaupt, aa);
+  EditPopupSetzen(*ll_);
+  ss_ = std::make_unique<Tss>(aa->RiHaupt, aa);
+  EditPopupSetzen(*ss_);
+  zz_ = std::make_unique<Tzz>(aa->RiHaupt, aa);
+  EditPopupSetzen(*zz_);
+  dd_ = std::make_unique<Tdd>(aa->RiHaupt, aa);
+  EditPopupSetzen(*dd_);
+  ff_ = std::make_unique<Tff>(aa);
+  EditPopupSetzen(*ff_);
+  ee_ = std::make_unique<Tee>(werte_.dateienGewuenscht, aa);
+  EditPopupSetzen(*ee_);
+  fenster_ = Fenster{aa, ll_.get(), ss_.get(), zz_.get(), dd_.get(), ff_.get(), ee_.get()};
+  aa->FensterKennen(fenster_);
+
+  for (NamenDialog* dialog : std::initializer_list<NamenDialog*>{ll_.get(), ss_.get(), zz_.get(), dd_.get()})
+    QObject::connect(dialog, &NamenDialog::namenGewaehlt, aa, &Taa::NamenEinfuegen);
+  ff_->NamenlisteKennen(aa->RiHaupt, {[aa] { aa->RueckgaengigMerken(); }, [aa] { aa->LetzteFunktionRueckgaengig(); },
+                                      [aa] { return aa->RueckgaengigStapel.size() > 1; }});
+  QObject::connect(aa, &Taa::rueckgaengigMoeglich, ff_.get(), &Tff::ZurueckFreigeben);
   QObject::connect(ee_.get(), &Tee::kopierSchalterSichtbar, aa_.get(), &Taa::KopierSchalterZeigen);
   QObject::connect(ee_.get(), &Tee::txtEndung, aa_.get(), &Taa::DateiSchalterBeschriften);
   QObject::connect(aa_.get(), &Taa::beendenAngefordert, qApp, &QCoreApplication::quit);
@@ -99,8 +130,13 @@ Programm::Programm(const Text& programmDatei, const std::vector<Text>& argumente
 }
 
 Programm::~Programm() {
-  // The settings dialog is a child of the main window: it goes first.
+  // The dialogs are children of the main window: they go first, the last made first.
   ee_.reset();
+  ff_.reset();
+  dd_.reset();
+  zz_.reset();
+  ss_.reset();
+  ll_.reset();
   aa_.reset();
 }
 

@@ -13,7 +13,15 @@
 
 namespace ordalis {
 
+class Tll;
+class Tss;
+class Tzz;
+class Tdd;
+class Tff;
 class Tee;
+
+// The id of the installed desktop entry and icon: "de.ordalis.Ordalis".
+extern const QString kDesktopKennung;
 
 struct Befehlszeile {
   Text zielpfad;
@@ -40,9 +48,12 @@ void DeutscheUebersetzungLaden();
 
 class Programm {
  public:
-  // Start-up up to the settings load: title, program folder and settings file name from the
-  // program file's full path; the command line (each usage request shows the usage message at
-  // once); the windows; the settings load.
+  // Start-up up to the settings load: the application's icon (the installed one, else the
+  // program's own picture) and desktop entry; title, program folder and settings file name from
+  // the program file's full path; the command line (each usage request shows the usage message at
+  // once); the seven windows in the order Taa, Tll, Tss, Tzz, Tdd, Tff, Tee, each given the edit
+  // context menu as soon as it exists, and joined: the name dialogs hand their names to the main
+  // window's NamenEinfuegen, Tff shares the main window's undo stack; the settings load.
   Programm(const Text& programmDatei, const std::vector<Text>& argumente);
   ~Programm();
 
@@ -53,11 +64,22 @@ class Programm {
 
   const Programmwerte& Werte() const { return werte_; }
   Taa& aa() const { return *aa_; }
+  Tll& ll() const { return *ll_; }
+  Tss& ss() const { return *ss_; }
+  Tzz& zz() const { return *zz_; }
+  Tdd& dd() const { return *dd_; }
+  Tff& ff() const { return *ff_; }
   Tee& ee() const { return *ee_; }
+  const Fenster& Alle() const { return fenster_; }
 
  private:
   Programmwerte werte_;
   std::unique_ptr<Taa> aa_;
+  std::unique_ptr<Tll> ll_;
+  std::unique_ptr<Tss> ss_;
+  std::unique_ptr<Tzz> zz_;
+  std::unique_ptr<Tdd> dd_;
+  std::unique_ptr<Tff> ff_;
   std::unique_ptr<Tee> ee_;
   Fenster fenster_;
 };

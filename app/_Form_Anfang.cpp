@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -13,9 +18,16 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
+#include <algorithm>
 
 #include "app/Herstellungslauf.h"
+#include "dialogs/_Form_Dateien.h"
 #include "dialogs/_Form_Einstellungen.h"
+#include "dialogs/_Form_Funktionen.h"
+#include "dialogs/_Form_Letzte.h"
+#include "dialogs/_Form_Standard.h"
+#include "dialogs/_Form_Zahlen.h"
 #include "lib/_lx_ZeichenEinfach_1.h"
 #include "ui/Bilder.h"
 #include "ui/TextQt.h"
@@ -118,7 +130,50 @@ QString Gekuerzt(const Text& name) {
          NachQt(name.substr(name.size() - (kLaenge / 2 - 1)));
 }
 
+// The mouse shows the wait cursor while folders are scanned.
+class Warten {
+ public:
+  Warten() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~Warten() { QApplication::restoreOverrideCursor(); }
+  Warten(const Warten&) = delete;
+  Warten& operator=(const Warten&) = delete;
+};
+
+bool HatLokaleDateien(const QMimeData* daten) {
+  if (daten == nullptr || !daten->hasUrls()) return false;
+  const QList<QUrl> urls = daten->urls();
+  return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+// Dropped items are only read: the drop is offered to the file manager as a copy (or a link),
+// never as a move, after which the file manager would remove the originals.
+bool AlsKopieAnnehmen(QDropEvent& ereignis) {
+  if (ereignis.possibleActions() & Qt::CopyAction)
+    ereignis.setDropAction(Qt::CopyAction);
+  else if (ereignis.possibleActions() & Qt::LinkAction)
+    ereignis.setDropAction(Qt::LinkAction);
+  else
+    return false;
+  ereignis.accept();
+  return true;
+}
+
+const QString kNichtsGefunden = QStringLiteral("Kein Verzeichnis und keine Datei wurden gefunden.");
+
 }  // namespace
+
+std::vector<Text> AbgelegtePfade(const QMimeData& daten) {
+  std::vector<Text> pfade;
+  for (const QUrl& url : daten.urls()) {
+    if (!url.isLocalFile()) continue;
+    const QString rechner = url.host();
+    if (!rechner.isEmpty() && rechner != QStringLiteral("localhost")) continue;
+    // The path's bytes as the file system knows them, not what QString makes of invalid UTF-8.
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (!bytes.isEmpty()) pfade.push_back(AusUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
+  }
+  return pfade;
+}
 
 Text HilfeStueckAuspacken(Zeichen code) {
   const char32_t* gespeichert = kHilfeSonst;
@@ -210,8 +265,12 @@ Taa::Taa(const Programmwerte& werte) : werte_(werte) {
   connect(BuListeLoeschen, &QPushButton::clicked, this, &Taa::BuListeLoeschenClick);
   connect(BuHilfe, &QPushButton::clicked, this, [this] { BuHilfeClick(BuHilfe); });
   connect(Button1, &QPushButton::clicked, this, &Taa::Button1Click);
-  // BuAlteNamen, BuMeineStandardNamen, BuSucheHier, BuSucheAnders, BuZahlen and BuSpezial open
-  // dialogs that are not built yet; they do nothing so far.
+  connect(BuAlteNamen, &QPushButton::clicked, this, &Taa::BuAlteNamenClick);
+  connect(BuMeineStandardNamen, &QPushButton::clicked, this, &Taa::BuMeineStandardNamenClick);
+  connect(BuZahlen, &QPushButton::clicked, this, &Taa::BuZahlenClick);
+  connect(BuSpezial, &QPushButton::clicked, this, &Taa::BuSpezialClick);
+  connect(BuSucheHier, &QPushButton::clicked, this, [this] { BuSucheHierClick(BuSucheHier); });
+  connect(BuSucheAnders, &QPushButton::clicked, this, [this] { BuSucheHierClick(BuSucheAnders); });
 
   // Key preview: the window sees every key before the control that has the focus.
   installEventFilter(this);
@@ -224,6 +283,7 @@ void Taa::FormCreate() {
   setWindowTitle(NachQt(werte_.titel));
   BuOKV->setHidden(!werte_.verzeichnisseGewuenscht);
   BuOKD->setHidden(!werte_.dateienGewuenscht);
+  setAcceptDrops(true);
   RueckgaengigStapel = TextListe{Text()};
   setWindowIcon(QApplication::windowIcon());
   QPalette farben = MePfad->palette();
@@ -271,6 +331,8 @@ void Taa::FormShow() {
 }
 
 bool Taa::eventFilter(QObject* objekt, QEvent* ereignis) {
+  // The editors take dragged text themselves; dragged files are the window's.
+  if (objekt != this && DateienZiehen(ereignis)) return true;
   if (ereignis->type() != QEvent::KeyPress) return QWidget::eventFilter(objekt, ereignis);
   const auto* taste = static_cast<QKeyEvent*>(ereignis);
   FormKeyDown(taste->key());
@@ -404,6 +466,87 @@ void Taa::Button1Click() {
   ee.setFixedSize(420, ee.BuOK->y() + ee.BuOK->height() + 10);
   UeberFormZentrieren(ee, *this);
   ee.exec();
+}
+
+bool Taa::DateienZiehen(QEvent* ereignis) {
+  const QEvent::Type art = ereignis->type();
+  if (art != QEvent::DragEnter && art != QEvent::DragMove && art != QEvent::Drop) return false;
+  auto* ziehen = static_cast<QDropEvent*>(ereignis);
+  if (!HatLokaleDateien(ziehen->mimeData()) || !AlsKopieAnnehmen(*ziehen)) return false;
+  if (art == QEvent::Drop) {
+    // The drag ends first; the file manager is not kept waiting while the picker is open.
+    QTimer::singleShot(0, this, [this, pfade = AbgelegtePfade(*ziehen->mimeData())] { FormDropFiles(pfade); });
+  }
+  return true;
+}
+
+void Taa::dragEnterEvent(QDragEnterEvent* ereignis) {
+  if (!DateienZiehen(ereignis)) ereignis->ignore();
+}
+
+void Taa::dragMoveEvent(QDragMoveEvent* ereignis) {
+  if (!DateienZiehen(ereignis)) ereignis->ignore();
+}
+
+void Taa::dropEvent(QDropEvent* ereignis) {
+  if (!DateienZiehen(ereignis)) ereignis->ignore();
+}
+
+void Taa::FormDropFiles(const std::vector<Text>& pfade) {
+  if (pfade.empty()) return;
+  GefundeneNamen namen;
+  {
+    Warten warten;
+    namen = AbgelegteNamen(pfade);
+  }
+  GefundeneNamenZeigen(namen);
+}
+
+void Taa::BuSucheHierClick(QPushButton* sender) {
+  Text ordner;
+  if (sender == BuSucheHier) {
+    ordner = AusQt(MePfad->toPlainText());
+  } else {
+    ordner = AusQt(QFileDialog::getExistingDirectory(this, QStringLiteral("Wo soll gesucht werden?"), QDir::homePath()));
+  }
+  if (ordner.empty()) return;
+  GefundeneNamen namen;
+  {
+    Warten warten;
+    namen = OrdnerNamen(ordner);
+  }
+  if (namen.Leer()) {
+    MeldungZeigen(kNichtsGefunden);
+    return;
+  }
+  GefundeneNamenZeigen(namen);
+}
+
+void Taa::GefundeneNamenZeigen(const GefundeneNamen& namen) {
+  if (fenster_.dd == nullptr) return;
+  fenster_.dd->GefundeneNamenZeigen(namen.verzeichnisse, namen.dateien, *this);
+}
+
+void Taa::DialogZeigen(QDialog* dialog) {
+  if (dialog == nullptr) return;
+  UeberFormZentrieren(*dialog, *this);
+  dialog->exec();
+}
+
+void Taa::BuAlteNamenClick() { DialogZeigen(fenster_.ll); }
+
+void Taa::BuMeineStandardNamenClick() { DialogZeigen(fenster_.ss); }
+
+void Taa::BuZahlenClick() { DialogZeigen(fenster_.zz); }
+
+void Taa::BuSpezialClick() {
+  DialogZeigen(fenster_.ff);
+  // The list has just been rewritten (or not): the user goes on working in it.
+  NamenEditorFokussieren();
+}
+
+void Taa::NamenEditorFokussieren() {
+  if (RiHaupt->isVisible() && RiHaupt->isEnabled()) RiHaupt->setFocus();
 }
 
 void Taa::KopierSchalterZeigen(bool sichtbar) { BiZA->setHidden(!sichtbar); }

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 #include "app/_subs.h"
 #include "lib/Text.h"
 
+class QDialog;
 class QLabel;
+class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -23,6 +26,11 @@ struct Programmwerte {
   bool verzeichnisseGewuenscht = true;
   bool dateienGewuenscht = true;
 };
+
+// The local paths of the file URLs in dragged data, in their order, with the exact bytes of the
+// file names (also those that are not valid UTF-8); other URLs and empty paths are left out.
+// "file:///a/b%20c" -> "/a/b c"; "https://x/y" -> nothing.
+std::vector<Text> AbgelegtePfade(const QMimeData& daten);
 
 // HilfeStueckAuspacken: one piece of the help text, stored scrambled: the characters at the odd
 // positions (1st, 3rd, ...) of the stored form, each lowered by one fixed offset, in reverse order.
@@ -46,6 +54,10 @@ class Taa : public QWidget {
   // window's RueckgaengigStapel; both announce whether a snapshot is left.
   void RueckgaengigMerken();
   void LetzteFunktionRueckgaengig();
+
+  // The paths dropped onto the window (AbgelegteNamen) into the found-names picker; nothing
+  // happens without a path.
+  void FormDropFiles(const std::vector<Text>& pfade);
 
   const Programmwerte& Werte() const { return werte_; }
 
@@ -85,6 +97,11 @@ class Taa : public QWidget {
  protected:
   bool eventFilter(QObject* objekt, QEvent* ereignis) override;
   void showEvent(QShowEvent* ereignis) override;
+  // Files and folders dragged from a file manager: taken anywhere on the window, on the two
+  // editors too, always as a copy, so the file manager never removes what was dropped.
+  void dragEnterEvent(QDragEnterEvent* ereignis) override;
+  void dragMoveEvent(QDragMoveEvent* ereignis) override;
+  void dropEvent(QDropEvent* ereignis) override;
 
  private:
   void FormCreate();
@@ -99,6 +116,18 @@ class Taa : public QWidget {
   void SpeedButton2Click();
   void SpeedButton1Click();
   void BuListeLoeschenClick();
+  // Centred over this window (kept inside the work area), shown modally; returns when it closed.
+  void DialogZeigen(QDialog* dialog);
+  void BuAlteNamenClick();
+  void BuMeineStandardNamenClick();
+  void BuZahlenClick();
+  void BuSpezialClick();
+  // BuSucheHier searches the folder in the path field, any other sender a folder the user chooses.
+  void BuSucheHierClick(QPushButton* sender);
+  void GefundeneNamenZeigen(const GefundeneNamen& namen);
+  void NamenEditorFokussieren();
+  // True when the event was a drag of local files and has been dealt with.
+  bool DateienZiehen(QEvent* ereignis);
   void BuHilfeClick(QPushButton* sender);
   void Button1Click();
 

@@ -32,7 +32,8 @@ struct Box {
 };
 
 // While it lives, every modal widget that opens is recorded and closed: message boxes by their
-// OK button, other dialogs by reject(). beimOeffnen runs first, while the box is still open.
+// OK button, other dialogs by reject(). beimOeffnen runs first, while the box is still open; a
+// box it closes itself is left alone.
 class ModalWaechter {
  public:
   explicit ModalWaechter(std::function<void(QWidget*)> beimOeffnen = {}) : beimOeffnen_(std::move(beimOeffnen)) {
@@ -56,6 +57,11 @@ class ModalWaechter {
     }
     boxen_.append(box);
     if (beimOeffnen_) beimOeffnen_(modal);
+    // beimOeffnen may have closed it itself (a button of the dialog).
+    if (!modal->isVisible()) {
+      zuletzt_ = nullptr;
+      return;
+    }
     if (auto* meldung = qobject_cast<QMessageBox*>(modal)) {
       meldung->button(QMessageBox::Ok)->click();
     } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
