@@ -3,8 +3,9 @@
 // list: `xargs -d '\n' mkdir -p` for folders, `xargs -d '\n' touch` for files (for nested files
 // the 1,000 parent folders first with `xargs -d '\n' mkdir -p`, since touch makes no folders).
 //
-// BM_LaufX times the run's own work: the lines of the list (in memory, as the editor hands them
-// over) turned into names with NameAusZeile and made with NamenHerstellen. Boden_LaufX times the
+// BM_LaufX times the run's own work, what the create button's handler does up to the settings
+// save: the lines taken from an editor (QPlainTextEdit) holding the list, turned into names with
+// NameAusZeile and made with NamenHerstellen. Boden_LaufX times the
 // xargs processes from their start to their end. BM_ProgrammX times the whole program from its
 // process start to its end: start-up with the main window (offscreen), the list put into RiHaupt,
 // the button clicked, the run, the settings saved; it is compared with the same floor.
@@ -32,6 +33,7 @@
 #include "app/Herstellungslauf.h"
 #include "app/Programm.h"
 #include "bench/BenchHilfe.h"
+#include "ui/TextQt.h"
 
 extern char** environ;
 
@@ -91,7 +93,7 @@ std::string ListeSchreiben(const std::vector<std::string>& namen, const std::str
 
 struct Fall {
   std::vector<std::string> namen;
-  std::vector<Text> zeilen;   // the same names as the editor's lines
+  QString text;               // the names as the editor's text
   std::string liste;          // the names, one a line
   std::string elternListe;    // nested files: their parent folders, one a line
 };
@@ -103,7 +105,7 @@ const Fall& FallVon(Form form, bool dateien) {
   Fall& fall = faelle[f][d];
   if (!fertig[f][d]) {
     fall.namen = Namen(form, dateien);
-    for (const std::string& n : fall.namen) fall.zeilen.push_back(AusUtf8(n));
+    for (const std::string& n : fall.namen) fall.text += QString::fromStdString(n) + QChar(u'\n');
     const std::string stamm = gBasis + "/liste-" + std::to_string(f) + std::to_string(d);
     fall.liste = ListeSchreiben(fall.namen, stamm + ".txt");
     if (form == Form::Verschachtelt && dateien) fall.elternListe = ListeSchreiben(Eltern(fall.namen), stamm + "-eltern.txt");
@@ -175,13 +177,15 @@ std::size_t Erwartet(Form form) { return form == Form::Flach ? kFlach : kOben * 
 
 void Lauf(benchmark::State& state, Form form, bool dateien) {
   const Fall& fall = FallVon(form, dateien);
+  QPlainTextEdit editor;
+  editor.setPlainText(fall.text);
   for (auto _ : state) {
     const std::string ordner = NeuerOrdner();
     const Text basis = AusUtf8(ordner + "/");
     const double cpu = bench::CpuSekunden();
     const auto anfang = Uhr::now();
     std::vector<Text> namen;
-    for (const Text& zeile : fall.zeilen)
+    for (const Text& zeile : ZeilenAusEditor(editor))
       if (std::optional<Text> name = NameAusZeile(zeile, dateien, true)) namen.push_back(std::move(*name));
     const std::vector<NichtHergestellt> fehler = NamenHerstellen(basis, namen, dateien);
     const auto ende = Uhr::now();
@@ -315,6 +319,9 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--programm") == 0) return ordalis::ProgrammLaufen(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  int qtArgc = 1;
+  QApplication anwendung(qtArgc, argv);  // for the editor of the run's own work
   std::error_code fehler;
   ordalis::gSelbst = std::filesystem::read_symlink("/proc/self/exe", fehler).string();
   ordalis::gBasis = ordalis::bench::ScratchOrdner("lauf");
