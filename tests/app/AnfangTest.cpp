@@ -7,7 +7,12 @@
 #include <QToolButton>
 
 #include "Hilfen.h"
+#include "dialogs/_Form_Dateien.h"
 #include "dialogs/_Form_Einstellungen.h"
+#include "dialogs/_Form_Funktionen.h"
+#include "dialogs/_Form_Letzte.h"
+#include "dialogs/_Form_Standard.h"
+#include "dialogs/_Form_Zahlen.h"
 
 using namespace ordalis;
 using namespace ordalis::test;
@@ -235,22 +240,25 @@ class AnfangTest : public QObject {
     QCOMPARE(folge, (QStringList{"BuOKD", "BuOKV", "BuProgEnde", "BuHilfe", "RiHaupt"}));
   }
 
-  // Every caption fits its control: text width inside the control's width, nothing cut off.
+  // Every caption of the seven windows fits its control: text width inside the control's width,
+  // nothing cut off.
   void beschriftungenPassen() {
     Lauf lauf;
     QVERIFY(lauf.Starten({"%ZIEL%"}));
-    QList<QWidget*> fenster{&lauf.aa(), &lauf.ee()};
-    lauf.ee().ensurePolished();
+    const Programm& p = *lauf.programm;
+    QList<QWidget*> fenster{&p.aa(), &p.ll(), &p.ss(), &p.zz(), &p.dd(), &p.ff(), &p.ee()};
+    for (QWidget* f : fenster) f->ensurePolished();
     for (QWidget* f : fenster) {
       // The dialogs are children of the main window: each control is checked in its own window.
       for (QAbstractButton* knopf : f->findChildren<QAbstractButton*>()) {
         if (knopf->text().isEmpty() || knopf->window() != f) continue;
-        const int breite = knopf->fontMetrics().horizontalAdvance(knopf->text());
+        // Blanks around a caption (the special functions pad theirs) are the button's margin.
+        const int breite = knopf->fontMetrics().horizontalAdvance(knopf->text().trimmed());
         QVERIFY2(breite + 6 <= knopf->width(), qPrintable(knopf->objectName()));
         QVERIFY2(knopf->fontMetrics().height() + 4 <= knopf->height(), qPrintable(knopf->objectName()));
       }
       for (QLabel* etikett : f->findChildren<QLabel*>()) {
-        if (etikett->window() != f) continue;
+        if (etikett->window() != f || etikett->isHidden()) continue;  // never shown: a measuring label
         const QSize noetig = etikett->wordWrap()
                                  ? QSize(etikett->width(), etikett->heightForWidth(etikett->width()))
                                  : etikett->sizeHint();
