@@ -83,20 +83,26 @@ unsigned Ausloeser(std::u32string_view text) {
 bool Umschreiben(std::u32string_view text, unsigned regeln, Text& ziel) {
   const Latin1Tabelle& latin1 = Latin1();
   bool heikel = false;
+  // Room for the longest result (every character rewritten into two), written through a pointer
+  // and cut to size at the end: no capacity test per character.
+  const std::size_t alt = ziel.size();
+  ziel.resize(alt + 2 * text.size());
+  Zeichen* aus = ziel.data() + alt;
   for (Zeichen c : text) {
-    const Ersetzung e = Einordnen(c);
+    const Ersetzung e = c < 256 ? latin1.ersetzung[c] : NachFaltung(plattform::Faltung(c));
     if (e.regel == 0) {
       heikel = heikel || (c < 256 ? latin1.heikel[c] : Heikel(c));
     } else if (c >= 128 && !e.ausloeser) {
       heikel = true;  // 'ſ': becomes "s1" as s does, yet differs from s where its rule is not applied
     }
     if (e.regel & regeln) {
-      ziel.push_back(e.erstes);
-      ziel.push_back(e.zweites);
+      *aus++ = e.erstes;
+      *aus++ = e.zweites;
     } else {
-      ziel.push_back(c);
+      *aus++ = c;
     }
   }
+  ziel.resize(static_cast<std::size_t>(aus - ziel.data()));
   return heikel;
 }
 
