@@ -507,7 +507,8 @@ void Taa::BuSucheHierClick(QPushButton* sender) {
   if (sender == BuSucheHier) {
     ordner = AusQt(MePfad->toPlainText());
   } else {
-    ordner = AusQt(QFileDialog::getExistingDirectory(this, QStringLiteral("Wo soll gesucht werden?"), QDir::homePath()));
+    ordner = AusQt(
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Wo soll gesucht werden?"), QDir::homePath()));
   }
   if (ordner.empty()) return;
   GefundeneNamen namen;

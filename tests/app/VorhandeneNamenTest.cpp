@@ -87,9 +87,11 @@ class VorhandeneNamenTest : public QObject {
     QTest::addColumn<QStringList>("inhalt");
     QTest::addColumn<QStringList>("eintraege");
     QTest::addColumn<int>("verzeichnisse");
-    QTest::newRow("Endungen am letzten Punkt") << QStringList{"ziel/b.txt", "ziel/A.doc", "ziel/archiv.tar.gz", "ziel/Zeug/"}
-                                            << QStringList{"[ ] Zeug", "A", "archiv.tar", "b"} << 1;
-    QTest::newRow("Versteckte") << QStringList{"ziel/.profile", "ziel/.versteckt/", "ziel/notiz.txt", "ziel/.muster.cfg"}
+    QTest::newRow("Endungen am letzten Punkt")
+        << QStringList{"ziel/b.txt", "ziel/A.doc", "ziel/archiv.tar.gz", "ziel/Zeug/"}
+        << QStringList{"[ ] Zeug", "A", "archiv.tar", "b"} << 1;
+    QTest::newRow("Versteckte") << QStringList{"ziel/.profile", "ziel/.versteckt/", "ziel/notiz.txt",
+                                               "ziel/.muster.cfg"}
                                 << QStringList{"[ ] .versteckt", ".muster", "", "notiz"} << 1;
     QTest::newRow("Umlaute, gleiche Namen") << QStringList{"ziel/Äpfel.txt", "ziel/Apfel.txt", "ziel/Apfel.doc",
                                                            "ziel/Zebra/", "ziel/Bär/", "ziel/Bar/"}
@@ -274,7 +276,8 @@ class VorhandeneNamenTest : public QObject {
     std::unique_ptr<QMimeData> daten(new QMimeData);
     daten->setText("Text");
     if (mitUrl)
-      daten->setUrls({url.startsWith("http") ? QUrl(url) : QUrl::fromLocalFile(QString(url).replace("%ZIEL%", lauf.ziel))});
+      daten->setUrls({url.startsWith("http") ? QUrl(url)
+                                             : QUrl::fromLocalFile(QString(url).replace("%ZIEL%", lauf.ziel))});
     ModalWaechter waechter;
     QVERIFY(!Ablegen(&lauf.aa(), daten.get(), Qt::DropActions(angeboten)));
     QCoreApplication::processEvents();
