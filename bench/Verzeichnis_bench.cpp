@@ -1,6 +1,6 @@
-// VerzeichnisNamen + DateiNamen on a folder of 50,000 sub-folders and 50,000 files against a bare
-// opendir/readdir loop that sorts the names into two vectors by d_type; and each call alone
-// against a loop that collects only its kind.
+// VerzeichnisNamen + DateiNamen (both lists from one reading, as the program asks for them) on a
+// folder of 50,000 sub-folders and 50,000 files against a bare opendir/readdir loop that sorts the
+// names into two vectors by d_type; and each call alone against a loop that collects only its kind.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,8 +60,7 @@ void BM_VerzeichnisUndDateiNamen(benchmark::State& state) {
   const Text ordner = AusUtf8(gOrdner);
   for (auto _ : state) {
     TextListe ordnerNamen, dateiNamen;
-    VerzeichnisNamen(ordner, ordnerNamen);
-    DateiNamen(ordner, dateiNamen);
+    VerzeichnisUndDateiNamen(ordner, ordnerNamen, dateiNamen);
     if (ordnerNamen.size() != kJeArt + 1 || dateiNamen.size() != kJeArt + 1) state.SkipWithError("falsche Anzahl");
     benchmark::DoNotOptimize(ordnerNamen.data());
     benchmark::DoNotOptimize(dateiNamen.data());

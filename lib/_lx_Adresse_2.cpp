@@ -370,4 +370,14 @@ void DateiNamen(const Text& ordner, TextListe& namen) {
   NamenSammeln(auftrag);
 }
 
+void VerzeichnisUndDateiNamen(const Text& ordner, TextListe& ordnerNamen, TextListe& dateiNamen) {
+  ordnerNamen.assign(1, Text());
+  dateiNamen.assign(1, Text());
+  plattform::VerzeichnisLesen(NachUtf8(MitBackslashAmEnde(AdresseSchreibweise(ordner))),
+                              [&](const plattform::VerzeichnisEintrag& e) {
+                                (e.istVerzeichnis ? ordnerNamen : dateiNamen).push_back(NameAusBytes(e.name));
+                                return true;
+                              });
+}
+
 }  // namespace ordalis

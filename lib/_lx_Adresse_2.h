@@ -110,4 +110,8 @@ void NamenSammeln(const SammelAuftrag& auftrag);
 void VerzeichnisNamen(const Text& ordner, TextListe& namen);
 void DateiNamen(const Text& ordner, TextListe& namen);
 
+// Both at once, from a single reading of the folder: the same lists as VerzeichnisNamen and
+// DateiNamen, each in the order the file system delivers the entries.
+void VerzeichnisUndDateiNamen(const Text& ordner, TextListe& ordnerNamen, TextListe& dateiNamen);
+
 }  // namespace ordalis

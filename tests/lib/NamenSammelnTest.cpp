@@ -91,6 +91,13 @@ TEST_F(NamenImOrdner, VerzeichnisNamenAndDateiNamenSplitTheEntries) {
     EXPECT_EQ(Sortiert(namen), ordner);
     DateiNamen(pfad, namen);
     EXPECT_EQ(Sortiert(namen), dateien);
+    // One reading of the folder gives the same two lists, and in the same order as the two calls.
+    TextListe beideOrdner{U"alt"}, beideDateien{U"alt"}, einzeln;
+    VerzeichnisUndDateiNamen(pfad, beideOrdner, beideDateien);
+    VerzeichnisNamen(pfad, einzeln);
+    EXPECT_EQ(beideOrdner, einzeln);
+    DateiNamen(pfad, einzeln);
+    EXPECT_EQ(beideDateien, einzeln);
   }
 }
 
@@ -108,6 +115,9 @@ TEST_F(NamenImOrdner, NothingToListGivesOnlyElementZero) {
     TextListe namen{U"alt", U"alt"};
     f.ordner ? VerzeichnisNamen(P(f.pfad), namen) : DateiNamen(P(f.pfad), namen);
     EXPECT_EQ(namen, TextListe{Text()});
+    TextListe ordnerNamen{U"alt"}, dateiNamen{U"alt"};
+    VerzeichnisUndDateiNamen(P(f.pfad), ordnerNamen, dateiNamen);
+    EXPECT_EQ(f.ordner ? ordnerNamen : dateiNamen, TextListe{Text()});
   }
 }
 
