@@ -83,7 +83,8 @@ void BM_SortierFolge(benchmark::State& state) {
   }
   bench::ZielSetzen(state, 3.0);
 }
-BENCHMARK(BM_SortierFolge)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The keys may be built on several threads: the CPU time counts all of them.
+BENCHMARK(BM_SortierFolge)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void Boden_SortierFolge(benchmark::State& state) {
   const TextListe& namen = Liste();
@@ -114,7 +115,7 @@ void Boden_SortierFolge(benchmark::State& state) {
     benchmark::DoNotOptimize(folge.data());
   }
 }
-BENCHMARK(Boden_SortierFolge)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Boden_SortierFolge)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace ordalis

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/DeutscheSortierung.h"
@@ -110,32 +113,70 @@ constexpr unsigned kAlleRegeln = kRegelSz | kRegelAe | kRegelOe | kRegelUe | kRe
 
 // The texts of a string sort with their keys. For a text with no Heikel character the key of its
 // fully rewritten form orders exactly as DeutschVergleichen: rules that neither text triggers only
-// put the same digit behind the same letters in both.
+// put the same digit behind the same letters in both. The keys come from the collator, or, when every
+// text is printable ASCII apart from the rewritten letters, from a table of ASCII weights; the
+// collator's share is built on several threads for long lists.
 class Schluesselliste {
  public:
-  explicit Schluesselliste(std::vector<const Text*> texte) : texte_(std::move(texte)) {
+  // faeden: how many threads build the keys; 0 lets the list decide (several only for long lists).
+  Schluesselliste(std::vector<const Text*> texte, unsigned faeden) : texte_(std::move(texte)) {
     const std::size_t n = texte_.size();
     anfang_.resize(n + 1);
     vorne_.resize(n);
     heikel_.resize(n);
-    bytes_.reserve(n * 48);
-    plattform::Schluesselbauer bauer;
-    Text nfc, voll;
-    for (std::size_t i = 0; i < n; ++i) {
-      const Text& text = *texte_[i];
-      // Below U+0300 every text is NFC already; NfcAnwenden would only copy.
-      const bool zusammensetzen = std::any_of(text.begin(), text.end(), [](Zeichen c) { return c >= 0x300; });
-      if (zusammensetzen) {
-        nfc.assign(text);
-        plattform::NfcAnwenden(nfc);
+    // Printable ASCII and the German letters the rules rewrite become printable ASCII; when all
+    // texts are such, the keys come from a table instead of the collator.
+    tabelle_ = plattform::Schluesselbauer::AsciiTauglich(U"") &&
+               std::all_of(texte_.begin(), texte_.end(), [](const Text* t) {
+                 return std::all_of(t->begin(), t->end(), [](Zeichen c) {
+                   return (c >= 0x20 && c < 0x7F) || c == U'ä' || c == U'ö' || c == U'ü' ||
+                          c == U'Ä' || c == U'Ö' || c == U'Ü' || c == U'ß';
+                 });
+               });
+    if (faeden == 0 && tabelle_) faeden = 1;  // too cheap to share out
+    if (faeden == 0) {
+      faeden = n >= kParallelAb ? std::max(1u, std::thread::hardware_concurrency()) : 1;
+    }
+    faeden = static_cast<unsigned>(std::min<std::size_t>(faeden, std::max<std::size_t>(1, n / 64)));
+    bytes_.reserve(n * 48 / faeden);
+    if (faeden <= 1) {
+      Bauen(0, n, bytes_);
+    } else {
+      // Thread t builds the keys of a contiguous share of the texts into its own buffer; the
+      // shares are joined in order afterwards, so the result is that of one thread.
+      std::vector<std::vector<std::uint8_t>> teile(faeden);
+      std::vector<std::exception_ptr> fehler(faeden);
+      std::vector<std::thread> helfer;
+      const auto grenze = [&](unsigned t) { return n * t / faeden; };
+      for (unsigned t = 1; t < faeden; ++t) {
+        const auto arbeit = [this, &teile, &fehler, t, von = grenze(t), bis = grenze(t + 1)] {
+          try {
+            teile[t].reserve((bis - von) * 48);
+            Bauen(von, bis, teile[t]);
+          } catch (...) {
+            fehler[t] = std::current_exception();
+          }
+        };
+        try {
+          helfer.emplace_back(arbeit);
+        } catch (const std::system_error&) {
+          arbeit();  // no thread to be had: this one does the share
+        }
       }
-      voll.clear();
-      heikel_[i] = Umschreiben(zusammensetzen ? nfc : text, kAlleRegeln, voll);
-      anfang_[i] = bytes_.size();
-      const std::size_t laenge = bauer.Anhaengen(voll, bytes_);
-      std::uint64_t v = 0;
-      for (std::size_t b = 0; b < 8; ++b) v = (v << 8) | (b < laenge ? bytes_[anfang_[i] + b] : 0);
-      vorne_[i] = v;
+      try {
+        Bauen(0, grenze(1), bytes_);
+      } catch (...) {
+        fehler[0] = std::current_exception();
+      }
+      for (std::thread& h : helfer) h.join();
+      for (const std::exception_ptr& f : fehler) {
+        if (f) std::rethrow_exception(f);
+      }
+      for (unsigned t = 1; t < faeden; ++t) {
+        const std::size_t versatz = bytes_.size();
+        for (std::size_t i = grenze(t); i < grenze(t + 1); ++i) anfang_[i] += versatz;
+        bytes_.insert(bytes_.end(), teile[t].begin(), teile[t].end());
+      }
     }
     anfang_[n] = bytes_.size();
   }
@@ -153,11 +194,37 @@ class Schluesselliste {
   }
 
  private:
+  static constexpr std::size_t kParallelAb = 4096;
+
+  // Keys of the texts von..bis-1 appended to bytes; anfang_ receives their offsets in bytes.
+  void Bauen(std::size_t von, std::size_t bis, std::vector<std::uint8_t>& bytes) {
+    plattform::Schluesselbauer bauer;
+    Text nfc, voll;
+    for (std::size_t i = von; i < bis; ++i) {
+      const Text& text = *texte_[i];
+      // Below U+0300 every text is NFC already; NfcAnwenden would only copy.
+      const bool zusammensetzen = std::any_of(text.begin(), text.end(), [](Zeichen c) { return c >= 0x300; });
+      if (zusammensetzen) {
+        nfc.assign(text);
+        plattform::NfcAnwenden(nfc);
+      }
+      voll.clear();
+      heikel_[i] = Umschreiben(zusammensetzen ? nfc : text, kAlleRegeln, voll);
+      anfang_[i] = bytes.size();
+      const std::size_t laenge =
+          tabelle_ ? plattform::Schluesselbauer::AnhaengenAscii(voll, bytes) : bauer.Anhaengen(voll, bytes);
+      std::uint64_t v = 0;
+      for (std::size_t b = 0; b < 8; ++b) v = (v << 8) | (b < laenge ? bytes[anfang_[i] + b] : 0);
+      vorne_[i] = v;
+    }
+  }
+
   std::vector<const Text*> texte_;
   std::vector<std::uint8_t> bytes_;
   std::vector<std::size_t> anfang_;
   std::vector<std::uint64_t> vorne_;
   std::vector<std::uint8_t> heikel_;
+  bool tabelle_ = false;  // keys by Schluesselbauer::AnhaengenAscii
 };
 
 // Binary insertion of the indices 2..anzahl into blocks; vergleiche(k, j) compares the key of the
@@ -243,10 +310,10 @@ std::vector<std::int32_t> ZahlenSortieren(const std::vector<Wert>* werte) {
 }
 
 // texte[0] stands for element 0 and is not sorted.
-std::vector<std::int32_t> TexteSortieren(std::vector<const Text*> texte) {
+std::vector<std::int32_t> TexteSortieren(std::vector<const Text*> texte, unsigned faeden = 0) {
   const auto anzahl = static_cast<std::int32_t>(texte.size() - 1);
   if (anzahl <= 0) return {0};
-  const Schluesselliste schluessel(std::move(texte));
+  const Schluesselliste schluessel(std::move(texte), faeden);
   return BlockSortieren(anzahl, [&schluessel](std::int32_t k, std::int32_t j) {
     return schluessel.Vergleichen(static_cast<std::size_t>(k), static_cast<std::size_t>(j));
   });
@@ -324,6 +391,14 @@ std::vector<std::int32_t> SortierFolge(const TextListe& liste) {
   SortierSchluessel s;
   s.a = &liste;
   return SortierFolgeAllgemein(s);
+}
+
+std::vector<std::int32_t> SortierFolge(const TextListe& liste, unsigned faeden) {
+  static const Text leer;
+  const std::int32_t n = HoechsterIndex(&liste);
+  std::vector<const Text*> texte(static_cast<std::size_t>(n) + 1, &leer);
+  for (std::int32_t i = 1; i <= n; ++i) texte[i] = &liste[i];
+  return TexteSortieren(std::move(texte), std::max(1u, faeden));
 }
 
 }  // namespace ordalis

@@ -45,6 +45,11 @@ struct SortierSchluessel {
 std::vector<std::int32_t> SortierFolgeAllgemein(const SortierSchluessel& schluessel);
 
 // SortierFolgeAllgemein with key kind 11 on the one-based list: {"", "b", "A", "ä"} -> {3, 2, 3, 1}.
+// Long lists get their sort keys built on all hardware threads.
 std::vector<std::int32_t> SortierFolge(const TextListe& liste);
+
+// SortierFolge with the keys built on exactly `faeden` threads (at least one, at most one per 64
+// names), whatever the list's length; the order is the same for any count.
+std::vector<std::int32_t> SortierFolge(const TextListe& liste, unsigned faeden);
 
 }  // namespace ordalis

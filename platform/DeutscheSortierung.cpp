@@ -146,11 +146,74 @@ bool GrundgewichtPruefen(Zeichen c) {
   });
 }
 
+// The weights of the printable ASCII characters, lower-cased, per level as ranks 2.. (0: the
+// character has no weight on that level). A text's weights are compared level by level, element by
+// element; ranks keep that order and leave 0 and 1 to end the key and separate its levels.
+struct AsciiGewichte {
+  bool brauchbar = false;
+  std::array<std::array<std::uint8_t, 3>, 128> rang{};
+};
+
+AsciiGewichte AsciiBauen() {
+  AsciiGewichte g;
+  const icu::Collator& kollator = *Kollation().voll;
+  std::array<std::array<std::vector<std::uint8_t>, 3>, 128> teile;
+  for (char16_t c = 0x20; c < 0x7F; ++c) {
+    const char16_t klein = KleinLatin1(c);
+    std::uint8_t schluessel[64];
+    const std::int32_t n = kollator.getSortKey(&klein, 1, schluessel, sizeof schluessel);
+    if (n <= 0 || n > static_cast<std::int32_t>(sizeof schluessel)) return g;
+    // The key: primary weights 01 secondary 01 tertiary 00.
+    std::size_t ebene = 0;
+    for (std::int32_t i = 0; i + 1 < n; ++i) {
+      if (schluessel[i] == 1) {
+        if (++ebene > 2) return g;
+      } else {
+        teile[c][ebene].push_back(schluessel[i]);
+      }
+    }
+    if (ebene != 2 || schluessel[n - 1] != 0) return g;
+  }
+  for (std::size_t ebene = 0; ebene < 3; ++ebene) {
+    std::vector<std::vector<std::uint8_t>> werte;
+    for (char16_t c = 0x20; c < 0x7F; ++c) {
+      if (!teile[c][ebene].empty()) werte.push_back(teile[c][ebene]);
+    }
+    std::sort(werte.begin(), werte.end());
+    werte.erase(std::unique(werte.begin(), werte.end()), werte.end());
+    // A weight that begins another would make element-wise and bytewise comparison differ.
+    for (std::size_t i = 1; i < werte.size(); ++i) {
+      const auto& a = werte[i - 1];
+      if (a.size() <= werte[i].size() && std::equal(a.begin(), a.end(), werte[i].begin())) return g;
+    }
+    if (werte.size() > 250) return g;
+    for (char16_t c = 0x20; c < 0x7F; ++c) {
+      if (teile[c][ebene].empty()) continue;
+      const auto stelle = std::lower_bound(werte.begin(), werte.end(), teile[c][ebene]);
+      g.rang[c][ebene] = static_cast<std::uint8_t>(2 + (stelle - werte.begin()));
+    }
+  }
+  g.brauchbar = true;
+  return g;
+}
+
+const AsciiGewichte& Ascii() {
+  static const AsciiGewichte g = AsciiBauen();
+  return g;
+}
+
 // Results of GrundgewichtPruefen for the BMP, filled as characters turn up: 0 unknown, 1 no, 2 yes.
 // The value is the same whoever computes it, so relaxed access suffices.
 std::atomic<std::uint8_t> gGrundgewichtBmp[0x10000];
 
 }  // namespace
+
+namespace icu_intern {
+class Kollator {
+ public:
+  std::unique_ptr<icu::Collator> kopie;
+};
+}  // namespace icu_intern
 
 void NfcAnwenden(Text& text) {
   // Below U+0300 every character is NFC and none combines with its predecessor.
@@ -200,9 +263,16 @@ bool GrundgewichtWieSAOUPlus(Zeichen c) {
   return wert == 2;
 }
 
+Schluesselbauer::Schluesselbauer() : kollator_(std::make_unique<icu_intern::Kollator>()) {
+  kollator_->kopie.reset(Kollation().voll->clone());
+  if (!kollator_->kopie) throw std::runtime_error("ICU: Kollator nicht kopierbar");
+}
+
+Schluesselbauer::~Schluesselbauer() = default;
+
 std::size_t Schluesselbauer::Anhaengen(std::u32string_view text, std::vector<std::uint8_t>& ziel) {
   KleinUtf16(text, klein_, utf16_);
-  const icu::Collator& kollator = *Kollation().voll;
+  const icu::Collator& kollator = *kollator_->kopie;
   const auto laenge = static_cast<std::int32_t>(klein_.size());
   if (puffer_.size() < klein_.size() * 4 + 16) puffer_.resize(klein_.size() * 4 + 16);
   auto n = static_cast<std::size_t>(kollator.getSortKey(klein_.data(), laenge, puffer_.data(),
@@ -218,6 +288,29 @@ std::size_t Schluesselbauer::Anhaengen(std::u32string_view text, std::vector<std
   }
   ziel.insert(ziel.end(), puffer_.begin(), puffer_.begin() + static_cast<std::ptrdiff_t>(n));
   return n;
+}
+
+bool Schluesselbauer::AsciiTauglich(std::u32string_view text) {
+  return Ascii().brauchbar &&
+         std::all_of(text.begin(), text.end(), [](char32_t c) { return c >= 0x20 && c < 0x7F; });
+}
+
+std::size_t Schluesselbauer::AnhaengenAscii(std::u32string_view text, std::vector<std::uint8_t>& ziel) {
+  const AsciiGewichte& g = Ascii();
+  const std::size_t alt = ziel.size();
+  ziel.resize(alt + 3 * text.size() + 3);
+  std::uint8_t* aus = ziel.data() + alt;
+  for (std::size_t ebene = 0; ebene < 3; ++ebene) {
+    if (ebene > 0) *aus++ = 1;
+    for (char32_t c : text) {
+      const std::uint8_t r = g.rang[c & 0x7F][ebene];
+      *aus = r;
+      aus += r != 0;
+    }
+  }
+  *aus++ = 0;
+  ziel.resize(static_cast<std::size_t>(aus - ziel.data()));
+  return ziel.size() - alt;
 }
 
 }  // namespace ordalis::plattform

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,17 +30,38 @@ int KollationVergleichen(std::u32string_view t1, std::u32string_view t2);
 // 'u' or '+': true for 'a', 'á', 'å', 'š', 'ø', '＋'; false for 'b', 'é', '1', '-'.
 bool GrundgewichtWieSAOUPlus(Zeichen c);
 
-// Makes the collation keys of many texts, reusing its buffers (one object per thread).
+namespace icu_intern {
+class Kollator;
+}
+
+// Makes the collation keys of many texts, reusing its buffers; each object has its own copy of the
+// collator, so objects in different threads work independently.
 class Schluesselbauer {
  public:
+  Schluesselbauer();
+  ~Schluesselbauer();
+  Schluesselbauer(const Schluesselbauer&) = delete;
+  Schluesselbauer& operator=(const Schluesselbauer&) = delete;
+
   // Appends the key of the lower-cased text, ended by a 0 byte, to ziel and returns its length.
   // Two keys compare bytewise (memcmp) as KollationVergleichen compares their texts.
   std::size_t Anhaengen(std::u32string_view text, std::vector<std::uint8_t>& ziel);
+
+  // True when every character of text is printable ASCII (U+0020..U+007E) and such texts can have
+  // keys from a table (each of these characters has one collation element and no contraction).
+  static bool AsciiTauglich(std::u32string_view text);
+
+  // For a text that is AsciiTauglich: appends a key, ended by a 0 byte, made from a table of the
+  // weights of single characters, and returns its length. Such keys compare bytewise exactly as
+  // KollationVergleichen compares their texts, but only with keys made the same way, never with
+  // those of Anhaengen. Much cheaper than Anhaengen.
+  static std::size_t AnhaengenAscii(std::u32string_view text, std::vector<std::uint8_t>& ziel);
 
  private:
   std::u16string utf16_;
   std::u16string klein_;
   std::vector<std::uint8_t> puffer_;
+  std::unique_ptr<icu_intern::Kollator> kollator_;
 };
 
 }  // namespace ordalis::plattform

@@ -262,6 +262,95 @@ TEST(SortierFolge, VergleichtPaareWieDeutschVergleichen) {
   }
 }
 
+// Lists of printable ASCII and the German letters get their keys from a table of single-character
+// weights instead of the collator; the order must not change. All of printable ASCII, so every
+// punctuation mark meets letters, digits, blanks, apostrophe and hyphen.
+Text AsciiUndUmlaute() {
+  Text alphabet;
+  for (char32_t c = 0x20; c < 0x7F; ++c) alphabet += c;
+  return alphabet + U"äöüÄÖÜß";
+}
+
+TEST(SortierFolge, TabellenschluesselGleichtDerEinfuegung) {
+  std::mt19937 zufall(17);
+  const Text alle = AsciiUndUmlaute();
+  const Text eng = U"aAäÄoOöÖuUüÜsSßbB-+' ._,12~!";
+  for (const Text* alphabet : {&alle, &eng}) {
+    for (int maxLaenge : {3, 8}) {
+      const TextListe liste = Zufallsliste(zufall, *alphabet, 400, maxLaenge);
+      EXPECT_EQ(SortierFolge(liste), NachVerfahren(liste)) << U8(*alphabet) << " " << maxLaenge;
+    }
+  }
+  // The same names once with a character outside the table, which sends all to the collator.
+  TextListe liste = Zufallsliste(zufall, eng, 300, 5);
+  const Folge mitTabelle = SortierFolge(liste);
+  liste.push_back(U"\u00E9");
+  Folge ohne = SortierFolge(liste);
+  ohne.erase(std::find(ohne.begin() + 1, ohne.end(), 301));
+  ohne[0] = 300;
+  EXPECT_EQ(ohne, mitTabelle);
+}
+
+// Every text of one or two printable ASCII characters: a pair the collator weighs as one unit
+// would sort differently by the table.
+TEST(SortierFolge, TabellenschluesselAllerZweierAusAscii) {
+  TextListe liste(1);
+  for (char32_t a = 0x20; a < 0x7F; ++a) {
+    liste.push_back(Text(1, a));
+    for (char32_t b = 0x20; b < 0x7F; ++b) liste.push_back(Text{a, b});
+  }
+  std::shuffle(liste.begin() + 1, liste.end(), std::mt19937(23));
+  EXPECT_EQ(SortierFolge(liste), NachVerfahren(liste));
+}
+
+TEST(SortierFolge, TabellenschluesselVergleichtPaareWieDeutschVergleichen) {
+  std::mt19937 zufall(19);
+  const Text alle = AsciiUndUmlaute();
+  std::vector<std::pair<Text, Text>> paare = {
+      {U"co-op", U"coop"}, {U"a'b", U"ab"}, {U"a-b", U"a'b"}, {U"Maße", U"Masse"}, {U"a b", U"a_b"},
+      {U"10", U"2"}, {U"name.x", U"name_x"}, {U"a+", U"a-"}, {U"Ab", U"ab"}, {U"", U" "}, {U"~", U"+"}};
+  for (int i = 0; i < 8000; ++i) paare.emplace_back(Zufallstext(zufall, alle, 4), Zufallstext(zufall, alle, 4));
+  for (const auto& [a, b] : paare) {
+    const int erwartet = DeutschVergleichen(a, b);
+    const bool aVorB = SortierFolge(EinsBasiert({b, a}))[1] == 2;
+    const bool bVorA = SortierFolge(EinsBasiert({a, b}))[1] == 2;
+    ASSERT_EQ(aVorB ? -1 : bVorA ? 1 : 0, erwartet) << U8(a) << " <> " << U8(b);
+    ASSERT_FALSE(aVorB && bVorA);
+  }
+}
+
+// Long lists build their keys on several threads, each on its share of the names; the order must
+// be that of one thread, also where names whose keys are inexact meet across the shares.
+TEST(SortierFolge, GleicheFolgeMitMehrerenFaeden) {
+  std::mt19937 zufall(21);
+  const Text silben[] = {U"Mül", U"ler", U"Straß", U"e", U"Bär", U"Öl", U"über", U"groß", U"Maße",
+                         U"Masse", U"co", U"op", U"-", U" ", U"Ó", U"O", U"Sá", U"ſ", U"a\u0308", U"σ"};
+  TextListe liste(1);
+  for (int i = 0; i < 3000; ++i) {
+    Text name;
+    for (int k = std::uniform_int_distribution<int>(1, 4)(zufall); k > 0; --k) {
+      name += silben[std::uniform_int_distribution<std::size_t>(0, std::size(silben) - 1)(zufall)];
+    }
+    liste.push_back(name);
+  }
+  for (int i = 0; i < 1000; ++i) liste.push_back(Zufallstext(zufall, kAlphabetSchwer, 6));
+  const Folge einer = SortierFolge(liste, 1);
+  ASSERT_EQ(einer[0], 4000);
+  for (int i = 2; i <= 4000; ++i) {
+    ASSERT_LE(DeutschVergleichen(liste[einer[i - 1]], liste[einer[i]]), 0)
+        << U8(liste[einer[i - 1]]) << " / " << U8(liste[einer[i]]);
+  }
+  for (unsigned faeden : {2u, 3u, 7u}) {
+    SCOPED_TRACE(faeden);
+    EXPECT_EQ(SortierFolge(liste, faeden), einer);
+  }
+  EXPECT_EQ(SortierFolge(liste), einer);
+  // Above the length from which the keys are built in parallel without being asked.
+  TextListe lang = liste;
+  for (int i = 1; i <= 4000; ++i) lang.push_back(liste[i] + U"x");
+  EXPECT_EQ(SortierFolge(lang), SortierFolge(lang, 1));
+}
+
 TEST(SortierFolge, ErgibtGeordnetePermutation) {
   std::mt19937 zufall(9);
   const Text sicher = U"aAäÄoOöÖuUüÜsSßbBzZ-+' ._,129é";
