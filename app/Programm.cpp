@@ -86,6 +86,8 @@ Programm::Programm(const Text& programmDatei, const std::vector<Text>& argumente
   QApplication::setFont(schrift);
   werte_.programmOrdner = AdresseVerzeichnis(programmDatei);
   werte_.einstellungsDateiName = EinstellungsDateiName(programmDatei);
+  EinstellungsDatei = EinstellungsDateiPfad(werte_.programmOrdner, werte_.einstellungsDateiName);
+  ListeBeimStart.clear();
 
   // Until the main window exists, the application's title is the program file's name up to its first dot.
   const Text dateiname = AdresseDateiname(programmDatei);
@@ -126,7 +128,14 @@ Programm::Programm(const Text& programmDatei, const std::vector<Text>& argumente
   QObject::connect(ee_.get(), &Tee::txtEndung, aa_.get(), &Taa::DateiSchalterBeschriften);
   QObject::connect(aa_.get(), &Taa::beendenAngefordert, qApp, &QCoreApplication::quit);
 
-  EinstellungenLadenSpeichern(fenster_, true);
+  // A settings file that cannot be read ends the program: starting with the defaults would
+  // overwrite the user's names at the first save.
+  const IniErgebnis geladen = EinstellungenLadenSpeichern(fenster_, true);
+  if (!geladen.ok) {
+    einstellungenGeladen_ = false;
+    MeldungFensterZeigen(QMessageBox::Critical, aa->windowTitle() + QStringLiteral(": Abbruch"),
+                         geladen.fehler + QStringLiteral("\n\nDas Programm wird beendet."));
+  }
 }
 
 Programm::~Programm() {
@@ -141,6 +150,7 @@ Programm::~Programm() {
 }
 
 bool Programm::Starten() {
+  if (!einstellungenGeladen_) return false;
   Taa& aa = *aa_;
   const Text& pfad = werte_.zielpfad;
   if (DateiVorhanden(pfad)) {

@@ -53,13 +53,16 @@ class Programm {
   // the program file's full path; the command line (each usage request shows the usage message at
   // once); the seven windows in the order Taa, Tll, Tss, Tzz, Tdd, Tff, Tee, each given the edit
   // context menu as soon as it exists, and joined: the name dialogs hand their names to the main
-  // window's NamenEinfuegen, Tff shares the main window's undo stack; the settings load.
+  // window's NamenEinfuegen, Tff shares the main window's undo stack; the settings file's path
+  // (EinstellungsDateiPfad) and its load. A settings file that cannot be read is named with the
+  // reason in an error box, and Starten then ends at once.
   Programm(const Text& programmDatei, const std::vector<Text>& argumente);
   ~Programm();
 
-  // The rest of start-up: the target path check (false after its error box, when the path is
-  // neither an existing file nor an existing folder), the copy button's hint, the main window
-  // shown with the editor focused. A request to end quits the application's message loop.
+  // The rest of start-up (false at once when the settings could not be loaded): the target path
+  // check (false after its error box, when the path is neither an existing file nor an existing
+  // folder), the copy button's hint, the main window shown with the editor focused. A request to
+  // end quits the application's message loop.
   bool Starten();
 
   const Programmwerte& Werte() const { return werte_; }
@@ -82,6 +85,7 @@ class Programm {
   std::unique_ptr<Tff> ff_;
   std::unique_ptr<Tee> ee_;
   Fenster fenster_;
+  bool einstellungenGeladen_ = true;
 };
 
 }  // namespace ordalis

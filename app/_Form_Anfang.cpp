@@ -160,6 +160,15 @@ bool AlsKopieAnnehmen(QDropEvent& ereignis) {
 
 const QString kNichtsGefunden = QStringLiteral("Kein Verzeichnis und keine Datei wurden gefunden.");
 
+// The settings saved before the program ends; a failed save is shown, and the program stays open.
+bool EinstellungenGespeichert(const Fenster& fenster, const Text& titel) {
+  const IniErgebnis ergebnis = EinstellungenLadenSpeichern(fenster, false);
+  if (ergebnis.ok) return true;
+  MeldungFensterZeigen(QMessageBox::Critical, NachQt(titel),
+                       ergebnis.fehler + QStringLiteral("\n\nDas Programm bleibt offen."));
+  return false;
+}
+
 }  // namespace
 
 std::vector<Text> AbgelegtePfade(const QMimeData& daten) {
@@ -391,13 +400,11 @@ void Taa::BuOKVClick(QPushButton* sender) {
     MeldungFensterZeigen(QMessageBox::Warning, NachQt(werte_.titel), text);
     return;
   }
-  EinstellungenLadenSpeichern(fenster_, false);
-  emit beendenAngefordert();
+  if (EinstellungenGespeichert(fenster_, werte_.titel)) emit beendenAngefordert();
 }
 
 void Taa::BuProgEndeClick() {
-  EinstellungenLadenSpeichern(fenster_, false);
-  emit beendenAngefordert();
+  if (EinstellungenGespeichert(fenster_, werte_.titel)) emit beendenAngefordert();
 }
 
 void Taa::BiZAClick() {

@@ -1,9 +1,14 @@
 #include "app/_subs.h"
 
-#include <QCheckBox>
 #include <utility>
 
+#include "app/Einstellungen.h"
+#include "app/_Form_Anfang.h"
 #include "dialogs/_Form_Einstellungen.h"
+#include "dialogs/_Form_Funktionen.h"
+#include "dialogs/_Form_Letzte.h"
+#include "dialogs/_Form_Standard.h"
+#include "dialogs/_Form_Zahlen.h"
 #include "lib/_lx_Adresse_2.h"
 #include "lib/_lx_Feld_3.h"
 #include "lib/_lx_ZeichenEinfach_1.h"
@@ -116,22 +121,12 @@ GefundeneNamen AbgelegteNamen(const std::vector<Text>& pfade) {
   return namen;
 }
 
-void EinstellungenLadenSpeichern(const Fenster& fenster, bool laden) {
-  if (!laden) {
-    // The save of the settings file goes here, when the file format unit exists.
-    return;
-  }
-  // The options in the order the settings file stores them, with the defaults of a missing file.
-  const std::pair<QCheckBox*, bool> optionen[] = {
-      {fenster.ee->CheSchalterKopieSichtbar, true},
-      {fenster.ee->CheAutoSelect, false},
-      {fenster.ee->CheReturnTaste, false},
-      {fenster.ee->CheTxt, true},
-  };
-  for (const auto& [box, wert] : optionen) {
-    box->setCheckState(wert ? Qt::Checked : Qt::Unchecked);
-    box->setTristate(false);
-  }
+Text EinstellungsDatei;
+Text ListeBeimStart;
+
+IniErgebnis EinstellungenLadenSpeichern(const Fenster& fenster, bool laden) {
+  const EinstellungsFenster einstellungsFenster{fenster.aa, fenster.ll, fenster.ss, fenster.zz, fenster.ff, fenster.ee};
+  return EinstellungenLadenSpeichern(einstellungsFenster, EinstellungsDatei, laden, ListeBeimStart);
 }
 
 }  // namespace ordalis

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib/Text.h"
+#include "ui/_lx_IniControls_2.h"
 
 namespace ordalis {
 
@@ -78,11 +79,21 @@ void RueckgaengigMerken(TextListe& stapel, const Text& editorText);
 // Takes the last snapshot off the stack and returns it; nothing when the stack holds none.
 std::optional<Text> LetzteFunktionRueckgaengig(TextListe& stapel);
 
-// laden true: gives every stored control its value, the four options of Tee included: each of
-// their boxes leaves the grayed third state for checked or unchecked, so the click handlers run
-// once, and the third state is switched off. laden false: writes the settings file.
-// Until the settings file is built, the load gives every control its default (as a missing file
-// does: options on, off, off, on) and the save writes nothing.
-void EinstellungenLadenSpeichern(const Fenster& fenster, bool laden);
+// The settings file's full path, fixed once at start-up (EinstellungsDateiPfad: beside the
+// program, or in the user's configuration folder).
+extern Text EinstellungsDatei;
+
+// The name editor's text as the load restored it; the save moves it into the name history when
+// the list has changed since. Empty until the load.
+extern Text ListeBeimStart;
+
+// The settings file EinstellungsDatei for the program's windows (EinstellungenLadenSpeichern of
+// Einstellungen with ListeBeimStart). laden true: every stored control gets its value or its
+// default, the four options of Tee included (their click handlers run once, their third state is
+// switched off); ListeBeimStart becomes the restored list. laden false: the name history is
+// brought up to date and the whole file written; a failed save leaves the old file and the
+// history as they were. ok false with the reason, naming the file, when the file cannot be read
+// or written.
+IniErgebnis EinstellungenLadenSpeichern(const Fenster& fenster, bool laden);
 
 }  // namespace ordalis

@@ -1,6 +1,9 @@
 // The built program as a whole: started as a process on its own X server, driven by xdotool
-// as a user would, and ended with the exit status of each described end.
+// as a user would, and ended with the exit status of each described end. Each test starts its
+// own copy of the program in a temporary folder, so the settings file lies there and the build
+// folder stays untouched.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -29,10 +32,21 @@ class ProgrammEndeTest : public QObject {
     server_.waitForFinished(5000);
   }
 
-  // A target path that names nothing: the error box, and after its OK the exit status 1.
-  void fehlenderPfad() {
+  // The two ends at start-up, each after an error box whose caption ends in "Abbruch" and its OK,
+  // with the exit status 1: a target path that names nothing; a settings file that cannot be read
+  // (a folder in its place), which stays as it was.
+  void abbruch_data() {
+    QTest::addColumn<bool>("zielFehlt");
+    QTest::newRow("Pfad fehlt") << true;
+    QTest::newRow("Einstellungsdatei unlesbar") << false;
+  }
+  void abbruch() {
+    QFETCH(bool, zielFehlt);
     QProcess programm;
-    Starten(programm, {ordner_.path() + "/fehlt"});
+    const QString kopie = ProgrammKopie(QTest::currentDataTag());
+    const QString einstellungen = QFileInfo(kopie).path() + "/ordalis_CHS1.CFG";
+    if (!zielFehlt) QVERIFY(QDir().mkpath(einstellungen));
+    Starten(programm, kopie, {zielFehlt ? ordner_.path() + "/fehlt" : Ziel("abbruch-ziel")});
     const QString box = Fenster("Abbruch");
     QVERIFY(!box.isEmpty());
     QVERIFY(Xdotool({"windowfocus", "--sync", box}));
@@ -40,13 +54,15 @@ class ProgrammEndeTest : public QObject {
     QVERIFY(programm.waitForFinished(15000));
     QCOMPARE(programm.exitStatus(), QProcess::NormalExit);
     QCOMPARE(programm.exitCode(), 1);
+    if (!zielFehlt) QVERIFY(QFileInfo(einstellungen).isDir());
   }
 
-  // Escape ends the program normally: exit status 0, nothing created.
+  // Escape ends the program normally: exit status 0, nothing created, the settings saved beside it.
   void escape() {
     QProcess programm;
     const QString ziel = Ziel("escape");
-    Starten(programm, {ziel});
+    const QString kopie = ProgrammKopie("escape");
+    Starten(programm, kopie, {ziel});
     const QString fenster = Fenster("Ordalis \\(Version 9\\)");
     QVERIFY(!fenster.isEmpty());
     QVERIFY(Xdotool({"windowfocus", "--sync", fenster}));
@@ -55,13 +71,17 @@ class ProgrammEndeTest : public QObject {
     QCOMPARE(programm.exitStatus(), QProcess::NormalExit);
     QCOMPARE(programm.exitCode(), 0);
     QVERIFY(QDir(ziel).isEmpty());
+    // Written by the save: the start-up load alone leaves a file without blocks ("0").
+    QFile einstellungen(QFileInfo(kopie).path() + "/ordalis_CHS1.CFG");
+    QVERIFY(einstellungen.open(QIODevice::ReadOnly));
+    QVERIFY(einstellungen.readAll().contains("\r\n17\r\n"));
   }
 
   // Typed names and the folder button pressed from the keyboard: the folders exist, exit status 0.
   void herstellen() {
     QProcess programm;
     const QString ziel = Ziel("herstellen");
-    Starten(programm, {ziel, "V"});
+    Starten(programm, ProgrammKopie("herstellen"), {ziel, "V"});
     const QString fenster = Fenster("Ordalis \\(Version 9\\)");
     QVERIFY(!fenster.isEmpty());
     QVERIFY(Xdotool({"windowfocus", "--sync", fenster}));
@@ -77,12 +97,23 @@ class ProgrammEndeTest : public QObject {
   }
 
  private:
-  void Starten(QProcess& programm, const QStringList& argumente) {
+  // A copy of the built program, alone in a new folder of the temporary folder.
+  QString ProgrammKopie(const QString& name) {
+    const QString ordner = ordner_.path() + "/programm-" + name;
+    const QString kopie = ordner + "/ordalis";
+    if (!QDir().mkpath(ordner) || !QFile::copy(ORDALIS_PROGRAMM, kopie)) return {};
+    return kopie;
+  }
+
+  void Starten(QProcess& programm, const QString& programmDatei, const QStringList& argumente) {
+    QVERIFY(!programmDatei.isEmpty());
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
     umgebung.insert("DISPLAY", anzeige_);
     umgebung.insert("QT_QPA_PLATFORM", "xcb");
     programm.setProcessEnvironment(umgebung);
-    programm.setProgram(ORDALIS_PROGRAMM);
+    // Should the program folder ever not be writable, the settings go to a temporary folder too.
+    umgebung.insert("XDG_CONFIG_HOME", ordner_.path() + "/konfiguration");
+    programm.setProgram(programmDatei);
     programm.setArguments(argumente);
     programm.start();
     QVERIFY(programm.waitForStarted(10000));
