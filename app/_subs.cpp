@@ -58,16 +58,18 @@ Text LetzterTeil(const Text& pfad) {
 
 namespace {
 
-// The sub-folders or files of the folder; nothing for a path that is not absolute, which would
-// otherwise be read relative to wherever the program was started.
-TextListe Gescannt(const Text& ordner, bool verzeichnisse) {
-  TextListe namen{Text()};
-  if (ordner.empty() || ordner.front() != U'/') return namen;
-  if (verzeichnisse)
-    VerzeichnisNamen(ordner, namen);
-  else
-    DateiNamen(ordner, namen);
-  return namen;
+// The sub-folders and the files of the folder, from one reading; nothing for a path that is not
+// absolute, which would otherwise be read relative to wherever the program was started.
+struct Eintraege {
+  TextListe verzeichnisse{Text()};
+  TextListe dateien{Text()};
+};
+
+Eintraege Gescannt(const Text& ordner) {
+  Eintraege eintraege;
+  if (!ordner.empty() && ordner.front() == U'/')
+    VerzeichnisUndDateiNamen(ordner, eintraege.verzeichnisse, eintraege.dateien);
+  return eintraege;
 }
 
 void OhneEndungen(TextListe& dateien) {
@@ -82,8 +84,9 @@ void Anhaengen(TextListe& liste, TextListe&& dazu) {
 
 GefundeneNamen OrdnerNamen(const Text& ordner) {
   GefundeneNamen namen;
-  namen.verzeichnisse = DeutschSortiert(Gescannt(ordner, true));
-  namen.dateien = DeutschSortiert(Gescannt(ordner, false));
+  const Eintraege eintraege = Gescannt(ordner);
+  namen.verzeichnisse = DeutschSortiert(eintraege.verzeichnisse);
+  namen.dateien = DeutschSortiert(eintraege.dateien);
   OhneEndungen(namen.dateien);
   return namen;
 }
@@ -110,8 +113,9 @@ GefundeneNamen AbgelegteNamen(const std::vector<Text>& pfade) {
   TextListe unterordner{Text()};
   TextListe enthalteneDateien{Text()};
   for (std::size_t i = 1; i < ordner.size(); ++i) {
-    Anhaengen(unterordner, Gescannt(ordner[i], true));
-    Anhaengen(enthalteneDateien, Gescannt(ordner[i], false));
+    Eintraege eintraege = Gescannt(ordner[i]);
+    Anhaengen(unterordner, std::move(eintraege.verzeichnisse));
+    Anhaengen(enthalteneDateien, std::move(eintraege.dateien));
   }
   // The empty entry separates the dropped folders from what was found in them.
   namen.verzeichnisse.emplace_back();
