@@ -13,13 +13,6 @@
 
 namespace ordalis {
 
-class Tll;
-class Tss;
-class Tzz;
-class Tdd;
-class Tff;
-class Tee;
-
 // The id of the installed desktop entry and icon: "de.ordalis.Ordalis".
 extern const QString kDesktopKennung;
 

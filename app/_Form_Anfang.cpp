@@ -30,6 +30,7 @@
 #include "dialogs/_Form_Zahlen.h"
 #include "lib/_lx_ZeichenEinfach_1.h"
 #include "ui/Bilder.h"
+#include "ui/Schrift.h"
 #include "ui/TextQt.h"
 #include "ui/_lx_Control_1.h"
 #include "ui/_lx_Dialog_1.h"
@@ -87,14 +88,6 @@ constexpr int kKleinsteSchrift = 6;
 constexpr int kGroessteSchrift = 30;
 constexpr int kMeldungHoechstens = 20;
 
-QFont Fensterschrift(int pixel, bool fett) {
-  QFont schrift(QStringLiteral("Liberation Sans"));
-  schrift.setStyleHint(QFont::SansSerif);
-  schrift.setPixelSize(pixel);
-  schrift.setBold(fett);
-  return schrift;
-}
-
 template <typename T>
 T* Neu(QWidget* eltern, const char* name, int links, int oben, int breite, int hoehe) {
   auto* w = new T(eltern);
@@ -107,7 +100,7 @@ QPushButton* NeuerKnopf(QWidget* eltern, const char* name, int links, int oben, 
                         const QString& text, bool fett = false) {
   auto* knopf = Neu<QPushButton>(eltern, name, links, oben, breite, hoehe);
   knopf->setText(text);
-  if (fett) knopf->setFont(Fensterschrift(11, true));
+  if (fett) knopf->setFont(DialogSchrift(11, true));
   knopf->setFocusPolicy(Qt::ClickFocus);
   return knopf;
 }
@@ -116,7 +109,7 @@ QLabel* NeuesEtikett(QWidget* eltern, const char* name, int links, int oben, con
                      bool fett = false) {
   auto* etikett = new QLabel(text, eltern);
   etikett->setObjectName(name);
-  if (fett) etikett->setFont(Fensterschrift(11, true));
+  if (fett) etikett->setFont(DialogSchrift(11, true));
   etikett->move(links, oben);
   etikett->adjustSize();
   return etikett;
@@ -202,10 +195,10 @@ Taa::Taa(const Programmwerte& werte) : werte_(werte) {
   setObjectName("Taa");
   if (dynamic_cast<HinweisStil*>(QApplication::style()) == nullptr)
     QApplication::setStyle(new HinweisStil(QApplication::style()->name()));
-  setFont(Fensterschrift(11, false));
+  setFont(DialogSchrift(11, false));
 
   MePfad = Neu<QPlainTextEdit>(this, "MePfad", 10, 10, 290, 55);
-  MePfad->setFont(Fensterschrift(11, true));
+  MePfad->setFont(DialogSchrift(11, true));
   MePfad->setFrameShape(QFrame::NoFrame);
   MePfad->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   MePfad->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -225,7 +218,7 @@ Taa::Taa(const Programmwerte& werte) : werte_(werte) {
   SpeedButton1->setText(QStringLiteral("-"));
   for (QToolButton* knopf : {SpeedButton2, SpeedButton1}) {
     // Characters 16 pixels high (the whole character cell), so they sit inside the 20-pixel button.
-    knopf->setFont(Fensterschrift(14, true));
+    knopf->setFont(DialogSchrift(14, true));
     knopf->setFocusPolicy(Qt::NoFocus);
   }
 

@@ -58,15 +58,11 @@ Text LetzterTeil(const Text& pfad) {
 
 namespace {
 
-// The sub-folders and the files of the folder, from one reading; nothing for a path that is not
-// absolute, which would otherwise be read relative to wherever the program was started.
-struct Eintraege {
-  TextListe verzeichnisse{Text()};
-  TextListe dateien{Text()};
-};
-
-Eintraege Gescannt(const Text& ordner) {
-  Eintraege eintraege;
+// The sub-folders and the files of the folder, from one reading, unsorted and with their
+// extensions; nothing for a path that is not absolute, which would otherwise be read relative to
+// wherever the program was started.
+GefundeneNamen Gescannt(const Text& ordner) {
+  GefundeneNamen eintraege;
   if (!ordner.empty() && ordner.front() == U'/')
     VerzeichnisUndDateiNamen(ordner, eintraege.verzeichnisse, eintraege.dateien);
   return eintraege;
@@ -84,7 +80,7 @@ void Anhaengen(TextListe& liste, TextListe&& dazu) {
 
 GefundeneNamen OrdnerNamen(const Text& ordner) {
   GefundeneNamen namen;
-  const Eintraege eintraege = Gescannt(ordner);
+  const GefundeneNamen eintraege = Gescannt(ordner);
   namen.verzeichnisse = DeutschSortiert(eintraege.verzeichnisse);
   namen.dateien = DeutschSortiert(eintraege.dateien);
   OhneEndungen(namen.dateien);
@@ -113,7 +109,7 @@ GefundeneNamen AbgelegteNamen(const std::vector<Text>& pfade) {
   TextListe unterordner{Text()};
   TextListe enthalteneDateien{Text()};
   for (std::size_t i = 1; i < ordner.size(); ++i) {
-    Eintraege eintraege = Gescannt(ordner[i]);
+    GefundeneNamen eintraege = Gescannt(ordner[i]);
     Anhaengen(unterordner, std::move(eintraege.verzeichnisse));
     Anhaengen(enthalteneDateien, std::move(eintraege.dateien));
   }

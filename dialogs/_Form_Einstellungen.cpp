@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/Schrift.h"
+
 namespace ordalis {
 
 namespace {
@@ -44,17 +46,12 @@ Tee::Tee(bool dateienGewuenscht, QWidget* parent)
                           Qt::WindowCloseButtonHint) {
   setObjectName("Tee");
   setWindowTitle(QStringLiteral("Einstellungen"));
-  QFont schrift(QStringLiteral("Liberation Sans"));
-  schrift.setStyleHint(QFont::SansSerif);
-  schrift.setPixelSize(11);
-  setFont(schrift);
+  setFont(DialogSchrift(11));
 
   BuOK = new QPushButton(QStringLiteral("OK"), this);
   BuOK->setObjectName("BuOK");
   BuOK->setGeometry(160, 176, 100, 35);
-  QFont fett = schrift;
-  fett.setBold(true);
-  BuOK->setFont(fett);
+  BuOK->setFont(DialogSchrift(11, true));
   connect(BuOK, &QPushButton::clicked, this, &QDialog::accept);
 
   CheSchalterKopieSichtbar = NeuerSchalter(this, "CheSchalterKopieSichtbar", 15);

@@ -12,6 +12,7 @@
 
 #include "lib/_lx_ZeichenEinfach_1.h"
 #include "lib/_lx_ZeichenKomplex_1.h"
+#include "ui/Schrift.h"
 #include "ui/TextQt.h"
 
 namespace ordalis {
@@ -24,14 +25,6 @@ constexpr int kMarkeBreite = 35;
 constexpr int kMarkeHoehe = 30;
 constexpr int kPanelHoehe = 165;
 const Text kZeilenende = U"\r\n";
-
-QFont Schrift(int pixel, bool fett) {
-  QFont schrift(QStringLiteral("Liberation Sans"));
-  schrift.setStyleHint(QFont::SansSerif);
-  schrift.setPixelSize(pixel);
-  schrift.setBold(fett);
-  return schrift;
-}
 
 QFrame* NeuesPanel(QWidget* eltern, const char* name) {
   auto* panel = new QFrame(eltern);
@@ -51,7 +44,7 @@ QLabel* NeueMarke(QWidget* panel, int zeile) {
   farben.setColor(QPalette::Window, Qt::black);
   farben.setColor(QPalette::WindowText, Qt::white);
   marke->setPalette(farben);
-  marke->setFont(Schrift(24, false));
+  marke->setFont(DialogSchrift(24, false));
   return marke;
 }
 
@@ -173,17 +166,17 @@ Tff::Tff(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
   setObjectName("Tff");
   setWindowTitle(QStringLiteral("Spezial-Funktionen"));
-  setFont(Schrift(11, false));
+  setFont(DialogSchrift(11, false));
 
   // Made first so that "Abbrechen" heads the focus chain and has the focus when the dialog opens.
   BuAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
   BuAbbrechen->setObjectName("BuAbbrechen");
   BuAbbrechen->resize(120, kKnopfHoehe);
-  BuAbbrechen->setFont(Schrift(11, true));
+  BuAbbrechen->setFont(DialogSchrift(11, true));
   BuZurueck = new QPushButton(QStringLiteral("letzte Funktion rückgängig"), this);
   BuZurueck->setObjectName("BuZurueck");
   BuZurueck->resize(180, kKnopfHoehe);
-  BuZurueck->setFont(Schrift(11, true));
+  BuZurueck->setFont(DialogSchrift(11, true));
   BuZurueck->setEnabled(false);
 
   PaBuch = NeuesPanel(this, "PaBuch");

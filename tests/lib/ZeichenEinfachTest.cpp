@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/lib/TextZeigen.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -16,19 +18,7 @@ using namespace std::literals;
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
-std::string Zeigen(std::u32string_view text) {
-  std::string aus;
-  for (const Zeichen c : text) {
-    if (c < 0x20 || (c >= 0xDC80 && c <= 0xDCFF)) {
-      char puffer[16];
-      std::snprintf(puffer, sizeof puffer, "\\x%X", static_cast<unsigned>(c));
-      aus += puffer;
-    } else {
-      aus += NachUtf8(std::u32string_view(&c, 1));
-    }
-  }
-  return aus;
-}
+using test::Zeigen;
 
 Text Umgedreht(Text text) {
   std::reverse(text.begin(), text.end());
