@@ -1,5 +1,6 @@
 #include "platform/DeutscheSortierung.h"
 
+#include <unicode/coleitr.h>
 #include <unicode/coll.h>
 #include <unicode/tblcoll.h>
 #include <unicode/uchar.h>
@@ -26,9 +27,8 @@ constexpr char16_t kRegeln[] =
     u"<'['<\\\\<']'<'^'<'_'<'`'<'{'<'|'<'}'<'~'<'+'<'<'<'='<'>'";
 
 struct Kollatoren {
-  std::unique_ptr<icu::Collator> voll;     // the comparison itself
-  std::unique_ptr<icu::Collator> primaer;  // the same at primary strength, for the weight test
-  std::array<std::vector<std::uint8_t>, 5> saouPlus;  // primary weights of s, a, o, u, +
+  std::unique_ptr<icu::RuleBasedCollator> voll;  // the comparison itself
+  std::array<std::vector<std::uint32_t>, 5> saouPlus;  // primary weights of s, a, o, u, +
 };
 
 // Highest code point the conversions pass through; beyond it U+FFFD.
@@ -96,20 +96,27 @@ void KleinUtf16(std::u32string_view text, std::u16string& ziel, std::u16string& 
   ziel.resize(static_cast<std::size_t>(n));
 }
 
-std::vector<std::uint8_t> Primaergewichte(const icu::Collator& primaer, std::u16string_view text) {
-  std::vector<std::uint8_t> schluessel(text.size() * 8 + 16);
-  std::int32_t n = primaer.getSortKey(text.data(), static_cast<std::int32_t>(text.size()),
-                                      schluessel.data(), static_cast<std::int32_t>(schluessel.size()));
-  if (static_cast<std::size_t>(n) > schluessel.size()) {
-    schluessel.resize(static_cast<std::size_t>(n));
-    n = primaer.getSortKey(text.data(), static_cast<std::int32_t>(text.size()), schluessel.data(), n);
+// The primary weights of text's collation elements in order, each whole (ICU hands a long primary
+// out in two halves, the second marked as a continuation); elements without one are left out.
+std::vector<std::uint32_t> Primaergewichte(const icu::RuleBasedCollator& kollator, std::u16string_view text) {
+  const icu::UnicodeString u(false, text.data(), static_cast<std::int32_t>(text.size()));
+  const std::unique_ptr<icu::CollationElementIterator> elemente(kollator.createCollationElementIterator(u));
+  if (!elemente) throw std::runtime_error("ICU: Kollationselemente nicht lesbar");
+  std::vector<std::uint32_t> gewichte;
+  bool voriges = false;  // the element before had a primary weight, which a continuation completes
+  UErrorCode st = U_ZERO_ERROR;
+  for (std::int32_t e = elemente->next(st); e != icu::CollationElementIterator::NULLORDER && U_SUCCESS(st);
+       e = elemente->next(st)) {
+    const auto element = static_cast<std::uint32_t>(e);
+    if ((element & 0xC0) == 0xC0) {
+      if (voriges) gewichte.back() |= element >> 16;
+      continue;
+    }
+    voriges = (element >> 16) != 0;
+    if (voriges) gewichte.push_back(element & 0xFFFF0000);
   }
-  schluessel.resize(static_cast<std::size_t>(n));
-  // Bytes 0 and 1 only end the key or separate its levels; weight bytes are higher.
-  const auto ende = std::find_if(schluessel.begin(), schluessel.end(),
-                                 [](std::uint8_t b) { return b <= 1; });
-  schluessel.erase(ende, schluessel.end());
-  return schluessel;
+  if (U_FAILURE(st)) throw std::runtime_error("ICU: Kollationselemente nicht lesbar");
+  return gewichte;
 }
 
 Kollatoren Bauen() {
@@ -120,13 +127,11 @@ Kollatoren Bauen() {
   k.voll->setAttribute(UCOL_STRENGTH, UCOL_TERTIARY, st);
   k.voll->setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, st);
   k.voll->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_OFF, st);
-  k.primaer.reset(k.voll->clone());
-  if (!k.primaer) throw std::runtime_error("ICU: Kollator nicht kopierbar");
-  k.primaer->setAttribute(UCOL_STRENGTH, UCOL_PRIMARY, st);
   if (U_FAILURE(st)) throw std::runtime_error("ICU: Kollator nicht einstellbar");
   const char16_t buchstaben[] = u"saou+";
   for (std::size_t i = 0; i < k.saouPlus.size(); ++i) {
-    k.saouPlus[i] = Primaergewichte(*k.primaer, std::u16string_view(&buchstaben[i], 1));
+    k.saouPlus[i] = Primaergewichte(*k.voll, std::u16string_view(&buchstaben[i], 1));
+    if (k.saouPlus[i].empty()) throw std::runtime_error("ICU: Buchstabe ohne Grundgewicht");
   }
   return k;
 }
@@ -140,9 +145,10 @@ bool GrundgewichtPruefen(Zeichen c) {
   const Kollatoren& k = Kollation();
   std::u16string klein, hilfe;
   KleinUtf16(std::u32string_view(&c, 1), klein, hilfe);
-  const std::vector<std::uint8_t> gewichte = Primaergewichte(*k.primaer, klein);
-  return std::any_of(k.saouPlus.begin(), k.saouPlus.end(), [&](const std::vector<std::uint8_t>& v) {
-    return gewichte.size() >= v.size() && std::equal(v.begin(), v.end(), gewichte.begin());
+  // Anywhere in the expansion, not only at its start: "№" is "no", "㍱" is "hpa".
+  const std::vector<std::uint32_t> gewichte = Primaergewichte(*k.voll, klein);
+  return std::any_of(k.saouPlus.begin(), k.saouPlus.end(), [&](const std::vector<std::uint32_t>& v) {
+    return std::search(gewichte.begin(), gewichte.end(), v.begin(), v.end()) != gewichte.end();
   });
 }
 

@@ -26,8 +26,10 @@ Zeichen Faltung(Zeichen c);
 // "Apfel" == "apfel", "coop" < "co-op", "name.x" < "name_x", "10" < "2".
 int KollationVergleichen(std::u32string_view t1, std::u32string_view t2);
 
-// True when the primary collation weights of c (lower-cased) begin with those of 's', 'a', 'o',
-// 'u' or '+': true for 'a', 'á', 'å', 'š', 'ø', '＋'; false for 'b', 'é', '1', '-'.
+// True when one of the primary collation weights of c (lower-cased) is that of 's', 'a', 'o', 'u'
+// or '+', wherever it stands in an expansion: true for 'a', 'á', 'å', 'š', 'ø', 'æ' ("ae"),
+// '№' ("no"), '㍱' ("hpa"), 'ﬆ' ("st"); false for 'b', 'é', '1', '-', 'þ' ("th") and '＋'
+// (which keeps its place when '+' is moved).
 bool GrundgewichtWieSAOUPlus(Zeichen c);
 
 namespace icu_intern {

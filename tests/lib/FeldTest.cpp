@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unicode/unorm2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -90,8 +91,10 @@ TextListe Zufallsliste(std::mt19937& zufall, const Text& alphabet, int anzahl, i
 // The letters the rules rewrite, with the characters that share their weights (á, å) and others.
 const Text kAlphabet = U"aAäÄoOöÖuUüÜsSßbB-+' ._,12éáå";
 // Further characters that meet the rules in unusual ways: NFD marks, long s, capital sharp s,
-// Greek sigmas (lower-cased by context), a mark that composes with nothing, dashes.
-const Text kAlphabetSchwer = kAlphabet + U"\u0301\u0308\u0338ſẞΣσςøšÓó–—";
+// Greek sigmas (lower-cased by context), a mark that composes with nothing, dashes, and characters
+// that expand to several letters with an s, a, o or u inside: № ("no"), ㍱ ("hpa"), ㏇ ("co."),
+// ㍴ ("bar"), ﬆ ("st"), æ ("ae"), with n, h, p, c, t and r to meet them.
+const Text kAlphabetSchwer = kAlphabet + U"\u0301\u0308\u0338ſẞΣσςøšÓó–—№㍱㏇㍴ﬆænhpctr";
 
 // ---------------------------------------------------------------------------------------------
 
@@ -247,7 +250,10 @@ TEST(SortierFolge, VergleichtPaareWieDeutschVergleichen) {
   std::vector<std::pair<Text, Text>> paare = {
       {U"Sa", U"Sá"}, {U"O Briain", U"Ó Briain"}, {U"ſ", U"S"}, {U"Maſs", U"Mass"},
       {U"aΣ", U"aσ"}, {U"aΣ", U"aς"}, {U"ΣΑΣ", U"σας"}, {U"a̸", U"a"}, {U"a+", U"a＋"},
-      {U"Maße", U"Masse"}, {U"co–op", U"co-op"}, {U"a'b", U"ab"}};
+      {U"Maße", U"Masse"}, {U"co–op", U"co-op"}, {U"a'b", U"ab"},
+      // Characters that expand to several letters, an s, a, o or u not at their start.
+      {U"No", U"№"}, {U"Kapitel No", U"Kapitel №"}, {U"hpa", U"㍱"}, {U"co.", U"㏇"}, {U"bar", U"㍴"},
+      {U"st", U"ﬆ"}, {U"Nr. №", U"Nr. No"}};
   std::mt19937 zufall(5);
   for (const Text* alphabet : {&kAlphabet, &kAlphabetSchwer}) {
     for (int i = 0; i < 6000; ++i) paare.emplace_back(Zufallstext(zufall, *alphabet, 6), Zufallstext(zufall, *alphabet, 6));
@@ -260,6 +266,36 @@ TEST(SortierFolge, VergleichtPaareWieDeutschVergleichen) {
     ASSERT_EQ(gefunden, erwartet) << U8(a) << " <> " << U8(b);
     ASSERT_FALSE(aVorB && bVorA);
   }
+}
+
+// Every character of the BMP with a compatibility decomposition against that decomposition ("№"
+// against "No", "ﬆ" against "st", "㍱" against "hpa"): they share their primary weights, so only
+// an exact comparison tells them apart, wherever in the expansion an s, a, o or u stands.
+TEST(SortierFolge, VergleichtZeichenMitIhrerZerlegungWieDeutschVergleichen) {
+  UErrorCode st = U_ZERO_ERROR;
+  const UNormalizer2* nfkd = unorm2_getNFKDInstance(&st);
+  ASSERT_TRUE(U_SUCCESS(st));
+  int geprueft = 0;
+  for (char32_t c = 0xA0; c < 0x10000; ++c) {
+    if ((c >= 0xD800 && c < 0xE000) || (c >= 0xAC00 && c <= 0xD7A3)) continue;  // Hangul: jamo only
+    UChar zerlegt[32];
+    const UChar ein = static_cast<UChar>(c);
+    const std::int32_t n = unorm2_normalize(nfkd, &ein, 1, zerlegt, 32, &st);
+    if (U_FAILURE(st) || n <= 0 || n > 32 || (n == 1 && zerlegt[0] == ein)) {
+      st = U_ZERO_ERROR;
+      continue;
+    }
+    Text a(zerlegt, zerlegt + n);  // BMP only: no surrogate pairs
+    for (const Text& davor : {Text(), Text(U"Kapitel ")}) {
+      const Text x = davor + a, y = davor + Text(1, c);
+      const int erwartet = DeutschVergleichen(x, y);
+      const bool xVorY = SortierFolge(EinsBasiert({y, x}))[1] == 2;
+      const bool yVorX = SortierFolge(EinsBasiert({x, y}))[1] == 2;
+      ASSERT_EQ(xVorY ? -1 : yVorX ? 1 : 0, erwartet) << U8(x) << " <> " << U8(y);
+    }
+    ++geprueft;
+  }
+  EXPECT_GT(geprueft, 3000);
 }
 
 // Lists of printable ASCII and the German letters get their keys from a table of single-character
