@@ -19,12 +19,21 @@ namespace ordalis::plattform {
 namespace {
 
 // Windows' word sort lets apostrophe and dashes count only after accents and case (so "coop" and
-// "co-op" stay together) and orders punctuation as Windows does. Rule syntax: ' quotes, '' is the
+// "co-op" stay together). Every other printable character of Windows-1252 sorts as Windows sorts
+// it: the no-break space right after the blank, punctuation, currency signs and the other signs in
+// Windows' order before the digits (µ among them, ˆ as ^), the fractions between 0 and 1, ƒ as an
+// accented f, þ as "th", æ and œ as "ae" and "oe", ã before å. Rule syntax: ' quotes, '' is the
 // apostrophe, a backslash quotes one character.
 constexpr char16_t kRegeln[] =
     u"&[last secondary ignorable]<<<''<<<'-'<<<\u2013<<<\u2014"
-    u"&' '<'!'<'\"'<'#'<'$'<'%'<'&'<'('<')'<'*'<','<'.'<'/'<':'<';'<'?'<'@'"
-    u"<'['<\\\\<']'<'^'<'_'<'`'<'{'<'|'<'}'<'~'<'+'<'<'<'='<'>'";
+    u"&' '<'\u00A0'<'!'<'\"'<'#'<'$'<'%'<'&'<'('<')'<'*'<','<'.'<'/'<':'<';'<'?'<'@'"
+    u"<'['<\\\\<']'<'^'=ˆ<'_'<'`'<'{'<'|'<'}'<'~'"
+    u"<¡<¦<¨<¯<´<¸<¿<˜<‘<’<‚<“<”<„<‹<›<¢<£<¤<¥<€"
+    u"<'+'<'<'<'='<'>'<±<«<»<×<÷<§<©<¬<®<°<µ<¶<·<…<†<‡<•<‰"
+    u"&0<¼<½<¾"
+    u"&f<<ƒ"
+    u"&th=þ&ae=æ&oe=œ"
+    u"&ã<<å";
 
 struct Kollatoren {
   std::unique_ptr<icu::RuleBasedCollator> voll;  // the comparison itself

@@ -96,6 +96,31 @@ const Text kAlphabet = U"aAäÄoOöÖuUüÜsSßbB-+' ._,12éáå";
 // ㍴ ("bar"), ﬆ ("st"), æ ("ae"), with n, h, p, c, t and r to meet them.
 const Text kAlphabetSchwer = kAlphabet + U"\u0301\u0308\u0338ſẞΣσςøšÓó–—№㍱㏇㍴ﬆænhpctr";
 
+// Every printable Windows-1252 character in the order of the Windows comparison (German locale,
+// letter case ignored), smallest first; the characters of one entry compare equal. The soft
+// hyphen counts for nothing; ä, ö, ü, ß and the hyphen land where the rewriting puts them.
+const std::vector<Text> kWindowsFolge = {
+    U"\u00AD", U"'", U"–", U"—", U" ", U"\u00A0", U"!", U"\"", U"#", U"$", U"%", U"&", U"(",
+    U")", U"*", U",", U".", U"/", U":", U";", U"?", U"@", U"[", U"\\", U"]", U"^ˆ", U"_", U"`",
+    U"{", U"|", U"}", U"~", U"¡", U"¦", U"¨", U"¯", U"´", U"¸", U"¿", U"˜", U"‘", U"’", U"‚",
+    U"“", U"”", U"„", U"‹", U"›", U"¢", U"£", U"¤", U"¥", U"€", U"-", U"+", U"<", U"=", U">",
+    U"±", U"«", U"»", U"×", U"÷", U"§", U"©", U"¬", U"®", U"°", U"µ", U"¶", U"·", U"…", U"†",
+    U"‡", U"•", U"‰", U"0", U"¼", U"½", U"¾", U"1", U"¹", U"2", U"²", U"3", U"³", U"4", U"5",
+    U"6", U"7", U"8", U"9", U"Aa", U"ª", U"Áá", U"Àà", U"Ââ", U"Ãã", U"Åå", U"Ää", U"Ææ", U"Bb",
+    U"Cc", U"Çç", U"Dd", U"Ðð", U"Ee", U"Éé", U"Èè", U"Êê", U"Ëë", U"Ff", U"ƒ", U"Gg", U"Hh",
+    U"Ii", U"Íí", U"Ìì", U"Îî", U"Ïï", U"Jj", U"Kk", U"Ll", U"Mm", U"Nn", U"Ññ", U"Oo", U"º",
+    U"Óó", U"Òò", U"Ôô", U"Õõ", U"Øø", U"Öö", U"Œœ", U"Pp", U"Qq", U"Rr", U"Ss", U"Šš", U"ß",
+    U"Tt", U"Þþ", U"™", U"Uu", U"Úú", U"Ùù", U"Ûû", U"Üü", U"Vv", U"Ww", U"Xx", U"Yy", U"Ýý",
+    U"Ÿÿ", U"Zz", U"Žž",
+};
+
+// All of them in one alphabet, for random names.
+const Text kAlphabetWindows = [] {
+  Text alle;
+  for (const Text& gruppe : kWindowsFolge) alle += gruppe;
+  return alle;
+}();
+
 // ---------------------------------------------------------------------------------------------
 
 TEST(DeutschVergleichen, EinzelneVergleiche) {
@@ -132,6 +157,17 @@ TEST(DeutschVergleichen, EinzelneVergleiche) {
       {U"A\u0308", U"Azzz", 1},
       {U"Sa", U"Sá", -1},                // accent breaks a tie
       {U"O Briain", U"Ó Briain", -1},
+      {U"Æsop", U"Aesop", 0},            // ligatures as their two letters
+      {U"ŒUVRE", U"oeuvre", 0},
+      {U"Þorn", U"Thorn", 0},            // thorn as th
+      {U"½ Liter", U"1 Liter", -1},      // fractions between 0 and 1
+      {U"¾ Liter", U"1/4 Liter", -1},
+      {U"Preis €", U"Preis +", -1},      // currency signs before + ...
+      {U"Preis €", U"Preis-", -1},       // ... and before the hyphen the rules make "+1"
+      {U"a\u00A0b", U"a c", 1},         // the no-break space is no blank
+      {U"ƒ", U"fa", -1},                 // ƒ an accented f
+      {U"µm", U"mm", -1},                // µ a sign, not a letter
+      {U"Lãs", U"Lås", -1},              // tilde before ring
       {U"", U"a", -1},
       {U"", U"", 0},
   };
@@ -139,6 +175,20 @@ TEST(DeutschVergleichen, EinzelneVergleiche) {
     SCOPED_TRACE(U8(f.a) + " <> " + U8(f.b));
     EXPECT_EQ(DeutschVergleichen(f.a, f.b), f.erwartet);
     EXPECT_EQ(DeutschVergleichen(f.b, f.a), -f.erwartet);
+  }
+}
+
+// Every pair of single characters, both ways round.
+TEST(DeutschVergleichen, WindowsFolgeDerEinzelnenZeichen) {
+  for (std::size_t i = 0; i < kWindowsFolge.size(); ++i) {
+    for (std::size_t j = 0; j < kWindowsFolge.size(); ++j) {
+      const int erwartet = i < j ? -1 : i > j ? 1 : 0;
+      for (char32_t a : kWindowsFolge[i]) {
+        for (char32_t b : kWindowsFolge[j]) {
+          ASSERT_EQ(DeutschVergleichen(Text(1, a), Text(1, b)), erwartet) << U8(Text(1, a)) << " <> " << U8(Text(1, b));
+        }
+      }
+    }
   }
 }
 
@@ -233,6 +283,7 @@ TEST(SortierFolge, GleichtDerEinfuegungMitDeutschVergleichen) {
       {"kurze Namen, viele gleiche", kAlphabet, 300, 2},
       {"längere Namen", kAlphabet, 400, 8},
       {"schwierige Zeichen", kAlphabetSchwer, 400, 6},
+      {"Windows-1252", kAlphabetWindows, 400, 6},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -253,9 +304,13 @@ TEST(SortierFolge, VergleichtPaareWieDeutschVergleichen) {
       {U"Maße", U"Masse"}, {U"co–op", U"co-op"}, {U"a'b", U"ab"},
       // Characters that expand to several letters, an s, a, o or u not at their start.
       {U"No", U"№"}, {U"Kapitel No", U"Kapitel №"}, {U"hpa", U"㍱"}, {U"co.", U"㏇"}, {U"bar", U"㍴"},
-      {U"st", U"ﬆ"}, {U"Nr. №", U"Nr. No"}};
+      {U"st", U"ﬆ"}, {U"Nr. №", U"Nr. No"},
+      // Windows-1252 characters the collation is tailored for.
+      {U"Æsop", U"Aesop"}, {U"Æsop", U"Äsop"}, {U"Œl", U"Öl"}, {U"Þorn", U"Thorn"}, {U"Þórr", U"Thor"},
+      {U"½ Liter", U"1 Liter"}, {U"Preis €", U"Preis +"}, {U"Preis €", U"Preis-"}, {U"a\u00A0b", U"a c"},
+      {U"ƒ", U"fa"}, {U"Lãs", U"Lås"}, {U"µs", U"°s"}};
   std::mt19937 zufall(5);
-  for (const Text* alphabet : {&kAlphabet, &kAlphabetSchwer}) {
+  for (const Text* alphabet : {&kAlphabet, &kAlphabetSchwer, &kAlphabetWindows}) {
     for (int i = 0; i < 6000; ++i) paare.emplace_back(Zufallstext(zufall, *alphabet, 6), Zufallstext(zufall, *alphabet, 6));
   }
   for (const auto& [a, b] : paare) {
@@ -296,6 +351,44 @@ TEST(SortierFolge, VergleichtZeichenMitIhrerZerlegungWieDeutschVergleichen) {
     ++geprueft;
   }
   EXPECT_GT(geprueft, 3000);
+}
+
+// The single Windows-1252 characters sorted as one list: by the collator's keys, and the ASCII
+// ones with the German letters alone by the table of ASCII weights.
+TEST(SortierFolge, WindowsFolgeDerEinzelnenZeichen) {
+  TextListe alle(1), ascii(1);
+  std::vector<std::size_t> gruppeAlle(1), gruppeAscii(1);
+  for (std::size_t g = 0; g < kWindowsFolge.size(); ++g) {
+    for (char32_t c : kWindowsFolge[g]) {
+      alle.push_back(Text(1, c));
+      gruppeAlle.push_back(g);
+      if ((c >= 0x20 && c < 0x7F) || Text(U"äöüÄÖÜß").find(c) != Text::npos) {
+        ascii.push_back(Text(1, c));
+        gruppeAscii.push_back(g);
+      }
+    }
+  }
+  std::mt19937 zufall(29);
+  for (auto [liste, gruppe] : {std::pair{&alle, &gruppeAlle}, std::pair{&ascii, &gruppeAscii}}) {
+    SCOPED_TRACE(liste->size());
+    for (int runde = 0; runde < 5; ++runde) {
+      std::vector<std::size_t> mischung(liste->size() - 1);
+      std::iota(mischung.begin(), mischung.end(), 1);
+      std::shuffle(mischung.begin(), mischung.end(), zufall);
+      TextListe gemischt(1);
+      std::vector<std::size_t> gemischtGruppe(1);
+      for (std::size_t i : mischung) {
+        gemischt.push_back((*liste)[i]);
+        gemischtGruppe.push_back((*gruppe)[i]);
+      }
+      const Folge folge = SortierFolge(gemischt);
+      for (std::size_t i = 2; i < folge.size(); ++i) {
+        EXPECT_LE(gemischtGruppe[folge[i - 1]], gemischtGruppe[folge[i]])
+            << U8(gemischt[folge[i - 1]]) << " vor " << U8(gemischt[folge[i]]);
+      }
+      EXPECT_EQ(folge, NachVerfahren(gemischt));
+    }
+  }
 }
 
 // Lists of printable ASCII and the German letters get their keys from a table of single-character

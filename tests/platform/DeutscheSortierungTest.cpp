@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "lib/Text.h"
 
@@ -36,6 +38,28 @@ TEST(GrundgewichtWieSAOUPlus, JedesGewichtEinerErweiterung) {
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.warum);
     EXPECT_EQ(GrundgewichtWieSAOUPlus(f.c), f.erwartet);
+  }
+}
+
+// The table of ASCII weights must stay usable with the tailored collation (else every German
+// list would fall back to the collator's keys), and its keys must order as the collator compares:
+// every text of one or two printable ASCII characters against every other.
+TEST(Schluesselbauer, AsciiTabelleVergleichtWieDerKollator) {
+  ASSERT_TRUE(Schluesselbauer::AsciiTauglich(U"Kapitel 10 - co-op's (Entwurf)"));
+  EXPECT_FALSE(Schluesselbauer::AsciiTauglich(U"Preis \u00A0€"));
+  std::vector<Text> texte;
+  for (char32_t a = 0x20; a < 0x7F; ++a) {
+    texte.push_back(Text(1, a));
+    for (char32_t b : {U' ', U'\'', U'-', U'+', U'0', U'a', U'S', U'z', U'~'}) texte.push_back(Text{a, b});
+  }
+  std::vector<std::vector<std::uint8_t>> schluessel(texte.size());
+  for (std::size_t i = 0; i < texte.size(); ++i) Schluesselbauer::AnhaengenAscii(texte[i], schluessel[i]);
+  for (std::size_t i = 0; i < texte.size(); ++i) {
+    for (std::size_t j = 0; j < texte.size(); ++j) {
+      const int tabelle = schluessel[i] < schluessel[j] ? -1 : schluessel[j] < schluessel[i] ? 1 : 0;
+      ASSERT_EQ(tabelle, KollationVergleichen(texte[i], texte[j]))
+          << NachUtf8(texte[i]) << " <> " << NachUtf8(texte[j]);
+    }
   }
 }
 
