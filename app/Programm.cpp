@@ -73,6 +73,26 @@ void DeutscheUebersetzungLaden() {
     delete uebersetzung;
 }
 
+namespace {
+
+// The target path can name only what it seems to name: it is absolute and has no "." or ".."
+// component, the last one included. "/a/b" -> true; "b.txt", "/a/b/..", "/a/./b.txt" -> false.
+bool ZielpfadZulaessig(const Text& pfad) {
+  if (pfad.empty() || pfad.front() != U'/') return false;
+  // With a '/' added, a "." or ".." at the end shows as "/./" or "/../" too.
+  const Text mitTrenner = pfad + U'/';
+  return mitTrenner.find(U"/./") == Text::npos && mitTrenner.find(U"/../") == Text::npos;
+}
+
+void ZielpfadFehlerZeigen(const QString& titel, const Text& pfad) {
+  MeldungFensterZeigen(QMessageBox::NoIcon, titel + QStringLiteral(": Abbruch"),
+                       NachQt(pfad) +
+                           QStringLiteral("\n\nEin Verzeichnis oder eine Datei mit dem genannten Namen "
+                                          "ist nicht gefunden worden."));
+}
+
+}  // namespace
+
 Programm::Programm(const Text& programmDatei, const std::vector<Text>& argumente) {
   // The icon installed under the desktop entry's id, so the window and the task bar show the same;
   // the program's own picture when it is not installed.
@@ -153,15 +173,16 @@ bool Programm::Starten() {
   if (!einstellungenGeladen_) return false;
   Taa& aa = *aa_;
   const Text& pfad = werte_.zielpfad;
+  if (!ZielpfadZulaessig(pfad)) {
+    ZielpfadFehlerZeigen(aa.windowTitle(), pfad);
+    return false;
+  }
   if (DateiVorhanden(pfad)) {
     aa.MePfad->setPlainText(NachQt(AdresseVerzeichnis(pfad)));
   } else if (VerzeichnisVorhanden(pfad)) {
     aa.MePfad->setPlainText(NachQt(MitBackslashAmEnde(pfad)));
   } else {
-    MeldungFensterZeigen(QMessageBox::NoIcon, aa.windowTitle() + QStringLiteral(": Abbruch"),
-                         NachQt(pfad) +
-                             QStringLiteral("\n\nEin Verzeichnis oder eine Datei mit dem genannten Namen "
-                                            "ist nicht gefunden worden."));
+    ZielpfadFehlerZeigen(aa.windowTitle(), pfad);
     return false;
   }
   aa.BiZA->setToolTip(QStringLiteral("in die Zwischenablage kopieren:\n\"%1\"").arg(NachQt(pfad)));

@@ -53,9 +53,10 @@ class Programm {
   ~Programm();
 
   // The rest of start-up (false at once when the settings could not be loaded): the target path
-  // check (false after its error box, when the path is neither an existing file nor an existing
-  // folder), the copy button's hint, the main window shown with the editor focused. A request to
-  // end quits the application's message loop.
+  // check (false after its error box, when the path is relative, has a "." or ".." component,
+  // the last one included, or is neither an existing file nor an existing folder), the copy
+  // button's hint, the main window shown with the editor focused. A request to end quits the
+  // application's message loop.
   bool Starten();
 
   const Programmwerte& Werte() const { return werte_; }

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 
 #include "Hilfen.h"
@@ -96,16 +97,33 @@ class BefehlszeileTest : public QObject {
     QTest::newRow("Datei: ihr Ordner") << "%W%/ziel/liste.txt" << "%W%/ziel/";
     QTest::newRow("ohne Pfad: Programmordner") << "" << "%W%/";
     QTest::newRow("fehlender Pfad") << "%W%/fehlt" << "";
-    QTest::newRow("relativer Pfad") << "ziel" << "";
+    // Relative paths name nothing, though they exist seen from the working folder (the temporary folder).
+    QTest::newRow("relativer Ordner") << "ziel" << "";
+    QTest::newRow("relative Datei") << "ziel/liste.txt" << "";
+    QTest::newRow("relative Datei im Arbeitsordner") << "rel.txt" << "";
+    QTest::newRow("relative Datei mit ./") << "./rel.txt" << "";
     QTest::newRow("Pfad unter einer Datei") << "%W%/ziel/liste.txt/x" << "";
     QTest::newRow("vd ist ein Pfad") << "vd" << "";
+    // A "." or ".." component, at the end too: the folder would be another than the one named.
+    QTest::newRow("Ordner mit /./ darin") << "%W%/./ziel" << "";
+    QTest::newRow("Ordner mit /.. am Ende") << "%W%/ziel/.." << "";
+    QTest::newRow("Ordner mit /. am Ende") << "%W%/ziel/." << "";
+    QTest::newRow("Ordner mit /../ am Ende") << "%W%/ziel/../" << "";
+    QTest::newRow("Ordner mit /./ am Ende") << "%W%/ziel/./" << "";
+    QTest::newRow("Datei hinter /./") << "%W%/./ziel/liste.txt" << "";
+    QTest::newRow("Datei hinter /../") << "%W%/ziel/../ziel/liste.txt" << "";
+    QTest::newRow("Punkte in Namen bleiben") << "%W%/ziel/..a./.b" << "%W%/ziel/..a./.b/";
   }
   void zielpfadPruefung() {
     QFETCH(QString, argument);
     QFETCH(QString, pfadfeld);
     QTemporaryDir wurzel;
-    QDir().mkpath(wurzel.path() + "/ziel");
+    QDir().mkpath(wurzel.path() + "/ziel/..a./.b");
     QFile(wurzel.path() + "/ziel/liste.txt").open(QIODevice::WriteOnly);
+    QFile(wurzel.path() + "/rel.txt").open(QIODevice::WriteOnly);
+    const QString vorher = QDir::currentPath();
+    QDir::setCurrent(wurzel.path());
+    const auto zurueck = qScopeGuard([&] { QDir::setCurrent(vorher); });
     argument.replace("%W%", wurzel.path());
     pfadfeld.replace("%W%", wurzel.path());
     const QStringList argumente = argument.isEmpty() ? QStringList{} : QStringList{argument};
