@@ -312,7 +312,10 @@ void Taa::FensterKennen(const Fenster& fenster) { fenster_ = fenster; }
 
 void Taa::showEvent(QShowEvent* ereignis) {
   QWidget::showEvent(ereignis);
-  if (!ereignis->spontaneous() && !gezeigt_) {
+  // The window system shows the window again on its own (restored from minimised): the caret
+  // stays where the user left it.
+  if (ereignis->spontaneous()) return;
+  if (!gezeigt_) {
     gezeigt_ = true;
     // The frame's size is known only once the window is on the screen: centred again with it,
     // now and once the window system has answered, unless the user has moved the window meanwhile.

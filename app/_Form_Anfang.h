@@ -105,6 +105,8 @@ class Taa : public QWidget {
 
  private:
   void FormCreate();
+  // Each time the program shows the window, never when the window system shows it again (restored
+  // from minimised): brought forward, the editor's caret at the start of the text.
   void FormShow();
   // The outer window centred in the primary screen's work area (integer division toward zero).
   void InArbeitsflaecheZentrieren();

@@ -17,6 +17,29 @@
 using namespace ordalis;
 using namespace ordalis::test;
 
+namespace {
+
+// While it lives, hands every event of the object to the function before the object sees it.
+class Ereignisse : public QObject {
+ public:
+  Ereignisse(QObject* objekt, std::function<void(QEvent*)> f) : objekt_(objekt), f_(std::move(f)) {
+    objekt_->installEventFilter(this);
+  }
+  ~Ereignisse() override { objekt_->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    f_(e);
+    return false;
+  }
+
+ private:
+  QObject* objekt_;
+  std::function<void(QEvent*)> f_;
+};
+
+}  // namespace
+
 class AnfangTest : public QObject {
   Q_OBJECT
 
@@ -148,6 +171,33 @@ class AnfangTest : public QObject {
     QTest::keyClick(w, Qt::Key_Escape);
     // Once: a key that a control leaves to its window must not end (and save) twice.
     QCOMPARE(lauf.ende->count(), 1);
+  }
+
+  // Restoring the minimised window keeps the caret and the selection of the name list: only the
+  // program's own showing puts the caret at the start, not the window system's showing again.
+  void wiederherstellenBehaeltCaret() {
+    Lauf lauf;
+    QVERIFY(lauf.Starten({"%ZIEL%"}));
+    Taa& aa = lauf.aa();
+    QPlainTextEdit* editor = aa.RiHaupt;
+    editor->setPlainText("Akten\nBriefe");
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(6);
+    cursor.setPosition(12, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    int vomFenstersystem = 0;
+    Ereignisse zaehler(&aa, [&](QEvent* e) {
+      if (e->type() == QEvent::Show && e->spontaneous()) ++vomFenstersystem;
+    });
+    aa.showMinimized();
+    QTRY_VERIFY(aa.isMinimized());
+    aa.showNormal();
+    QTRY_VERIFY(!aa.isMinimized());
+    QTRY_COMPARE(vomFenstersystem, 1);
+    QCOMPARE(editor->textCursor().anchor(), 6);
+    QCOMPARE(editor->textCursor().position(), 12);
+    aa.NamenEinfuegen("Post\r\n");
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Akten\nPost\n"));
   }
 
   void pfadfeldOhneZeilenumbruch() {
