@@ -2,6 +2,7 @@
 //   ordalis [FOLDER] [V|D]    V: folders only, D: files only; /?, -?, -h, --help: usage message
 // Exit status 0 after every normal end, 1 when the target path names nothing.
 #include <QApplication>
+#include <csignal>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "app/Programm.h"
 
 int main(int argc, char** argv) {
+  // A write beyond the file size limit then fails with EFBIG and is reported like a full disk,
+  // instead of the signal ending the program with the user's list unsaved.
+  std::signal(SIGXFSZ, SIG_IGN);
   // The arguments as bytes, before Qt takes its own options out of argv.
   std::vector<ordalis::Text> argumente;
   for (int i = 1; i < argc; ++i) argumente.push_back(ordalis::AusUtf8(argv[i]));

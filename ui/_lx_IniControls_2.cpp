@@ -20,7 +20,9 @@
 #include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "ui/TextQt.h"
 #include "ui/_lx_Dialog_1.h"
@@ -274,10 +276,21 @@ IniErgebnis IniControls(bool laden, const Text& pfad, const QList<QObject*>& str
 
 IniErgebnis DateiSicherSchreiben(const Text& pfad, const std::string& bytes) {
   QSaveFile datei(NachQt(pfad));
-  if (!datei.open(QIODevice::WriteOnly))
+  // Unbuffered, so that a write the file system refuses (a full disk) fails here. Through Qt's
+  // write buffer it would fail only in the flush inside commit(), which then renames the cut-off
+  // file over the old one all the same.
+  if (!datei.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     return Fehler(QStringLiteral("geschrieben"), pfad, datei.errorString());
-  if (datei.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-    const QString grund = datei.errorString();
+  QString grund;
+  if (datei.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+    grund = datei.errorString();
+  else if (!datei.flush())
+    grund = datei.errorString();
+  // A file system may report lost data first when it is asked to store it (a network share, a
+  // disk that fails); commit() ignores the result of its own sync.
+  else if (::fsync(datei.handle()) != 0 && errno != EINVAL)
+    grund = QString::fromLocal8Bit(std::strerror(errno));
+  if (!grund.isEmpty()) {
     datei.cancelWriting();
     datei.commit();  // removes the temporary file
     return Fehler(QStringLiteral("geschrieben"), pfad, grund);

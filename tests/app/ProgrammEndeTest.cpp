@@ -2,6 +2,9 @@
 // as a user would, and ended with the exit status of each described end. Each test starts its
 // own copy of the program in a temporary folder, so the settings file lies there and the build
 // folder stays untouched.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,6 +99,58 @@ class ProgrammEndeTest : public QObject {
     QVERIFY(QFileInfo(ziel + "/Jahr/Monat").isDir());
   }
 
+  // A save past the file size limit: the write fails instead of the signal SIGXFSZ ending the
+  // program, so the error box appears, the program stays open with its list, and the previous
+  // settings file stays byte for byte.
+  void speichernUeberDateiGroessenGrenze() {
+    const QString kopie = ProgrammKopie("grenze");
+    const QString einstellungen = QFileInfo(kopie).path() + "/ordalis_CHS1.CFG";
+    {
+      QProcess erster;
+      Starten(erster, kopie, {Ziel("grenze")});
+      const QString fenster = Fenster("Ordalis \\(Version 9\\)");
+      QVERIFY(!fenster.isEmpty());
+      QVERIFY(Xdotool({"windowfocus", "--sync", fenster}));
+      QVERIFY(Xdotool({"key", "Escape"}));
+      QVERIFY(erster.waitForFinished(15000));
+      QCOMPARE(erster.exitCode(), 0);
+    }
+    QFile datei(einstellungen);
+    QVERIFY(datei.open(QIODevice::ReadOnly));
+    const QByteArray vorher = datei.readAll();
+    datei.close();
+
+    QProcess programm;
+    const rlim_t grenze = static_cast<rlim_t>(vorher.size()) + 16;
+    programm.setChildProcessModifier([grenze] {
+      ::signal(SIGXFSZ, SIG_DFL);
+      struct rlimit eng {};
+      ::getrlimit(RLIMIT_FSIZE, &eng);
+      eng.rlim_cur = grenze;
+      ::setrlimit(RLIMIT_FSIZE, &eng);
+    });
+    Starten(programm, kopie, {Ziel("grenze")});
+    const QString fenster = Fenster("Ordalis \\(Version 9\\)");
+    QVERIFY(!fenster.isEmpty());
+    QVERIFY(Xdotool({"windowfocus", "--sync", fenster}));
+    QVERIFY(Xdotool({"type", "--delay", "10", "Ein Name, der nicht mehr in die Datei passt"}));
+    QVERIFY(Xdotool({"key", "Escape"}));
+    // The error box carries the main window's title: two visible windows of that name.
+    QTRY_COMPARE_WITH_TIMEOUT(Fenster("Ordalis \\(Version 9\\)", true).size(), 2, 15000);
+    QCOMPARE(programm.state(), QProcess::Running);
+    QStringList box = Fenster("Ordalis \\(Version 9\\)", true);
+    box.removeAll(fenster);
+    QCOMPARE(box.size(), 1);
+    QVERIFY(Xdotool({"windowfocus", "--sync", box.first()}));
+    QVERIFY(Xdotool({"key", "Return"}));
+    QTRY_COMPARE_WITH_TIMEOUT(Fenster("Ordalis \\(Version 9\\)", true).size(), 1, 15000);
+    QVERIFY(!programm.waitForFinished(500));
+    QVERIFY(datei.open(QIODevice::ReadOnly));
+    QCOMPARE(datei.readAll(), vorher);
+    programm.terminate();
+    QVERIFY(programm.waitForFinished(15000));
+  }
+
  private:
   // A copy of the built program, alone in a new folder of the temporary folder.
   QString ProgrammKopie(const QString& name) {
@@ -127,15 +182,23 @@ class ProgrammEndeTest : public QObject {
 
   // The id of the first visible window whose name matches the pattern; empty after 15 seconds.
   QString Fenster(const QString& muster) {
+    const QStringList alle = Fenster(muster, false);
+    return alle.isEmpty() ? QString() : alle.first();
+  }
+
+  // The ids of all visible windows whose name matches the pattern; sofort: without waiting for one.
+  QStringList Fenster(const QString& muster, bool sofort) {
     QProcess suche;
     suche.setProcessEnvironment(Umgebung());
-    suche.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", muster});
+    QStringList argumente{"search", "--onlyvisible", "--name", muster};
+    if (!sofort) argumente.insert(1, "--sync");
+    suche.start("xdotool", argumente);
     if (!suche.waitForFinished(15000)) {
       suche.kill();
       suche.waitForFinished();
       return {};
     }
-    return QString::fromLatin1(suche.readAllStandardOutput()).split('\n').first().trimmed();
+    return QString::fromLatin1(suche.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
   }
 
   bool Xdotool(const QStringList& argumente) {
