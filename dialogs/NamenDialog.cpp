@@ -3,7 +3,7 @@
 namespace ordalis {
 
 NamenDialog::NamenDialog(QWidget* namenEditor, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : Dialogfenster(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       namenEditor_(namenEditor) {}
 
 void NamenDialog::NamenAbgeben(const QString& namen) {
@@ -13,12 +13,12 @@ void NamenDialog::NamenAbgeben(const QString& namen) {
 void NamenDialog::ClientBisRand(int rechts, int unten) { setFixedSize(rechts + 10, unten + 10); }
 
 void NamenDialog::showEvent(QShowEvent* ereignis) {
-  QDialog::showEvent(ereignis);
+  Dialogfenster::showEvent(ereignis);
   if (ersterFokus_ != nullptr) ersterFokus_->setFocus();
 }
 
 void NamenDialog::done(int ergebnis) {
-  QDialog::done(ergebnis);
+  Dialogfenster::done(ergebnis);
   FormClose();
 }
 

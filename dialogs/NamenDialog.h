@@ -3,13 +3,14 @@
 // close, give the keyboard focus back to the name editor.
 #pragma once
 
-#include <QDialog>
 #include <QPointer>
 #include <QString>
 
+#include "dialogs/Dialogfenster.h"
+
 namespace ordalis {
 
-class NamenDialog : public QDialog {
+class NamenDialog : public Dialogfenster {
   Q_OBJECT
 
  public:

@@ -49,6 +49,7 @@ Tdd::Tdd(QWidget* namenEditor, QWidget* parent)
   DateiList->setSortingEnabled(false);
   // One line per item: the view never measures 100,000 items one by one.
   DateiList->setUniformItemSizes(true);
+  DateiList->installEventFilter(this);
   OKButton = NeuerKnopf(this, "OKButton", QStringLiteral("nur Ausgewählte"), 10, 530, 120);
   AlleButton = NeuerKnopf(this, "AlleButton", QStringLiteral("alle"), 10, 490, 45);
   VButton = NeuerKnopf(this, "VButton", QStringLiteral("nur Verzeichnisse"), 65, 490, 125);
@@ -138,5 +139,13 @@ void Tdd::OKButtonClick() {
 }
 
 void Tdd::AButtonClick() { reject(); }
+
+bool Tdd::eventFilter(QObject* objekt, QEvent* ereignis) {
+  if (objekt == DateiList && IstEingabetaste(*ereignis) && DateiList->selectionModel()->hasSelection()) {
+    OKButtonClick();
+    return true;
+  }
+  return NamenDialog::eventFilter(objekt, ereignis);
+}
 
 }  // namespace ordalis

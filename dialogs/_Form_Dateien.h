@@ -1,6 +1,7 @@
 // _Form_Dateien: the found-names picker "gefundene Namen" (Tdd). It lists found folder names
 // (each marked "[ ] ") before found file names; its buttons hand all of them, only the folders,
-// only the files or the selected entries to the name editor, one name per line.
+// only the files or the selected entries to the name editor, one name per line. Enter in the list
+// takes the selected entries as "nur Ausgewählte" does; with none selected it does nothing.
 #pragma once
 
 #include <QList>
@@ -48,6 +49,10 @@ class Tdd : public NamenDialog {
   // editor gets the focus at the end.
   void GefundeneNamenZeigen(const TextListe& verzeichnisNamen, const TextListe& dateiNamen,
                             const QWidget& hauptfenster);
+
+ protected:
+  bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
  private:
   void FormCreate();
   void AlleButtonClick();

@@ -42,7 +42,7 @@ QLabel* NeuesEtikett(QWidget* eltern, const char* name, int oben, const QString&
 }  // namespace
 
 Tee::Tee(bool dateienGewuenscht, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : Dialogfenster(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
   setObjectName("Tee");
   setWindowTitle(QStringLiteral("Einstellungen"));

@@ -3,7 +3,7 @@
 // once through their click handlers, which announce the new state as signals.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/Dialogfenster.h"
 
 class QCheckBox;
 class QLabel;
@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace ordalis {
 
-class Tee : public QDialog {
+class Tee : public Dialogfenster {
   Q_OBJECT
 
  public:

@@ -162,7 +162,7 @@ Text JederErsteGross(const Text& text) {
 }
 
 Tff::Tff(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : Dialogfenster(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
   setObjectName("Tff");
   setWindowTitle(QStringLiteral("Spezial-Funktionen"));
@@ -276,7 +276,7 @@ void Tff::ZurueckAbfragen() {
 
 void Tff::showEvent(QShowEvent* ereignis) {
   ZurueckAbfragen();
-  QDialog::showEvent(ereignis);
+  Dialogfenster::showEvent(ereignis);
 }
 
 Text Tff::Ergebnis(const QPushButton* sender) const {

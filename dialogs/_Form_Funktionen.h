@@ -4,10 +4,10 @@
 // Every function first has an undo snapshot taken, then sets the list and closes the dialog.
 #pragma once
 
-#include <QDialog>
 #include <functional>
 #include <vector>
 
+#include "dialogs/Dialogfenster.h"
 #include "lib/Text.h"
 
 class QFrame;
@@ -40,7 +40,7 @@ void ListeSetzen(QPlainTextEdit& editor, const Text& text);
 // stays. "mÜLLER-lüdenscheidt 2te" -> "Müller-Lüdenscheidt 2Te".
 Text JederErsteGross(const Text& text);
 
-class Tff : public QDialog {
+class Tff : public Dialogfenster {
   Q_OBJECT
 
  public:

@@ -1,6 +1,5 @@
 #include "dialogs/_Form_Zahlen.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,8 +62,6 @@ Tzz::Tzz(QWidget* namenEditor, QWidget* parent)
   LaDahinter->setObjectName("LaDahinter");
   EdDahinter = new QLineEdit(QStringLiteral("dahinter"), this);
   EdDahinter->setObjectName("EdDahinter");
-  EdDavor->installEventFilter(this);
-  EdDahinter->installEventFilter(this);
   setTabOrder(BuAbbrechen, EdDavor);
   setTabOrder(EdDavor, EdDahinter);
 
@@ -108,14 +105,5 @@ void Tzz::BuFolgeClick(QPushButton* sender) {
 }
 
 void Tzz::BuAbbrechenClick() { reject(); }
-
-// A field passes Enter on to the dialog, which would press its default button, "Abbrechen".
-bool Tzz::eventFilter(QObject* objekt, QEvent* ereignis) {
-  if ((objekt == EdDavor || objekt == EdDahinter) && ereignis->type() == QEvent::KeyPress) {
-    const int taste = static_cast<QKeyEvent*>(ereignis)->key();
-    if (taste == Qt::Key_Return || taste == Qt::Key_Enter) return true;
-  }
-  return NamenDialog::eventFilter(objekt, ereignis);
-}
 
 }  // namespace ordalis

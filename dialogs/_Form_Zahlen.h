@@ -40,9 +40,6 @@ class Tzz : public NamenDialog {
   QLineEdit* EdDahinter;     // "dahinter" likewise
   QPushButton* BuAbbrechen;  // first in the tab order; Escape presses it
 
- protected:
-  bool eventFilter(QObject* objekt, QEvent* ereignis) override;
-
  private:
   void FormCreate();
   void BuFolgeClick(QPushButton* sender);
