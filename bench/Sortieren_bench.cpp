@@ -1,5 +1,8 @@
 // SortierFolge on 100,000 German names against its floor: std::sort over ICU sort keys of the
-// same names from a plain "de" collator, the keys made before the clock starts.
+// same names from a plain "de" collator, the keys made before the clock starts. Once with German
+// names only (the keys from the table of ASCII weights), once with one name in four holding
+// characters from elsewhere in Windows-1252 and beyond (the keys from the collator, some names
+// compared directly).
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -31,9 +34,17 @@ struct Zufall {
   }
 };
 
+// Words from other languages and signs: accents that share weights with a, o, s, u (so the names
+// holding them are compared directly), ligatures, currency and fraction signs, №.
+const Text kFremd[] = {
+    U"Café", U"Señor", U"Ó", U"Æsop", U"№", U"€", U"½", U"Þorn", U"µ", U"Œuvre", U"Ångström",
+    U"São", U"Žižek", U"naïve", U"façade", U"ﬆ", U"Ñandú", U"Çelik", U"«Zitat»", U"°C",
+};
+
 // Names as people give folders: words with umlauts and ß in any letter case, joined by blanks,
-// hyphens or underscores, now and then a number or an extension.
-TextListe Namen() {
+// hyphens or underscores, now and then a number or an extension; with fremd, one name in four
+// also holds a word of kFremd.
+TextListe Namen(bool fremd) {
   static const Text kSilben[] = {
       U"Mül", U"ler", U"Straß", U"e", U"Bär", U"Öl", U"über", U"Schmidt", U"groß", U"Weiß", U"jäger",
       U"Köhler", U"Fuß", U"Meier", U"Maier", U"schulz", U"Hoff", U"mann", U"Ufer", U"apfel", U"Äpfel",
@@ -60,6 +71,15 @@ TextListe Namen() {
       }
       name += wort;
     }
+    if (fremd && z.Bis(4) == 0) {
+      const Text& wort = kFremd[z.Bis(std::size(kFremd))];
+      if (z.Bis(2) == 0) {
+        name = wort + U' ' + name;
+      } else {
+        name += U' ';
+        name += wort;
+      }
+    }
     if (z.Bis(5) == 0) {
       name += U' ';
       name += ZahlAlsText(z.Bis(1000));
@@ -71,23 +91,36 @@ TextListe Namen() {
 }
 
 const TextListe& Liste() {
-  static const TextListe liste = Namen();
+  static const TextListe liste = Namen(false);
   return liste;
 }
 
-void BM_SortierFolge(benchmark::State& state) {
-  const TextListe& namen = Liste();
+const TextListe& ListeFremd() {
+  static const TextListe liste = Namen(true);
+  return liste;
+}
+
+void SortierFolgeMessen(benchmark::State& state, const TextListe& namen) {
   for (auto _ : state) {
     std::vector<std::int32_t> folge = SortierFolge(namen);
     benchmark::DoNotOptimize(folge.data());
   }
+}
+
+void BM_SortierFolge(benchmark::State& state) {
+  SortierFolgeMessen(state, Liste());
   bench::ZielSetzen(state, 3.0);
 }
 // The keys may be built on several threads: the CPU time counts all of them.
 BENCHMARK(BM_SortierFolge)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
-void Boden_SortierFolge(benchmark::State& state) {
-  const TextListe& namen = Liste();
+void BM_SortierFolgeFremd(benchmark::State& state) {
+  SortierFolgeMessen(state, ListeFremd());
+  bench::ZielSetzen(state, 10.7);  // 9.7 measured before the tailoring to the Windows order, plus 10 %
+}
+BENCHMARK(BM_SortierFolgeFremd)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+void BodenMessen(benchmark::State& state, const TextListe& namen) {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::Collator> kollator(icu::Collator::createInstance(icu::Locale("de"), status));
   if (U_FAILURE(status)) {
@@ -115,7 +148,12 @@ void Boden_SortierFolge(benchmark::State& state) {
     benchmark::DoNotOptimize(folge.data());
   }
 }
+
+void Boden_SortierFolge(benchmark::State& state) { BodenMessen(state, Liste()); }
 BENCHMARK(Boden_SortierFolge)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+void Boden_SortierFolgeFremd(benchmark::State& state) { BodenMessen(state, ListeFremd()); }
+BENCHMARK(Boden_SortierFolgeFremd)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace ordalis

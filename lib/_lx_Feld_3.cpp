@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <string_view>
 #include <system_error>
@@ -111,6 +112,18 @@ bool Umschreiben(std::u32string_view text, unsigned regeln, Text& ziel) {
 
 constexpr unsigned kAlleRegeln = kRegelSz | kRegelAe | kRegelOe | kRegelUe | kRegelStrich;
 
+// DeutschVergleichen on texts already in NFC whose triggered rules (Ausloeser) are known; t1 and
+// t2 are scratch for the rewritten texts.
+int NfcVergleichen(const Text& n1, unsigned regeln1, const Text& n2, unsigned regeln2, Text& t1, Text& t2) {
+  const unsigned regeln = regeln1 | regeln2;
+  if (regeln == 0) return plattform::KollationVergleichen(n1, n2);
+  t1.clear();
+  t2.clear();
+  Umschreiben(n1, regeln, t1);
+  Umschreiben(n2, regeln, t2);
+  return plattform::KollationVergleichen(t1, t2);
+}
+
 // The texts of a string sort with their keys. For a text with no Heikel character the key of its
 // fully rewritten form orders exactly as DeutschVergleichen: rules that neither text triggers only
 // put the same digit behind the same letters in both. The keys come from the collator, or, when every
@@ -139,8 +152,9 @@ class Schluesselliste {
     }
     faeden = static_cast<unsigned>(std::min<std::size_t>(faeden, std::max<std::size_t>(1, n / 64)));
     bytes_.reserve(n * 48 / faeden);
+    nfcFormen_.resize(faeden);
     if (faeden <= 1) {
-      Bauen(0, n, bytes_);
+      Bauen(0, n, bytes_, nfcFormen_[0]);
     } else {
       // Thread t builds the keys of a contiguous share of the texts into its own buffer; the
       // shares are joined in order afterwards, so the result is that of one thread.
@@ -152,7 +166,7 @@ class Schluesselliste {
         const auto arbeit = [this, &teile, &fehler, t, von = grenze(t), bis = grenze(t + 1)] {
           try {
             teile[t].reserve((bis - von) * 48);
-            Bauen(von, bis, teile[t]);
+            Bauen(von, bis, teile[t], nfcFormen_[t]);
           } catch (...) {
             fehler[t] = std::current_exception();
           }
@@ -164,7 +178,7 @@ class Schluesselliste {
         }
       }
       try {
-        Bauen(0, grenze(1), bytes_);
+        Bauen(0, grenze(1), bytes_, nfcFormen_[0]);
       } catch (...) {
         fehler[0] = std::current_exception();
       }
@@ -181,8 +195,9 @@ class Schluesselliste {
     anfang_[n] = bytes_.size();
   }
 
+  // Not for several threads at once: the exact comparison rewrites into buffers of the list.
   int Vergleichen(std::size_t i, std::size_t j) const {
-    if (heikel_[i] | heikel_[j]) return DeutschVergleichen(*texte_[i], *texte_[j]);
+    if (heikel_[i] | heikel_[j]) return GenauVergleichen(i, j);
     // The first eight key bytes, big-endian, decide most comparisons without touching the keys.
     if (vorne_[i] != vorne_[j]) return vorne_[i] < vorne_[j] ? -1 : 1;
     const std::size_t li = anfang_[i + 1] - anfang_[i], lj = anfang_[j + 1] - anfang_[j];
@@ -196,8 +211,19 @@ class Schluesselliste {
  private:
   static constexpr std::size_t kParallelAb = 4096;
 
-  // Keys of the texts von..bis-1 appended to bytes; anfang_ receives their offsets in bytes.
-  void Bauen(std::size_t von, std::size_t bis, std::vector<std::uint8_t>& bytes) {
+  // DeutschVergleichen on the texts i and j, with what it needs of them worked out once.
+  [[gnu::noinline]] int GenauVergleichen(std::size_t i, std::size_t j) const {
+    if (ausloeser_.empty()) ausloeser_.resize(texte_.size());
+    for (std::size_t k : {i, j}) {
+      if (ausloeser_[k] == 0) ausloeser_[k] = static_cast<std::uint8_t>(kBekannt | Ausloeser(*texte_[k]));
+    }
+    return NfcVergleichen(*texte_[i], ausloeser_[i] & kAlleRegeln, *texte_[j], ausloeser_[j] & kAlleRegeln,
+                          umgeschrieben_[0], umgeschrieben_[1]);
+  }
+
+  // Keys of the texts von..bis-1 appended to bytes; anfang_ receives their offsets in bytes. A text
+  // whose NFC form differs is replaced by that form, kept in nfcFormen.
+  void Bauen(std::size_t von, std::size_t bis, std::vector<std::uint8_t>& bytes, std::deque<Text>& nfcFormen) {
     plattform::Schluesselbauer bauer;
     Text nfc, voll;
     for (std::size_t i = von; i < bis; ++i) {
@@ -210,6 +236,7 @@ class Schluesselliste {
       }
       voll.clear();
       heikel_[i] = Umschreiben(zusammensetzen ? nfc : text, kAlleRegeln, voll);
+      if (zusammensetzen && nfc != text) texte_[i] = &nfcFormen.emplace_back(nfc);
       anfang_[i] = bytes.size();
       const std::size_t laenge =
           tabelle_ ? plattform::Schluesselbauer::AnhaengenAscii(voll, bytes) : bauer.Anhaengen(voll, bytes);
@@ -219,11 +246,17 @@ class Schluesselliste {
     }
   }
 
-  std::vector<const Text*> texte_;
+  std::vector<const Text*> texte_;  // in NFC once built: see Bauen
   std::vector<std::uint8_t> bytes_;
   std::vector<std::size_t> anfang_;
   std::vector<std::uint64_t> vorne_;
-  std::vector<std::uint8_t> heikel_;
+  std::vector<std::uint8_t> heikel_;  // the text's key is inexact
+  // Per text, once an exact comparison has needed them: kBekannt and the rules the text triggers.
+  static constexpr std::uint8_t kBekannt = 0x80;
+  static_assert((kAlleRegeln & kBekannt) == 0);
+  mutable std::vector<std::uint8_t> ausloeser_;
+  std::vector<std::deque<Text>> nfcFormen_;  // per thread of Bauen; texte_ points into them
+  mutable Text umgeschrieben_[2];
   bool tabelle_ = false;  // keys by Schluesselbauer::AnhaengenAscii
 };
 
@@ -325,12 +358,8 @@ int DeutschVergleichen(const Text& s1, const Text& s2) {
   Text n1 = s1, n2 = s2;
   plattform::NfcAnwenden(n1);
   plattform::NfcAnwenden(n2);
-  const unsigned regeln = Ausloeser(n1) | Ausloeser(n2);
-  if (regeln == 0) return plattform::KollationVergleichen(n1, n2);
   Text t1, t2;
-  Umschreiben(n1, regeln, t1);
-  Umschreiben(n2, regeln, t2);
-  return plattform::KollationVergleichen(t1, t2);
+  return NfcVergleichen(n1, Ausloeser(n1), n2, Ausloeser(n2), t1, t2);
 }
 
 std::vector<std::int32_t> SortierFolgeAllgemein(const SortierSchluessel& s) {
