@@ -1,5 +1,6 @@
 // DeutschVergleichen: a total comparison's local laws (result range, reflexivity, antisymmetry,
-// letter case ignored), and SortierFolge: a permutation, ordered where the comparison is transitive.
+// letter case ignored), and SortierFolge: two names ordered as the comparison orders them, a
+// permutation, ordered where the comparison is transitive.
 #include <algorithm>
 #include <cstdint>
 
@@ -44,6 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     ORDALIS_PRUEFEN(DeutschVergleichen(a, TextGross(a)) == 0);
     ORDALIS_PRUEFEN(DeutschVergleichen(TextKlein(a), a) == 0);
   }
+
+  // Two names: the sorter puts the second first exactly when the comparison finds it smaller,
+  // whichever way its keys or its exact comparison decide.
+  ORDALIS_PRUEFEN((SortierFolge(TextListe{Text(), a, b})[1] == 2) == (ab > 0));
+  ORDALIS_PRUEFEN((SortierFolge(TextListe{Text(), b, a})[1] == 2) == (ab < 0));
 
   // A small list cut from the rest of the input.
   TextListe liste{Text()};

@@ -11,6 +11,8 @@
 namespace ordalis {
 
 // -1, 0 or +1: "Bar" < "Barsch" < "Bär" < "Bz"; "Apfel" == "apfel"; "co-op" < "coop"; "10" < "2".
+// Other Windows-1252 characters as the Windows comparison orders them: "½ Liter" < "1 Liter",
+// "Preis €" < "Preis +", "Æsop" == "Aesop", "Þorn" == "Thorn".
 int DeutschVergleichen(const Text& s1, const Text& s2);
 
 // A list object whose entries the sorter reads (key kind 13); zero-based, as such objects are.

@@ -1,6 +1,7 @@
 // DeutscheSortierung: the ICU collator behind the German comparison of names (case ignored, Windows
-// word sort: apostrophe and dashes count only after accents, punctuation in Windows order, no
-// numeric ordering), with the normalisation and case fold the rewriting rules need.
+// word sort: apostrophe and dashes count only after accents, every printable Windows-1252 character
+// in the order of the Windows comparison, no numeric ordering), with the normalisation and case
+// fold the rewriting rules need.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,8 @@ void NfcAnwenden(Text& text);
 Zeichen Faltung(Zeichen c);
 
 // Compares two texts lower-cased by ICU's root rules: -1, 0 or +1.
-// "Apfel" == "apfel", "coop" < "co-op", "name.x" < "name_x", "10" < "2".
+// "Apfel" == "apfel", "coop" < "co-op", "name.x" < "name_x", "10" < "2", "€" < "+", "½" < "1",
+// "Æsop" == "aesop", "þorn" == "thorn".
 int KollationVergleichen(std::u32string_view t1, std::u32string_view t2);
 
 // True when one of the primary collation weights of c (lower-cased) is that of 's', 'a', 'o', 'u'
