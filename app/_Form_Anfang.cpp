@@ -22,6 +22,7 @@
 #include <algorithm>
 
 #include "app/Herstellungslauf.h"
+#include "app/Vorschau.h"
 #include "dialogs/_Form_Dateien.h"
 #include "dialogs/_Form_Einstellungen.h"
 #include "dialogs/_Form_Funktionen.h"
@@ -224,7 +225,8 @@ Taa::Taa(const Programmwerte& werte) : werte_(werte) {
 
   Label1 = NeuesEtikett(this, "Label1", 10, 65, QStringLiteral("neue Namen"), true);
 
-  RiHaupt = Neu<QPlainTextEdit>(this, "RiHaupt", 10, 80, 335, 185);
+  auto* namenseditor = Neu<Namenseditor>(this, "RiHaupt", 10, 80, 335, 185);
+  RiHaupt = namenseditor;
   QFont editorSchrift(QStringLiteral("Liberation Sans"));
   editorSchrift.setStyleHint(QFont::SansSerif);
   editorSchrift.setPointSize(8);
@@ -249,6 +251,15 @@ Taa::Taa(const Programmwerte& werte) : werte_(werte) {
   Button1 = NeuerKnopf(this, "Button1", 250, 425, 95, 35, QStringLiteral("Einstellungen ..."));
   BuOKV = NeuerKnopf(this, "BuOKV", 10, 470, 200, 35, QStringLiteral("Verzeichnisse jetzt herstellen "), true);
   BuProgEnde = NeuerKnopf(this, "BuProgEnde", 220, 470, 125, 35, QStringLiteral("Abbrechen"), true);
+
+  // The totals of the preview in the free space right of "neue Namen", clear of "+" and "-".
+  auto* vorschauZahlen = new QLabel(this);
+  vorschauZahlen->setObjectName("LaVorschau");
+  vorschauZahlen->setFont(DialogSchrift(11, false));
+  const int zahlenLinks = Label1->x() + Label1->width() + 8;
+  vorschauZahlen->setGeometry(zahlenLinks, Label1->y(), SpeedButton2->x() - 4 - zahlenLinks, Label1->height());
+  vorschau_ = new Vorschau(*this, *namenseditor, *MePfad, *vorschauZahlen, *BuOKD, werte_.verzeichnisseGewuenscht,
+                           werte_.dateienGewuenscht);
 
   // Tab order: the editor, then the create buttons, "Abbrechen" and "(c)".
   for (QWidget* w : std::initializer_list<QWidget*>{BuOKD, BuOKV, BuProgEnde, BuHilfe})
@@ -377,12 +388,12 @@ void Taa::BuOKVClick(QPushButton* sender) {
   const bool dateilauf = sender == BuOKD;
   const Text basis = AusQt(MePfad->toPlainText());
   const bool txtEndung = fenster_.ee != nullptr && fenster_.ee->CheTxt->isChecked();
-  std::vector<Text> namen;
-  for (const Text& zeile : ZeilenAusEditor(*RiHaupt))
-    if (std::optional<Text> name = NameAusZeile(zeile, dateilauf, txtEndung)) namen.push_back(std::move(*name));
-  if (namen.empty()) return;
+  const std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, ZeilenAusEditor(*RiHaupt), dateilauf, txtEndung);
+  if (std::all_of(plan->zeilen.begin(), plan->zeilen.end(),
+                  [](const Planzeile& z) { return z.vorhaben == Vorhaben::Leer; }))
+    return;
 
-  const std::vector<NichtHergestellt> fehler = NamenHerstellen(basis, namen, dateilauf);
+  const std::vector<NichtHergestellt> fehler = PlanAusfuehren(*plan);
   if (!fehler.empty()) {
     QString text = fehler.size() == 1 ? QStringLiteral("Ein Name konnte nicht hergestellt werden:\n\n")
                                       : QStringLiteral("%1 Namen konnten nicht hergestellt werden:\n\n")
@@ -556,6 +567,7 @@ void Taa::NamenEditorFokussieren() {
 void Taa::KopierSchalterZeigen(bool sichtbar) { BiZA->setHidden(!sichtbar); }
 
 void Taa::DateiSchalterBeschriften(bool txtEndung) {
+  vorschau_->TxtEndungSetzen(txtEndung);
   BuOKD->setText(txtEndung ? QStringLiteral(".TXT-Dateien jetzt herstellen")
                            : QStringLiteral("Dateien jetzt herstellen"));
 }

@@ -15,14 +15,6 @@
 
 namespace ordalis {
 
-Text OhneSteuerzeichenAmRand(const Text& text) {
-  std::size_t anfang = 0;
-  std::size_t ende = text.size();
-  while (anfang < ende && text[anfang] <= 32) ++anfang;
-  while (ende > anfang && text[ende - 1] <= 32) --ende;
-  return text.substr(anfang, ende - anfang);
-}
-
 void RueckgaengigMerken(TextListe& stapel, const Text& editorText) {
   Text schnappschuss = OhneSteuerzeichenAmRand(editorText);
   if (!schnappschuss.empty()) stapel.push_back(std::move(schnappschuss));

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "lib/Herstellungsplan.h"
 #include "lib/Text.h"
 #include "ui/_lx_IniControls_2.h"
 
@@ -68,8 +69,7 @@ GefundeneNamen OrdnerNamen(const Text& ordner);
 // No existing item at all gives the single empty folder entry.
 GefundeneNamen AbgelegteNamen(const std::vector<Text>& pfade);
 
-// Every leading and trailing character of code 32 or below removed: " \r\n a b\t" -> "a b".
-Text OhneSteuerzeichenAmRand(const Text& text);
+// OhneSteuerzeichenAmRand: lib/Herstellungsplan.h.
 
 // The undo stack of the name editor is a one-based list (element 0 carries nothing) of snapshots.
 // RueckgaengigMerken pushes the editor's whole text, trimmed (OhneSteuerzeichenAmRand), unless

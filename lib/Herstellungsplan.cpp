@@ -1,0 +1,388 @@
+#include "lib/Herstellungsplan.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "lib/_lx_Adresse_2.h"
+#include "lib/_lx_ZeichenEinfach_1.h"
+#include "platform/Dateisystem.h"
+
+namespace ordalis {
+
+Text OhneSteuerzeichenAmRand(const Text& text) {
+  std::size_t anfang = 0;
+  std::size_t ende = text.size();
+  while (anfang < ende && text[anfang] <= 32) ++anfang;
+  while (ende > anfang && text[ende - 1] <= 32) --ende;
+  return text.substr(anfang, ende - anfang);
+}
+
+namespace {
+
+const Text kNameMitPunkt = U"Name enthält . oder ..";
+const Text kNichtAbsolut = U"Kein absoluter Pfad";
+const Text kKeinName = U"Nach dem Bereinigen bleibt kein Name";
+
+// The name of a line, and whether cleaning changed more than the blanks at the ends.
+std::optional<Text> NameBilden(const Text& zeile, bool dateilauf, bool txtEndung, bool* bereinigt) {
+  const Text getrimmt = OhneSteuerzeichenAmRand(zeile);
+  if (getrimmt.empty()) return std::nullopt;
+  Text name = OhneVerboteneZeichen(getrimmt, false);
+  for (Zeichen& c : name)
+    if (c == U'\\') c = U'/';
+  if (bereinigt != nullptr) *bereinigt = name != getrimmt;
+  if (dateilauf && txtEndung && TextKlein(TextRechts(name, 4)) != U".txt") name += U".txt";
+  return name;
+}
+
+bool HatPunktTeil(std::u32string_view pfad) {
+  std::size_t anfang = 0;
+  while (anfang <= pfad.size()) {
+    std::size_t ende = pfad.find(U'/', anfang);
+    if (ende == Text::npos) ende = pfad.size();
+    const std::u32string_view teil = pfad.substr(anfang, ende - anfang);
+    if (teil == U"." || teil == U"..") return true;
+    anfang = ende + 1;
+  }
+  return false;
+}
+
+// The components of an absolute path on bytes; doubled separators make no component.
+std::vector<std::string_view> Teile(std::string_view pfad) {
+  std::vector<std::string_view> teile;
+  std::size_t anfang = 0;
+  while (anfang < pfad.size()) {
+    std::size_t ende = pfad.find('/', anfang);
+    if (ende == std::string_view::npos) ende = pfad.size();
+    if (ende > anfang) teile.push_back(pfad.substr(anfang, ende - anfang));
+    anfang = ende + 1;
+  }
+  return teile;
+}
+
+enum class Art : std::uint8_t { Fehlt, Ordner, Datei, Gesperrt };
+
+// An entry on the way of some line: what is there, and which line makes it or first names it
+// (0: there before the run and not named yet).
+struct Knoten {
+  Art art = Art::Fehlt;
+  bool vonDiesemLauf = false;  // made by a line of this run: empty apart from what the run puts in
+  std::size_t zeile = 0;
+  int schreibFehler = -1;  // for folders: errno of the write test, 0 when writable, -1 not tested
+  int sperrFehler = 0;     // Gesperrt: errno of the failed look-up
+};
+
+// What exists, read from the file system once per entry (each folder that many lines look into
+// is read as a whole), with what the planned run makes on top.
+class Bestand {
+ public:
+  Bestand(std::size_t zeilen, const std::atomic<bool>* abbrechen)
+      : hoechstensGelesen_(4 * zeilen + 256), abbrechen_(abbrechen) {
+    wurzel_.art = Art::Ordner;
+  }
+
+  Knoten& Wurzel() { return wurzel_; }
+
+  // The entry `pfad` (normalised, no trailing '/') named `name` inside the folder `eltern`.
+  Knoten& Nachsehen(const Knoten& eltern, const std::string& elternPfad, const std::string& pfad,
+                    std::string_view name) {
+    auto [it, neu] = knoten_.try_emplace(pfad);
+    if (!neu) return it->second;
+    Knoten& k = it->second;
+    if (eltern.vonDiesemLauf) return k;  // a folder this run makes holds nothing yet
+    if (const Liste* liste = ListeVon(elternPfad)) {
+      const auto eintrag = liste->find(name);
+      if (eintrag != liste->end()) k.art = eintrag->second ? Art::Ordner : Art::Datei;
+      return k;
+    }
+    struct stat st;
+    if (::stat(pfad.c_str(), &st) == 0) {
+      k.art = S_ISDIR(st.st_mode) ? Art::Ordner : Art::Datei;
+    } else if (errno == EACCES) {
+      k.art = Art::Gesperrt;
+      k.sperrFehler = EACCES;
+    } else if (::lstat(pfad.c_str(), &st) == 0) {
+      k.art = Art::Datei;  // a dangling link still occupies the name
+    }
+    return k;
+  }
+
+  // errno of creating an entry inside the folder, 0 when it can be done.
+  int SchreibFehler(Knoten& ordner, const std::string& pfad) {
+    if (ordner.vonDiesemLauf) return 0;
+    if (ordner.schreibFehler < 0)
+      ordner.schreibFehler =
+          ::faccessat(AT_FDCWD, pfad.empty() ? "/" : pfad.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+    return ordner.schreibFehler;
+  }
+
+  bool Abgebrochen() const { return abbrechen_ != nullptr && abbrechen_->load(std::memory_order_relaxed); }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using Liste = std::unordered_map<std::string, bool, Hash, std::equal_to<>>;  // name -> is a folder
+
+  struct Ordnerzustand {
+    int anfragen = 0;
+    bool gelesen = false;
+    std::unique_ptr<Liste> liste;  // null: not read, or could not be read whole
+  };
+
+  // A few names are looked up one by one; a folder asked about more often is read as a whole,
+  // unless it holds far more entries than the list has lines.
+  const Liste* ListeVon(const std::string& ordner) {
+    Ordnerzustand& z = ordner_[ordner];
+    if (z.gelesen) return z.liste.get();
+    if (++z.anfragen <= kEinzelnHoechstens) return nullptr;
+    z.gelesen = true;
+    auto liste = std::make_unique<Liste>();
+    bool zuGross = false;
+    const std::error_code fehler =
+        plattform::VerzeichnisLesen(ordner.empty() ? "/" : ordner, [&](const plattform::VerzeichnisEintrag& e) {
+          if (liste->size() >= hoechstensGelesen_ || Abgebrochen()) {
+            zuGross = true;
+            return false;
+          }
+          liste->emplace(std::string(e.name), e.istVerzeichnis);
+          return true;
+        });
+    if (!fehler && !zuGross) z.liste = std::move(liste);
+    return z.liste.get();
+  }
+
+  static constexpr int kEinzelnHoechstens = 8;
+  std::size_t hoechstensGelesen_;
+  const std::atomic<bool>* abbrechen_;
+  Knoten wurzel_;
+  std::unordered_map<std::string, Knoten> knoten_;
+  std::unordered_map<std::string, Ordnerzustand> ordner_;
+};
+
+Text Grund(int fehler) { return GrundAlsText(std::error_code(fehler, std::generic_category())); }
+
+bool NurTrenner(const Text& name) { return name.find_first_not_of(U'/') == Text::npos; }
+
+// Plans one line whose name is set already (z.name, z.vorhaben Neu or Bereinigt).
+void ZeilePlanen(Bestand& bestand, const Text& basis, bool dateien, std::size_t nummer, Planzeile& z,
+                 long nameMax) {
+  Text voll = basis + z.name;
+  z.pfad = NachUtf8(voll);
+  const std::string& bytes = z.pfad;
+  auto ungueltig = [&](Text grund, bool gemeldet = true) {
+    z.vorhaben = Vorhaben::Ungueltig;
+    z.grund = std::move(grund);
+    z.gemeldet = gemeldet;
+  };
+  if (HatPunktTeil(voll)) return ungueltig(kNameMitPunkt);
+  if (bytes.empty() || bytes.front() != '/') {
+    // What a relative path names depends on the working folder; only an existing file counts there.
+    if (plattform::ArtVon(bytes) == plattform::EintragArt::Datei) {
+      z.vorhaben = Vorhaben::Vorhanden;
+      return;
+    }
+    return ungueltig(kNichtAbsolut);
+  }
+  if (bytes.size() >= PATH_MAX || bytes.find('\0') != std::string::npos)
+    return ungueltig(GrundAlsText(std::make_error_code(bytes.size() >= PATH_MAX ? std::errc::filename_too_long
+                                                                                   : std::errc::invalid_argument)));
+
+  const std::vector<std::string_view> teile = Teile(bytes);
+  const std::size_t n = teile.size();
+  const bool mitTrennerAmEnde = bytes.back() == '/';
+
+  // Down the path as far as it exists; pfad is the normalised path of `eltern` ("" the root).
+  std::string pfad;
+  Knoten* eltern = &bestand.Wurzel();
+  std::size_t k = 0;
+  bool zuLang = false;
+  for (; k < n; ++k) {
+    if (eltern->art != Art::Ordner) break;
+    if (static_cast<long>(teile[k].size()) > nameMax) {
+      zuLang = true;
+      break;
+    }
+    std::string naechster = pfad;
+    naechster.append(1, '/').append(teile[k]);
+    Knoten& kn = bestand.Nachsehen(*eltern, pfad, naechster, teile[k]);
+    if (kn.art == Art::Gesperrt) return ungueltig(Grund(kn.sperrFehler));
+    if (kn.art == Art::Fehlt) break;
+    pfad = std::move(naechster);
+    eltern = &kn;
+  }
+
+  if (k == n && (!mitTrennerAmEnde || eltern->art == Art::Ordner)) {
+    // The entry is there: before the run, or made or named by an earlier line.
+    if (NurTrenner(z.name)) return ungueltig(kKeinName, false);
+    if (eltern->zeile != 0) {
+      z.vorhaben = Vorhaben::Doppelt;
+      z.wieZeile = eltern->zeile;
+      return;
+    }
+    z.vorhaben = Vorhaben::Vorhanden;
+    z.ordner = eltern->art == Art::Ordner;
+    if (eltern != &bestand.Wurzel()) eltern->zeile = nummer;
+    return;
+  }
+
+  // Not there: the run tries to make it. k is the first missing component, inside `eltern`.
+  if (dateien && mitTrennerAmEnde) return ungueltig(GrundAlsText(std::make_error_code(std::errc::invalid_argument)));
+  // A file or a link where a folder must be.
+  if (eltern->art != Art::Ordner) return ungueltig(GrundAlsText(std::make_error_code(std::errc::not_a_directory)));
+  if (zuLang) return ungueltig(GrundAlsText(std::make_error_code(std::errc::filename_too_long)));
+  if (const int fehler = bestand.SchreibFehler(*eltern, pfad)) return ungueltig(Grund(fehler));
+  for (std::size_t j = k + 1; j < n; ++j)
+    if (static_cast<long>(teile[j].size()) > nameMax)
+      return ungueltig(GrundAlsText(std::make_error_code(std::errc::filename_too_long)));
+
+  // Made: the missing folders, and the file at the end of a file run.
+  z.einSchritt = k + 1 == n;
+  Knoten* ordner = eltern;
+  for (std::size_t j = k; j < n; ++j) {
+    std::string naechster = pfad;
+    naechster.append(1, '/').append(teile[j]);
+    Knoten& kn = bestand.Nachsehen(*ordner, pfad, naechster, teile[j]);
+    kn.art = dateien && j + 1 == n ? Art::Datei : Art::Ordner;
+    kn.vonDiesemLauf = true;
+    kn.zeile = nummer;
+    pfad = std::move(naechster);
+    ordner = &kn;
+  }
+}
+
+// The run's way for one name, as a single call: the existence test, then the folder chain or the
+// file with its folders; the reason of a failure as the report gives it.
+std::optional<NichtHergestellt> EinzelnHerstellen(const Text& name, const Text& voll, bool dateien) {
+  if (HatPunktTeil(voll)) return NichtHergestellt{name, kNameMitPunkt};
+  if (IstVorhanden(voll)) return std::nullopt;
+  if (voll.empty() || voll.front() != U'/') return NichtHergestellt{name, kNichtAbsolut};
+  const Ergebnis e = dateien ? DateiHerstellen(voll) : VerzeichnisHerstellen(voll);
+  if (e) return std::nullopt;
+  // "Exists" for a path that is not there: what exists is a file or a link on the way to it.
+  const bool imWeg = e.grund == std::errc::file_exists && !IstVorhanden(voll);
+  return NichtHergestellt{name, GrundAlsText(imWeg ? std::make_error_code(std::errc::not_a_directory) : e.grund)};
+}
+
+std::optional<Herstellungsplan> Planen(const Text& basis, std::vector<Planzeile> zeilen, bool dateien,
+                                       bool txtEndung, const std::atomic<bool>* abbrechen) {
+  Herstellungsplan plan{basis, dateien, txtEndung, std::move(zeilen)};
+  Bestand bestand(plan.zeilen.size(), abbrechen);
+  long nameMax = ::pathconf(NachUtf8(basis).c_str(), _PC_NAME_MAX);
+  if (nameMax <= 0) nameMax = NAME_MAX;
+  for (std::size_t i = 0; i < plan.zeilen.size(); ++i) {
+    if ((i & 255) == 0 && bestand.Abgebrochen()) return std::nullopt;
+    Planzeile& z = plan.zeilen[i];
+    if (z.vorhaben != Vorhaben::Leer) ZeilePlanen(bestand, basis, dateien, i + 1, z, nameMax);
+  }
+  if (bestand.Abgebrochen()) return std::nullopt;
+  return plan;
+}
+
+}  // namespace
+
+std::optional<Text> NameAusZeile(const Text& zeile, bool dateilauf, bool txtEndung) {
+  return NameBilden(zeile, dateilauf, txtEndung, nullptr);
+}
+
+std::optional<Herstellungsplan> HerstellungPlanen(const Text& basis, const std::vector<Text>& zeilen, bool dateien,
+                                                  bool txtEndung, const std::atomic<bool>* abbrechen) {
+  std::vector<Planzeile> plan(zeilen.size());
+  for (std::size_t i = 0; i < zeilen.size(); ++i) {
+    if ((i & 1023) == 0 && abbrechen != nullptr && abbrechen->load(std::memory_order_relaxed)) return std::nullopt;
+    bool bereinigt = false;
+    if (std::optional<Text> name = NameBilden(zeilen[i], dateien, txtEndung, &bereinigt)) {
+      plan[i].name = std::move(*name);
+      plan[i].vorhaben = bereinigt ? Vorhaben::Bereinigt : Vorhaben::Neu;
+    }
+  }
+  return Planen(basis, std::move(plan), dateien, txtEndung, abbrechen);
+}
+
+Planzahlen PlanZaehlen(const Herstellungsplan& plan) {
+  Planzahlen zahlen;
+  for (const Planzeile& z : plan.zeilen) {
+    switch (z.vorhaben) {
+      case Vorhaben::Neu:
+      case Vorhaben::Bereinigt: ++zahlen.neu; break;
+      case Vorhaben::Vorhanden: ++zahlen.vorhanden; break;
+      case Vorhaben::Doppelt: ++zahlen.doppelt; break;
+      case Vorhaben::Ungueltig: ++zahlen.ungueltig; break;
+      case Vorhaben::Leer: break;
+    }
+  }
+  return zahlen;
+}
+
+std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan) {
+  std::vector<NichtHergestellt> fehler;
+  for (const Planzeile& z : plan.zeilen) {
+    const bool machen = z.vorhaben == Vorhaben::Neu || z.vorhaben == Vorhaben::Bereinigt;
+    if (!machen && !(z.vorhaben == Vorhaben::Ungueltig && z.gemeldet)) continue;
+    if (machen && z.einSchritt) {
+      // Every folder above is there (or made by an earlier line): one call, which is the
+      // existence test as well. Anything unexpected takes the whole way below.
+      std::error_code ec;
+      if (plan.dateien) {
+        ec = plattform::DateiExklusivAnlegen(z.pfad);
+      } else if (z.pfad.back() != '/') {
+        ec = plattform::VerzeichnisAnlegen(z.pfad);
+      } else {
+        const std::size_t ende = z.pfad.find_last_not_of('/');
+        ec = plattform::VerzeichnisAnlegen(z.pfad.substr(0, ende + 1));
+      }
+      if (!ec || ec == std::errc::file_exists) continue;
+    }
+    if (std::optional<NichtHergestellt> f = EinzelnHerstellen(z.name, plan.basis + z.name, plan.dateien))
+      fehler.push_back(std::move(*f));
+  }
+  return fehler;
+}
+
+std::vector<NichtHergestellt> NamenHerstellen(const Text& basis, const std::vector<Text>& namen, bool dateien) {
+  std::vector<Planzeile> zeilen(namen.size());
+  for (std::size_t i = 0; i < namen.size(); ++i) {
+    zeilen[i].name = namen[i];
+    zeilen[i].vorhaben = Vorhaben::Neu;
+  }
+  return PlanAusfuehren(*Planen(basis, std::move(zeilen), dateien, false, nullptr));
+}
+
+Text GrundAlsText(std::error_code grund) {
+  struct Uebersetzung {
+    std::errc code;
+    const char32_t* text;
+  };
+  static const Uebersetzung uebersetzungen[] = {
+      {std::errc::filename_too_long, U"Name zu lang"},
+      {std::errc::not_a_directory, U"Ein Teil des Pfades ist eine Datei"},
+      {std::errc::permission_denied, U"Keine Berechtigung"},
+      {std::errc::operation_not_permitted, U"Keine Berechtigung"},
+      {std::errc::read_only_file_system, U"Nur lesbares Dateisystem"},
+      {std::errc::no_space_on_device, U"Kein Platz mehr auf dem Datenträger"},
+      {std::errc::file_exists, U"Inzwischen schon vorhanden"},
+      {std::errc::is_a_directory, U"Ein Verzeichnis dieses Namens ist vorhanden"},
+      {std::errc::no_such_file_or_directory, U"Ein Teil des Pfades fehlt"},
+      {std::errc::invalid_argument, U"Ungültiger Name"},
+      {std::errc::illegal_byte_sequence, U"Ungültige Zeichen im Namen"},
+      {std::errc::too_many_links, U"Zu viele Einträge im Verzeichnis"},
+      {std::errc::too_many_symbolic_link_levels, U"Zu viele symbolische Verknüpfungen"},
+      {std::errc::io_error, U"Ein-/Ausgabefehler"},
+  };
+  for (const Uebersetzung& u : uebersetzungen)
+    if (grund == u.code) return u.text;
+  if (grund.value() == EDQUOT) return U"Speicherkontingent erschöpft";
+  return AusUtf8(grund.message());
+}
+
+}  // namespace ordalis

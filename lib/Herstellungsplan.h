@@ -1,0 +1,101 @@
+// Herstellungsplan: what a creation run will do with each line of the name list, worked out
+// before anything is made. The preview of the name editor, the command line and the run itself
+// share it; the run (NamenHerstellen) makes exactly the lines planned as new.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "lib/Text.h"
+
+namespace ordalis {
+
+// The name of the run for one line of the name list, or nothing for a blank line. The line is
+// trimmed of every character of code 32 or below at both ends, the seven forbidden characters
+// are removed, then each '\' becomes '/' (both separate folders); the result may be empty.
+// In a file run with txtEndung, ".txt" is appended unless the last four characters, lower-cased,
+// are ".txt": " Jahr\Mo?nat " -> "Jahr/Monat"; "Liste.TXT" stays; "txt" -> "txt.txt"; "???" -> ".txt".
+std::optional<Text> NameAusZeile(const Text& zeile, bool dateilauf, bool txtEndung);
+
+// What the run does with one line.
+enum class Vorhaben : std::uint8_t {
+  Leer,       // a blank line: nothing
+  Neu,        // made as typed (apart from blanks at the ends and an appended ".txt")
+  Bereinigt,  // made under the cleaned name: forbidden characters removed, '\' turned into '/'
+  Vorhanden,  // skipped: an entry of that name exists before the run (a folder or a file)
+  Doppelt,    // skipped: an earlier line of the list makes the same entry
+  Ungueltig,  // not made, for the reason given
+};
+
+struct Planzeile {
+  Vorhaben vorhaben = Vorhaben::Leer;
+  Text name;                 // the name as the run uses it, relative to the base path
+  bool ordner = false;       // Vorhanden: the existing entry is a folder (else a file or a link)
+  std::size_t wieZeile = 0;  // Doppelt: the earlier line, counted from 1
+  Text grund;                // Ungueltig: the reason in German, as the failure report gives it
+  // Ungueltig: whether the run reports the line as not created. A name with nothing left after
+  // cleaning is not made and not reported (the run finds the base path itself, which exists).
+  bool gemeldet = false;
+
+  // For PlanAusfuehren: the whole path in UTF-8, and whether a single call makes the entry
+  // (every folder above it is there or made by an earlier line).
+  std::string pfad;
+  bool einSchritt = false;
+};
+
+struct Herstellungsplan {
+  Text basis;
+  bool dateien = false;
+  bool txtEndung = false;
+  std::vector<Planzeile> zeilen;  // one per line of the list, in order
+};
+
+// The totals of a plan: "neu" counts Neu and Bereinigt.
+struct Planzahlen {
+  std::size_t neu = 0;
+  std::size_t vorhanden = 0;
+  std::size_t doppelt = 0;
+  std::size_t ungueltig = 0;
+};
+
+// Plans the run for the lines below basis (each name is appended to basis as it is: "/daten" +
+// "neu" -> "/datenneu"). Reads each folder on the way once; makes nothing. When abbrechen is set
+// meanwhile, stops early and returns nothing.
+std::optional<Herstellungsplan> HerstellungPlanen(const Text& basis, const std::vector<Text>& zeilen, bool dateien,
+                                                  bool txtEndung, const std::atomic<bool>* abbrechen = nullptr);
+
+Planzahlen PlanZaehlen(const Herstellungsplan& plan);
+
+// A name that could not be created, with the reason in German.
+struct NichtHergestellt {
+  Text name;
+  Text grund;
+};
+
+// Carries out the plan: makes the lines planned as new, each as a folder or an empty file with
+// its missing folders, and returns the names not created, in the order of the lines. An existing
+// file is never emptied; a failing chain leaves behind nothing it made; an entry that appeared
+// since the plan was made is skipped.
+std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan);
+
+// Plans and carries out the run for names already taken from their lines (NameAusZeile).
+// Each name is put directly after basis (no separator is added: "/daten" + "neu" -> "/datenneu").
+// A name whose path exists already (file or folder) is skipped; otherwise a folder (dateien
+// false) or an empty file is made together with its missing folders. Never created: a path with
+// a "." or ".." component, a relative path. An existing file is never emptied; a failing chain
+// leaves behind nothing it made. Returns the names not created.
+std::vector<NichtHergestellt> NamenHerstellen(const Text& basis, const std::vector<Text>& namen, bool dateien);
+
+// Every leading and trailing character of code 32 or below removed: " \r\n a b\t" -> "a b".
+Text OhneSteuerzeichenAmRand(const Text& text);
+
+// A short German reason for a failure of the file system: ENAMETOOLONG -> "Name zu lang";
+// unknown codes give the system's own message.
+Text GrundAlsText(std::error_code grund);
+
+}  // namespace ordalis
