@@ -17,6 +17,8 @@ class QToolButton;
 
 namespace ordalis {
 
+class Vorschau;
+
 // The program-wide values, fixed at start-up before any window exists.
 struct Programmwerte {
   Text titel = U"Ordalis (Version 9)";
@@ -90,7 +92,7 @@ class Taa : public QWidget {
   void rueckgaengigMoeglich(bool moeglich);
 
  public slots:
-  // For the settings dialog's click handlers.
+  // For the settings dialog's click handlers; the ".TXT" option also switches the preview.
   void KopierSchalterZeigen(bool sichtbar);
   void DateiSchalterBeschriften(bool txtEndung);
 
@@ -135,6 +137,7 @@ class Taa : public QWidget {
 
   Programmwerte werte_;
   Fenster fenster_;
+  Vorschau* vorschau_;  // the preview of the name list, a child of the window
   bool gezeigt_ = false;
   QPoint zentriertBei_;
 };

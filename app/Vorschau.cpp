@@ -1,0 +1,447 @@
+#include "app/Vorschau.h"
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QToolTip>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <filesystem>
+#include <unordered_set>
+
+#include "ui/TextQt.h"
+
+namespace ordalis {
+
+namespace {
+
+constexpr int kPause = 80;                      // ms after the last keystroke
+constexpr int kPauseNachPlatte = 100;           // ms after the last change on disk
+constexpr std::size_t kOrdnerHoechstens = 256;  // folders watched at most
+
+// The plan's lines of one block, with the text of the block they were shown for.
+class Absatzdaten : public QTextBlockUserData {
+ public:
+  std::uint64_t auftrag = 0;
+  std::size_t pruefsumme = 0;
+  std::vector<Planzeile> zeilen;
+};
+
+QString InAnfuehrung(const QString& text) { return QChar(0x201E) + text + QChar(0x201C); }
+
+// The lines of a block: a line separator inside it ends a line too.
+QStringList AbsatzZeilen(const QTextBlock& absatz) { return absatz.text().split(QChar::LineSeparator); }
+
+QColor Gemischt(const QColor& a, const QColor& b, double anteilA) {
+  return QColor::fromRgbF(float(a.redF() * anteilA + b.redF() * (1 - anteilA)),
+                          float(a.greenF() * anteilA + b.greenF() * (1 - anteilA)),
+                          float(a.blueF() * anteilA + b.blueF() * (1 - anteilA)));
+}
+
+// One mark, told apart by shape and colour: new a green disc, cleaned a blue diamond, existing a
+// grey open square, duplicate two amber bars, refused a red cross. The colours are of middle
+// lightness, so they stand out on a light and on a dark background alike.
+void ZeichenMalen(QPainter& maler, Vorhaben vorhaben, const QRectF& feld, const QPalette& farben) {
+  const qreal s = feld.width();
+  const qreal strich = std::max<qreal>(1.5, s / 5);
+  const QPointF mitte = feld.center();
+  maler.setBrush(Qt::NoBrush);
+  maler.setPen(Qt::NoPen);
+  switch (vorhaben) {
+    case Vorhaben::Leer: break;
+    case Vorhaben::Neu:
+      maler.setBrush(QColor(0x2d, 0xa4, 0x4e));
+      maler.drawEllipse(feld.adjusted(1, 1, -1, -1));
+      break;
+    case Vorhaben::Bereinigt: {
+      maler.setBrush(QColor(0x30, 0x80, 0xe0));
+      const QPointF ecken[] = {{mitte.x(), feld.top()}, {feld.right(), mitte.y()},
+                               {mitte.x(), feld.bottom()}, {feld.left(), mitte.y()}};
+      maler.drawPolygon(ecken, 4);
+      break;
+    }
+    case Vorhaben::Vorhanden:
+      maler.setPen(QPen(Gemischt(farben.color(QPalette::Text), farben.color(QPalette::Base), 0.55), strich * 0.8));
+      maler.drawRect(feld.adjusted(strich / 2 + 1, strich / 2 + 1, -strich / 2 - 1, -strich / 2 - 1));
+      break;
+    case Vorhaben::Doppelt: {
+      maler.setBrush(QColor(0xe0, 0x8e, 0x0b));
+      const qreal hoehe = std::max<qreal>(2, s / 4);
+      maler.drawRect(QRectF(feld.left(), mitte.y() - hoehe * 1.5, s, hoehe));
+      maler.drawRect(QRectF(feld.left(), mitte.y() + hoehe * 0.5, s, hoehe));
+      break;
+    }
+    case Vorhaben::Ungueltig: {
+      maler.setPen(QPen(QColor(0xe0, 0x40, 0x3a), strich, Qt::SolidLine, Qt::RoundCap));
+      const QRectF innen = feld.adjusted(strich / 2, strich / 2, -strich / 2, -strich / 2);
+      maler.drawLine(innen.topLeft(), innen.bottomRight());
+      maler.drawLine(innen.topRight(), innen.bottomLeft());
+      break;
+    }
+  }
+}
+
+// The side of a mark for the editor's font: a little smaller than a line.
+int ZeichenGroesse(const QFontMetrics& schrift) { return std::clamp(schrift.height() - 5, 7, 16); }
+
+}  // namespace
+
+// The margin: one mark per line, the line's outcome as its tooltip.
+class Vorschaurand : public QWidget {
+ public:
+  Vorschaurand(Namenseditor& editor, Vorschau& vorschau) : QWidget(&editor), editor_(editor), vorschau_(vorschau) {
+    setObjectName(QStringLiteral("PaVorschau"));
+    setAccessibleName(QStringLiteral("Vorschau der Zeilen"));
+    setAccessibleDescription(QStringLiteral(
+        "Zeichen je Zeile: grüner Kreis neu, blaue Raute neu unter bereinigtem Namen, graues Quadrat "
+        "schon vorhanden, zwei gelbe Striche doppelt, rotes Kreuz wird nicht angelegt"));
+    setAutoFillBackground(false);
+    BreiteAnpassen();
+    connect(&editor_, &QPlainTextEdit::updateRequest, this, [this](const QRect& bereich, int dy) {
+      if (dy != 0)
+        scroll(0, dy);
+      else
+        update(0, bereich.y(), width(), bereich.height());
+    });
+  }
+
+  void BreiteAnpassen() { editor_.RandSetzen(this, ZeichenGroesse(editor_.fontMetrics()) + 6); }
+
+  // The block at the height y of the margin, or an invalid one.
+  QTextBlock AbsatzBei(int y) const {
+    for (QTextBlock absatz = editor_.ErsterSichtbarerAbsatz(); absatz.isValid(); absatz = absatz.next()) {
+      const QRectF rechteck = editor_.AbsatzRechteck(absatz);
+      if (rechteck.top() > y) break;
+      if (absatz.isVisible() && rechteck.bottom() >= y) return absatz;
+    }
+    return {};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* ereignis) override {
+    QPainter maler(this);
+    const QPalette farben = editor_.palette();
+    maler.fillRect(ereignis->rect(), farben.color(QPalette::Base));
+    maler.setPen(Gemischt(farben.color(QPalette::Text), farben.color(QPalette::Base), 0.15));
+    maler.drawLine(width() - 1, ereignis->rect().top(), width() - 1, ereignis->rect().bottom());
+    maler.setRenderHint(QPainter::Antialiasing);
+    const int zeile = editor_.fontMetrics().height();
+    const int s = ZeichenGroesse(editor_.fontMetrics());
+    for (QTextBlock absatz = editor_.ErsterSichtbarerAbsatz(); absatz.isValid(); absatz = absatz.next()) {
+      const QRectF rechteck = editor_.AbsatzRechteck(absatz);
+      if (rechteck.top() > ereignis->rect().bottom()) break;
+      if (!absatz.isVisible() || rechteck.bottom() < ereignis->rect().top()) continue;
+      const std::optional<Vorhaben> vorhaben = vorschau_.AbsatzVorhaben(absatz);
+      if (!vorhaben) continue;
+      // Beside the block's first line.
+      const qreal oben = rechteck.top() + editor_.document()->documentMargin() + (zeile - s) / 2.0;
+      ZeichenMalen(maler, *vorhaben, QRectF((width() - 1 - s) / 2.0, oben, s, s), farben);
+    }
+  }
+
+  bool event(QEvent* ereignis) override {
+    if (ereignis->type() != QEvent::ToolTip) return QWidget::event(ereignis);
+    const auto* hilfe = static_cast<QHelpEvent*>(ereignis);
+    const QTextBlock absatz = AbsatzBei(hilfe->pos().y());
+    const QString text = absatz.isValid() ? vorschau_.AbsatzText(absatz) : QString();
+    if (text.isEmpty()) {
+      QToolTip::hideText();
+      ereignis->ignore();
+      return true;
+    }
+    const QRectF rechteck = editor_.AbsatzRechteck(absatz);
+    QToolTip::showText(hilfe->globalPos(), text, this,
+                       QRect(0, int(rechteck.top()), width(), int(rechteck.height())));
+    return true;
+  }
+
+ private:
+  Namenseditor& editor_;
+  Vorschau& vorschau_;
+};
+
+void Namenseditor::RandSetzen(QWidget* rand, int breite) {
+  rand_ = rand;
+  randBreite_ = breite;
+  setViewportMargins(breite, 0, 0, 0);
+  RandAnordnen();
+}
+
+void Namenseditor::resizeEvent(QResizeEvent* ereignis) {
+  QPlainTextEdit::resizeEvent(ereignis);
+  RandAnordnen();
+}
+
+void Namenseditor::RandAnordnen() {
+  if (rand_ == nullptr) return;
+  const QRect text = viewport()->geometry();
+  rand_->setGeometry(text.left() - randBreite_, text.top(), randBreite_, text.height());
+}
+
+QString VorhabenText(const Planzeile& planzeile, const QString& zeile) {
+  const QString name = InAnfuehrung(NachQt(planzeile.name));
+  switch (planzeile.vorhaben) {
+    case Vorhaben::Leer: return {};
+    case Vorhaben::Neu: return name + QStringLiteral(" wird neu angelegt");
+    case Vorhaben::Bereinigt:
+      return name + QStringLiteral(" wird neu angelegt (bereinigt aus %1)").arg(InAnfuehrung(zeile.trimmed()));
+    case Vorhaben::Vorhanden:
+      return name + (planzeile.ordner ? QStringLiteral(" ist schon vorhanden (Ordner)")
+                                      : QStringLiteral(" ist schon vorhanden (Datei)"));
+    case Vorhaben::Doppelt: return name + QStringLiteral(": wie Zeile %1").arg(planzeile.wieZeile);
+    case Vorhaben::Ungueltig:
+      return (planzeile.name.empty() ? InAnfuehrung(zeile.trimmed()) : name) +
+             QStringLiteral(" wird nicht angelegt: ") + NachQt(planzeile.grund);
+  }
+  return {};
+}
+
+QString ZahlenText(const Planzahlen& zahlen, bool kurz) {
+  const QLocale deutsch(QLocale::German, QLocale::Germany);
+  QStringList teile;
+  const auto anfuegen = [&](std::size_t zahl, const char* lang, const char* gekuerzt) {
+    if (zahl > 0) teile << deutsch.toString(qulonglong(zahl)) + ' ' + QString::fromUtf8(kurz ? gekuerzt : lang);
+  };
+  anfuegen(zahlen.neu, "neu", "neu");
+  anfuegen(zahlen.vorhanden, "vorhanden", "vorh.");
+  anfuegen(zahlen.doppelt, "doppelt", "dopp.");
+  anfuegen(zahlen.ungueltig, "ungültig", "ungült.");
+  return teile.join(QStringLiteral(" \u00B7 "));
+}
+
+struct Vorschau::Ergebnis {
+  std::uint64_t textStand = 0;
+  std::uint64_t auftrag = 0;
+  Herstellungsplan plan;
+  // Per block its first line; empty when every block is one line (no line separator inside).
+  std::vector<std::size_t> ersteZeile;
+  Planzahlen zahlen;
+  QStringList ordner;  // the folders below which the plan looked, as far as they exist
+};
+
+namespace {
+
+// The editor's raw text (blocks separated by U+2029, lines inside a block by U+2028) cut into the
+// lines of the run, as ZeilenAusEditor gives them, with each block's first line.
+void ZeilenSchneiden(const QString& roh, std::vector<Text>& zeilen, std::vector<std::size_t>& ersteZeile) {
+  const Text text = AusQt(roh);
+  bool mehrzeilig = false;
+  ersteZeile.assign(1, 0);
+  std::size_t anfang = 0;
+  for (std::size_t i = 0;; ++i) {
+    if (i < text.size() && text[i] != U'\u2029' && text[i] != U'\u2028') continue;
+    zeilen.emplace_back(text.substr(anfang, i - anfang));
+    if (i == text.size()) break;
+    if (text[i] == U'\u2029')
+      ersteZeile.push_back(zeilen.size());
+    else
+      mehrzeilig = true;
+    anfang = i + 1;
+  }
+  if (!mehrzeilig) ersteZeile.clear();
+}
+
+// The existing folders in which the plan's names would appear: a folder made there by someone
+// else changes the plan.
+QStringList BeobachteteOrdner(const Herstellungsplan& plan, const std::atomic<bool>& abbrechen) {
+  std::unordered_set<Text> gesehen;
+  QStringList ordner;
+  for (const Planzeile& z : plan.zeilen) {
+    if (z.vorhaben == Vorhaben::Leer) continue;
+    const Text voll = plan.basis + z.name;
+    const std::size_t schnitt = voll.rfind(U'/');
+    if (schnitt == Text::npos) continue;
+    Text eltern = voll.substr(0, std::max<std::size_t>(schnitt, 1));
+    if (!gesehen.insert(eltern).second) continue;
+    if (gesehen.size() > kOrdnerHoechstens || abbrechen.load(std::memory_order_relaxed)) break;
+    std::error_code fehler;
+    if (std::filesystem::is_directory(NachUtf8(eltern), fehler)) ordner << NachQt(eltern);
+  }
+  return ordner;
+}
+
+}  // namespace
+
+Vorschau::Vorschau(QWidget& fenster, Namenseditor& editor, QPlainTextEdit& pfad, QLabel& zahlen,
+                   QPushButton& dateiKnopf, bool ordnerlauf, bool dateilauf)
+    : QObject(&fenster),
+      fenster_(fenster),
+      editor_(editor),
+      pfad_(pfad),
+      zahlen_(zahlen),
+      dateiKnopf_(dateiKnopf),
+      ordnerlauf_(ordnerlauf),
+      dateilauf_(dateilauf),
+      abbrechen_(std::make_shared<std::atomic<bool>>(false)) {
+  setObjectName(QStringLiteral("Vorschau"));
+  rand_ = new Vorschaurand(editor_, *this);
+  zahlen_.setAccessibleName(QStringLiteral("Vorschau"));
+  QPalette farben = zahlen_.palette();
+  farben.setColor(QPalette::WindowText, farben.color(QPalette::Disabled, QPalette::WindowText));
+  zahlen_.setPalette(farben);
+
+  rechner_.setMaxThreadCount(1);
+  verzoegerung_.setSingleShot(true);
+  connect(&verzoegerung_, &QTimer::timeout, this, &Vorschau::Planen);
+  connect(editor_.document(), &QTextDocument::contentsChange, this, &Vorschau::TextGeaendert);
+  connect(&pfad_, &QPlainTextEdit::textChanged, this, [this] { NeuPlanen(kPause); });
+  connect(&editor_, &QPlainTextEdit::cursorPositionChanged, this, &Vorschau::CaretBeschreiben);
+  connect(&beobachter_, &QFileSystemWatcher::directoryChanged, this, [this] { NeuPlanen(kPauseNachPlatte); });
+  fenster_.installEventFilter(this);
+  editor_.installEventFilter(this);
+  dateiKnopf_.installEventFilter(this);
+}
+
+Vorschau::~Vorschau() {
+  abbrechen_->store(true);
+  rechner_.waitForDone();
+}
+
+bool Vorschau::Dateilauf() const {
+  if (!ordnerlauf_) return true;
+  if (!dateilauf_) return false;
+  return ueberDateiKnopf_ || dateiKnopf_.hasFocus();
+}
+
+void Vorschau::TxtEndungSetzen(bool an) {
+  if (an == txtEndung_) return;
+  txtEndung_ = an;
+  if (Dateilauf()) NeuPlanen(0);
+}
+
+bool Vorschau::eventFilter(QObject* objekt, QEvent* ereignis) {
+  const QEvent::Type art = ereignis->type();
+  if (objekt == &dateiKnopf_) {
+    if (art == QEvent::Enter) ueberDateiKnopf_ = true;
+    if (art == QEvent::Leave) ueberDateiKnopf_ = false;
+    if ((art == QEvent::Enter || art == QEvent::Leave || art == QEvent::FocusIn || art == QEvent::FocusOut) &&
+        Dateilauf() != zuletztDateilauf_)
+      NeuPlanen(0);
+  } else if (objekt == &fenster_) {
+    // Shown, or back from the file manager: what is on disk may have changed.
+    if (art == QEvent::Show || art == QEvent::WindowActivate) NeuPlanen(0);
+  } else if (objekt == &editor_ && art == QEvent::FontChange) {
+    rand_->BreiteAnpassen();
+  }
+  return QObject::eventFilter(objekt, ereignis);
+}
+
+void Vorschau::TextGeaendert() {
+  ++textStand_;
+  NeuPlanen(kPause);
+}
+
+void Vorschau::NeuPlanen(int verzoegerung) {
+  abbrechen_->store(true);
+  verzoegerung_.start(verzoegerung);
+}
+
+void Vorschau::Planen() {
+  if (!fenster_.isVisible()) return;
+  abbrechen_ = std::make_shared<std::atomic<bool>>(false);
+  zuletztDateilauf_ = Dateilauf();
+  // The text is taken as one piece here, once the typing has paused; it is cut into lines on the worker.
+  auto eingabe = std::make_shared<Ergebnis>();
+  eingabe->textStand = textStand_;
+  eingabe->auftrag = ++auftrag_;
+  QtConcurrent::run(&rechner_,
+                    [eingabe, roh = editor_.document()->toRawText(), basis = AusQt(pfad_.toPlainText()),
+                     dateien = zuletztDateilauf_, txtEndung = txtEndung_,
+                     abbrechen = abbrechen_]() -> std::shared_ptr<const Ergebnis> {
+                      if (abbrechen->load()) return nullptr;
+                      std::vector<Text> zeilen;
+                      ZeilenSchneiden(roh, zeilen, eingabe->ersteZeile);
+                      std::optional<Herstellungsplan> plan =
+                          HerstellungPlanen(basis, zeilen, dateien, txtEndung, abbrechen.get());
+                      if (!plan) return nullptr;
+                      eingabe->plan = std::move(*plan);
+                      eingabe->zahlen = PlanZaehlen(eingabe->plan);
+                      eingabe->ordner = BeobachteteOrdner(eingabe->plan, *abbrechen);
+                      return eingabe;
+                    })
+      .then(this, [this](const std::shared_ptr<const Ergebnis>& ergebnis) { Uebernehmen(ergebnis); });
+}
+
+void Vorschau::Uebernehmen(const std::shared_ptr<const Ergebnis>& ergebnis) {
+  // A plan for an older text or overtaken by a newer plan is dropped.
+  if (ergebnis == nullptr || ergebnis->auftrag != auftrag_ || ergebnis->textStand != textStand_) return;
+  ergebnis_ = ergebnis;
+  ZahlenZeigen();
+  OrdnerBeobachten(ergebnis_->ordner);
+  rand_->update();
+  CaretBeschreiben();
+  emit geplant();
+}
+
+void Vorschau::ZahlenZeigen() {
+  const QString voll = ZahlenText(ergebnis_->zahlen);
+  QString text = voll;
+  const QFontMetrics schrift = zahlen_.fontMetrics();
+  if (schrift.horizontalAdvance(text) > zahlen_.width())
+    text = schrift.elidedText(ZahlenText(ergebnis_->zahlen, true), Qt::ElideRight, zahlen_.width());
+  if (zahlen_.text() != text) zahlen_.setText(text);
+  zahlen_.setToolTip(text == voll ? QString() : voll);
+}
+
+void Vorschau::CaretBeschreiben() {
+  const QString text = AbsatzText(editor_.textCursor().block());
+  if (zahlen_.accessibleDescription() != text) zahlen_.setAccessibleDescription(text);
+}
+
+void Vorschau::OrdnerBeobachten(const QStringList& ordner) {
+  if (beobachter_.directories() == ordner) return;
+  if (!beobachter_.directories().isEmpty()) beobachter_.removePaths(beobachter_.directories());
+  if (!ordner.isEmpty()) beobachter_.addPaths(ordner);
+}
+
+const std::vector<Planzeile>* Vorschau::AbsatzPlan(const QTextBlock& absatz) {
+  auto* daten = dynamic_cast<Absatzdaten*>(absatz.userData());
+  if (ergebnis_ == nullptr || ergebnis_->textStand != textStand_) {
+    // Edited since the plan: a block keeps what it showed while its text is the same.
+    if (daten != nullptr && daten->pruefsumme == qHash(absatz.text())) return &daten->zeilen;
+    return nullptr;
+  }
+  if (daten == nullptr || daten->auftrag != ergebnis_->auftrag) {
+    const std::vector<Planzeile>& plan = ergebnis_->plan.zeilen;
+    const auto nummer = static_cast<std::size_t>(absatz.blockNumber());
+    const std::vector<std::size_t>& erste = ergebnis_->ersteZeile;
+    const std::size_t von = erste.empty() ? nummer : nummer < erste.size() ? erste[nummer] : plan.size();
+    const std::size_t bis = erste.empty() ? nummer + 1 : nummer + 1 < erste.size() ? erste[nummer + 1] : plan.size();
+    if (bis > plan.size() || von >= bis) return nullptr;
+    if (daten == nullptr) {
+      daten = new Absatzdaten;
+      QTextBlock(absatz).setUserData(daten);
+    }
+    daten->auftrag = ergebnis_->auftrag;
+    daten->pruefsumme = qHash(absatz.text());
+    daten->zeilen.assign(plan.begin() + std::ptrdiff_t(von), plan.begin() + std::ptrdiff_t(bis));
+  }
+  return &daten->zeilen;
+}
+
+QString Vorschau::AbsatzText(const QTextBlock& absatz) {
+  const std::vector<Planzeile>* plan = AbsatzPlan(absatz);
+  if (plan == nullptr) return {};
+  const QStringList zeilen = AbsatzZeilen(absatz);
+  QStringList texte;
+  for (std::size_t i = 0; i < plan->size(); ++i) {
+    const QString text = VorhabenText((*plan)[i], i < std::size_t(zeilen.size()) ? zeilen[qsizetype(i)] : QString());
+    if (!text.isEmpty()) texte << text;
+  }
+  return texte.join('\n');
+}
+
+std::optional<Vorhaben> Vorschau::AbsatzVorhaben(const QTextBlock& absatz) {
+  const std::vector<Planzeile>* plan = AbsatzPlan(absatz);
+  if (plan == nullptr) return std::nullopt;
+  for (const Planzeile& z : *plan)
+    if (z.vorhaben != Vorhaben::Leer) return z.vorhaben;
+  return std::nullopt;
+}
+
+}  // namespace ordalis

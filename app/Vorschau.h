@@ -1,0 +1,134 @@
+// Vorschau: the live preview of the name editor: what the creation run will do with each line,
+// as a mark in a narrow margin inside the editor, in words as the mark's tooltip, and as totals in
+// a short grey line beside the label "neue Namen". The plan is worked out off the user-interface
+// thread, restarted at every change of the text, the path field, the kind of run or the ".TXT"
+// option, and again when the target folder changes on disk or the window becomes active.
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextBlock>
+#include <QThreadPool>
+#include <QTimer>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "lib/Herstellungsplan.h"
+
+class QLabel;
+class QPushButton;
+
+namespace ordalis {
+
+// The name editor RiHaupt: a plain text editor with room at its left edge for a margin widget;
+// the editor's outer geometry stays, its text area starts after the margin.
+class Namenseditor : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+  // The margin (a child of the editor) placed beside the text area, breite pixels wide.
+  void RandSetzen(QWidget* rand, int breite);
+  QTextBlock ErsterSichtbarerAbsatz() const { return firstVisibleBlock(); }
+  // The block's rectangle in the coordinates of the text area (and so of the margin).
+  QRectF AbsatzRechteck(const QTextBlock& absatz) const {
+    return blockBoundingGeometry(absatz).translated(contentOffset());
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* ereignis) override;
+
+ private:
+  void RandAnordnen();
+
+  QPointer<QWidget> rand_;
+  int randBreite_ = 0;
+};
+
+// The outcome of one line in words (zeile: the line as typed): Neu "„Briefe“ wird neu angelegt";
+// Bereinigt "„Rechnung“ wird neu angelegt (bereinigt aus „Rech?nung*“)"; Vorhanden "„Briefe“ ist
+// schon vorhanden (Ordner)" or "(Datei)"; Doppelt "„Briefe“: wie Zeile 3"; Ungueltig "„a/./b“
+// wird nicht angelegt: <grund>" (a name that cleaning emptied is quoted as typed); Leer "".
+QString VorhabenText(const Planzeile& planzeile, const QString& zeile);
+
+// The totals in one short line: "12 neu · 3 vorhanden · 1 doppelt · 2 ungültig", counts of zero
+// left out, "" when all are zero; with kurz "12 neu · 3 vorh. · 1 dopp. · 2 ungült.".
+// Numbers with German grouping: 100000 -> "100.000".
+QString ZahlenText(const Planzahlen& zahlen, bool kurz = false);
+
+class Vorschaurand;
+
+class Vorschau : public QObject {
+  Q_OBJECT
+
+ public:
+  // Joins the preview to the main window: the margin goes into editor, the totals into zahlen
+  // (placed by the window). ordnerlauf and dateilauf say which create buttons are offered; with
+  // both, the folder run is shown, the file run while the mouse is over dateiKnopf or it has the
+  // keyboard focus. Nothing is planned while fenster is hidden.
+  Vorschau(QWidget& fenster, Namenseditor& editor, QPlainTextEdit& pfad, QLabel& zahlen, QPushButton& dateiKnopf,
+           bool ordnerlauf, bool dateilauf);
+  ~Vorschau() override;
+
+  // The ".TXT" option as the settings dialog announces it.
+  void TxtEndungSetzen(bool an);
+
+  // Whether the preview shows the file run.
+  bool Dateilauf() const;
+
+  // What the preview knows of a block of the editor: its lines' plan, from the plan shown or, for
+  // a block unchanged since, the plan it last showed; null for a block edited since. Valid until
+  // the next change of the text or the next plan.
+  const std::vector<Planzeile>* AbsatzPlan(const QTextBlock& absatz);
+  // The block's outcome in words (VorhabenText of its lines, one a line); "" when none is known.
+  QString AbsatzText(const QTextBlock& absatz);
+  // The block's mark: that of its first non-blank line.
+  std::optional<Vorhaben> AbsatzVorhaben(const QTextBlock& absatz);
+
+ signals:
+  // A plan for the current text has been shown.
+  void geplant();
+
+ protected:
+  bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+ private:
+  struct Ergebnis;
+
+  // The text changed: the running plan is dropped; a new one is started after the pause.
+  void TextGeaendert();
+  // A new plan after verzoegerung milliseconds, the running one dropped at once.
+  void NeuPlanen(int verzoegerung);
+  void Planen();
+  void Uebernehmen(const std::shared_ptr<const Ergebnis>& ergebnis);
+  void ZahlenZeigen();
+  void CaretBeschreiben();
+  void OrdnerBeobachten(const QStringList& ordner);
+
+  QWidget& fenster_;
+  Namenseditor& editor_;
+  QPlainTextEdit& pfad_;
+  QLabel& zahlen_;
+  QPushButton& dateiKnopf_;
+  Vorschaurand* rand_;
+  const bool ordnerlauf_;
+  const bool dateilauf_;
+  bool txtEndung_ = true;
+  bool ueberDateiKnopf_ = false;
+  bool zuletztDateilauf_ = false;
+
+  std::uint64_t textStand_ = 0;  // counts the edits of the editor's text
+  std::uint64_t auftrag_ = 0;    // counts the plans started
+  std::shared_ptr<std::atomic<bool>> abbrechen_;
+  std::shared_ptr<const Ergebnis> ergebnis_;  // the plan shown
+  QTimer verzoegerung_;
+  QFileSystemWatcher beobachter_;
+  QThreadPool rechner_;
+};
+
+}  // namespace ordalis

@@ -1,0 +1,269 @@
+// The preview of the name editor, driven through the main window on a real temporary folder:
+// the marks and tooltips of the lines, the totals beside "neue Namen", the run that is shown, and
+// the preview following the text and the disk.
+#include <QCheckBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QToolTip>
+
+#include "Hilfen.h"
+#include "app/Vorschau.h"
+#include "dialogs/_Form_Einstellungen.h"
+
+using namespace ordalis;
+using namespace ordalis::test;
+
+namespace {
+
+Vorschau& VorschauVon(const Lauf& lauf) { return *lauf.aa().findChild<Vorschau*>(QStringLiteral("Vorschau")); }
+QLabel& Zahlen(const Lauf& lauf) { return *lauf.aa().findChild<QLabel*>(QStringLiteral("LaVorschau")); }
+QWidget& Rand(const Lauf& lauf) { return *lauf.aa().RiHaupt->findChild<QWidget*>(QStringLiteral("PaVorschau")); }
+
+// One letter per line of the editor: N new, B cleaned, V existing, D duplicate, U refused,
+// . blank, ? not known (edited since the plan shown).
+QString Zeichenfolge(const Lauf& lauf) {
+  QString folge;
+  for (QTextBlock absatz = lauf.aa().RiHaupt->document()->begin(); absatz.isValid(); absatz = absatz.next()) {
+    const std::vector<Planzeile>* plan = VorschauVon(lauf).AbsatzPlan(absatz);
+    if (plan == nullptr) {
+      folge += '?';
+      continue;
+    }
+    for (const Planzeile& z : *plan) {
+      switch (z.vorhaben) {
+        case Vorhaben::Leer: folge += '.'; break;
+        case Vorhaben::Neu: folge += 'N'; break;
+        case Vorhaben::Bereinigt: folge += 'B'; break;
+        case Vorhaben::Vorhanden: folge += 'V'; break;
+        case Vorhaben::Doppelt: folge += 'D'; break;
+        case Vorhaben::Ungueltig: folge += 'U'; break;
+      }
+    }
+  }
+  return folge;
+}
+
+// Types the lines into the name editor as a user would, each followed by Enter but the last.
+void Tippen(const Lauf& lauf, const QStringList& zeilen) {
+  QPlainTextEdit* editor = lauf.aa().RiHaupt;
+  editor->setFocus();
+  for (qsizetype i = 0; i < zeilen.size(); ++i) {
+    if (i > 0) QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, zeilen[i]);
+  }
+}
+
+// The tooltip of the margin beside the line (from 0), as the mouse resting there shows it.
+QString Hinweis(const Lauf& lauf, int zeile) {
+  auto* editor = static_cast<Namenseditor*>(lauf.aa().RiHaupt);
+  QWidget& rand = Rand(lauf);
+  const QRectF rechteck = editor->AbsatzRechteck(editor->document()->findBlockByNumber(zeile));
+  const QPoint stelle(rand.width() / 2, int(rechteck.center().y()));
+  QToolTip::hideText();
+  QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+  QHelpEvent ereignis(QEvent::ToolTip, stelle, rand.mapToGlobal(stelle));
+  QApplication::sendEvent(&rand, &ereignis);
+  return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+QString Gaensefuesse(const QString& text) { return QChar(0x201E) + text + QChar(0x201C); }
+
+}  // namespace
+
+class VorschauTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Typed lines: each line's mark, its tooltip, and the totals.
+  void markenHinweiseUndZahlen() {
+    Lauf lauf;
+    lauf.Anlegen(QStringLiteral("ziel/Briefe/"));
+    lauf.Anlegen(QStringLiteral("ziel/notiz.txt"));
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    QCOMPARE(Zahlen(lauf).text(), QString());
+
+    Tippen(lauf, {"  Angebot ", "Rech?nung*", "Briefe", "notiz.txt", "", "Angebot", "Rech\\nung",
+                  "notiz.txt/innen", "a/../b", "Jahr\\Monat"});
+    QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("NBVV.DBUUB"));
+    QCOMPARE(Zahlen(lauf).text(), QStringLiteral("4 neu \u00B7 2 vorhanden \u00B7 1 doppelt \u00B7 2 ungültig"));
+    QVERIFY(Zahlen(lauf).geometry().right() < lauf.aa().SpeedButton2->geometry().left());
+
+    struct Fall {
+      int zeile;
+      QString hinweis;
+    };
+    for (const Fall& f : {
+             Fall{0, Gaensefuesse("Angebot") + " wird neu angelegt"},
+             Fall{1, Gaensefuesse("Rechnung") + " wird neu angelegt (bereinigt aus " + Gaensefuesse("Rech?nung*") + ")"},
+             Fall{2, Gaensefuesse("Briefe") + " ist schon vorhanden (Ordner)"},
+             Fall{3, Gaensefuesse("notiz.txt") + " ist schon vorhanden (Datei)"},
+             Fall{4, QString()},
+             Fall{5, Gaensefuesse("Angebot") + ": wie Zeile 1"},
+             Fall{6, Gaensefuesse("Rech/nung") + " wird neu angelegt (bereinigt aus " + Gaensefuesse("Rech\\nung") + ")"},
+             Fall{9, Gaensefuesse("Jahr/Monat") + " wird neu angelegt (bereinigt aus " + Gaensefuesse("Jahr\\Monat") + ")"},
+         }) {
+      QCOMPARE(Hinweis(lauf, f.zeile), f.hinweis);
+    }
+
+    // A refused line names the reason that the run's failure box gives for it.
+    ModalWaechter waechter;
+    const QString innen = Hinweis(lauf, 7);
+    const QString oben = Hinweis(lauf, 8);
+    lauf.aa().BuOKV->click();
+    QTRY_COMPARE(waechter.Boxen().size(), 1);
+    const QString meldung = waechter.Boxen().first().text;
+    for (const auto& [hinweis, name] : {std::pair{innen, QStringLiteral("notiz.txt/innen")},
+                                         std::pair{oben, QStringLiteral("a/../b")}}) {
+      const QString anfang = Gaensefuesse(name) + " wird nicht angelegt: ";
+      QVERIFY2(hinweis.startsWith(anfang), qPrintable(hinweis));
+      QVERIFY2(meldung.contains(Gaensefuesse(name) + ": " + hinweis.mid(anfang.size()) + '\n'), qPrintable(meldung));
+    }
+  }
+
+  // The caret's line in words for keyboard and screen reader users: the totals' description.
+  void caretZeileBeschrieben() {
+    Lauf lauf;
+    lauf.Anlegen(QStringLiteral("ziel/Briefe/"));
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    Tippen(lauf, {"Briefe", "Neu"});
+    QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("VN"));
+    QLabel& zahlen = Zahlen(lauf);
+    QCOMPARE(zahlen.accessibleName(), QStringLiteral("Vorschau"));
+    QCOMPARE(zahlen.accessibleDescription(), Gaensefuesse("Neu") + " wird neu angelegt");
+    QTest::keyClick(lauf.aa().RiHaupt, Qt::Key_Up);
+    QCOMPARE(zahlen.accessibleDescription(), Gaensefuesse("Briefe") + " ist schon vorhanden (Ordner)");
+    QVERIFY(!Rand(lauf).accessibleName().isEmpty());
+  }
+
+  // Which run is shown: the offered button's; with both, the file run while the mouse is over the
+  // file button or it has the focus; the ".TXT" option at once.
+  void gezeigterLauf_data() {
+    QTest::addColumn<QString>("modus");
+    QTest::addColumn<QString>("ohne");          // the mouse elsewhere, the focus in the editor
+    QTest::addColumn<QString>("ueber");         // the mouse over the file button, or its focus
+    QTest::addColumn<QString>("ueberOhneTxt");  // the same with the ".TXT" option off
+    // Lines: "Liste" (Liste.txt exists), "Liste.txt", "Ordner" (a folder exists), "Text" (a file exists).
+    QTest::newRow("beide") << "" << "NVVV" << "VDNN" << "NVVV";
+    QTest::newRow("nur Ordner") << "V" << "NVVV" << "NVVV" << "NVVV";
+    QTest::newRow("nur Dateien") << "D" << "VDNN" << "VDNN" << "NVVV";
+  }
+  void gezeigterLauf() {
+    QFETCH(QString, modus);
+    QFETCH(QString, ohne);
+    QFETCH(QString, ueber);
+    QFETCH(QString, ueberOhneTxt);
+    Lauf lauf;
+    lauf.Anlegen(QStringLiteral("ziel/Liste.txt"));
+    lauf.Anlegen(QStringLiteral("ziel/Ordner/"));
+    lauf.Anlegen(QStringLiteral("ziel/Text"));
+    QStringList argumente{QStringLiteral("%ZIEL%")};
+    if (!modus.isEmpty()) argumente << modus;
+    QVERIFY(lauf.Starten(argumente));
+    Tippen(lauf, {"Liste", "Liste.txt", "Ordner", "Text"});
+    QTRY_COMPARE(Zeichenfolge(lauf), ohne);
+
+    QPushButton* dateiKnopf = lauf.aa().BuOKD;
+    QTest::mouseMove(dateiKnopf);
+    QTRY_COMPARE(Zeichenfolge(lauf), ueber);
+    lauf.ee().CheTxt->setChecked(false);
+    QTRY_COMPARE(Zeichenfolge(lauf), ueberOhneTxt);
+    lauf.ee().CheTxt->setChecked(true);
+    QTRY_COMPARE(Zeichenfolge(lauf), ueber);
+    QTest::mouseMove(lauf.aa().RiHaupt);
+    QTRY_COMPARE(Zeichenfolge(lauf), ohne);
+
+    if (!dateiKnopf->isHidden()) {
+      dateiKnopf->setFocus();
+      QTRY_COMPARE(Zeichenfolge(lauf), ueber);
+      lauf.aa().RiHaupt->setFocus();
+      QTRY_COMPARE(Zeichenfolge(lauf), ohne);
+    }
+  }
+
+  // Typing in one line keeps the marks of the others until the next plan; the edited line shows
+  // none; a line inserted above moves the marks with their lines, and the next plan renumbers.
+  void tippenLaesstAndereZeichenStehen() {
+    Lauf lauf;
+    lauf.Anlegen(QStringLiteral("ziel/Briefe/"));
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    Tippen(lauf, {"Briefe", "Neu", "Neu"});
+    QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("VND"));
+    QPlainTextEdit* editor = lauf.aa().RiHaupt;
+    QTextCursor cursor = editor->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    editor->setTextCursor(cursor);
+    QTest::keyClicks(editor, "x");
+    QCOMPARE(Zeichenfolge(lauf), QStringLiteral("?ND"));
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(Zeichenfolge(lauf), QStringLiteral("??ND"));
+    QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral(".NND"));
+    QCOMPARE(Hinweis(lauf, 3), Gaensefuesse("Neu") + ": wie Zeile 3");
+  }
+
+  // A folder made behind the program's back turns "neu" into "vorhanden" while the window is
+  // open, in the target and in a folder below it.
+  void folgtDerPlatte() {
+    Lauf lauf;
+    lauf.Anlegen(QStringLiteral("ziel/Jahr/"));
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    Tippen(lauf, {"Briefe", "Jahr\\Monat"});
+    QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("NB"));
+    QVERIFY(QDir(lauf.ziel).mkdir(QStringLiteral("Briefe")));
+    QTRY_COMPARE_WITH_TIMEOUT(Zeichenfolge(lauf), QStringLiteral("VB"), 2000);
+    QCOMPARE(Zahlen(lauf).text(), QStringLiteral("1 neu \u00B7 1 vorhanden"));
+    QVERIFY(QDir(lauf.ziel).mkdir(QStringLiteral("Jahr/Monat")));
+    QTRY_COMPARE_WITH_TIMEOUT(Zeichenfolge(lauf), QStringLiteral("VV"), 2000);
+    QVERIFY(QDir(lauf.ziel).rmdir(QStringLiteral("Briefe")));
+    QTRY_COMPARE_WITH_TIMEOUT(Zahlen(lauf).text(), QStringLiteral("1 neu \u00B7 1 vorhanden"), 2000);
+  }
+
+  // The path field's text is the base of the plan, as for the run.
+  void pfadfeldGilt() {
+    Lauf lauf;
+    lauf.Anlegen(QStringLiteral("ziel/Briefe/"));
+    lauf.Anlegen(QStringLiteral("zielBriefe/"));
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    Tippen(lauf, {"Briefe"});
+    QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("V"));
+    lauf.aa().MePfad->setPlainText(lauf.wurzel.path() + QStringLiteral("/ziel/anders/"));
+    QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("N"));
+    // Without its trailing '/', the name is glued to the folder's name.
+    lauf.aa().MePfad->setPlainText(lauf.ziel);
+    QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("V"));
+    QCOMPARE(Hinweis(lauf, 0), Gaensefuesse("Briefe") + " ist schon vorhanden (Ordner)");
+  }
+
+  // Lines inside one block (a line separator) each have their plan; the block after them is right.
+  void zeilentrennerImAbsatz() {
+    Lauf lauf;
+    lauf.Anlegen(QStringLiteral("ziel/Briefe/"));
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    lauf.aa().NamenEinfuegen(QStringLiteral("Neu") + QChar(QChar::LineSeparator) + QStringLiteral("Briefe\nNeu"));
+    QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("NVD"));
+    QCOMPARE(Hinweis(lauf, 0),
+             Gaensefuesse("Neu") + " wird neu angelegt\n" + Gaensefuesse("Briefe") + " ist schon vorhanden (Ordner)");
+    QCOMPARE(Hinweis(lauf, 1), Gaensefuesse("Neu") + ": wie Zeile 1");
+  }
+
+  // A long list: every line planned, the totals grouped; the margin grows with the font.
+  void langeListe() {
+    Lauf lauf;
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    QStringList zeilen;
+    for (int i = 0; i < 100'000; ++i) zeilen << QStringLiteral("Bericht %1").arg(i, 6, 10, QChar('0'));
+    lauf.aa().RiHaupt->setPlainText(zeilen.join('\n') + QStringLiteral("\nBericht 000007"));
+    QTRY_COMPARE_WITH_TIMEOUT(Zahlen(lauf).text(), QStringLiteral("100.000 neu \u00B7 1 doppelt"), 30000);
+    QVERIFY(Zahlen(lauf).geometry().right() < lauf.aa().SpeedButton2->geometry().left());
+    const int breite = Rand(lauf).width();
+    for (int i = 0; i < 6; ++i) lauf.aa().SpeedButton2->click();
+    QVERIFY(Rand(lauf).width() > breite);
+    QCOMPARE(lauf.aa().RiHaupt->geometry(), QRect(10, 80, 335, 185));
+  }
+};
+
+QTEST_MAIN(VorschauTest)
+#include "VorschauTest.moc"
