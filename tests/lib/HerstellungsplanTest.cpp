@@ -1,0 +1,377 @@
+// The plan of a creation run on real temporary folders: every outcome with its reason, the
+// cleaning of the lines, repeats, and the property that carrying out the plan does exactly what
+// it says, checked against the plain run (test, then create, name by name) on random lists.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+
+#include "lib/Herstellungsplan.h"
+#include "lib/_lx_Adresse_2.h"
+
+namespace ordalis {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Zeige(const Text& text) { return ::testing::PrintToString(NachUtf8(text)); }
+
+class Ordner {
+ public:
+  Ordner() {
+    std::string muster = (fs::temp_directory_path() / "ordalis-plan-XXXXXX").string();
+    if (::mkdtemp(muster.data()) != nullptr) wurzel_ = muster;
+  }
+  ~Ordner() {
+    std::error_code egal;
+    fs::remove_all(wurzel_, egal);
+  }
+  Ordner(const Ordner&) = delete;
+  Ordner& operator=(const Ordner&) = delete;
+
+  const std::string& Pfad() const { return wurzel_; }
+  Text Basis() const { return AusUtf8(wurzel_ + "/"); }
+  void Datei(const std::string& relativ) const { std::ofstream(wurzel_ + "/" + relativ, std::ios::binary) << ""; }
+  void Verzeichnis(const std::string& relativ) const { fs::create_directories(wurzel_ + "/" + relativ); }
+  void Link(const std::string& relativ, const std::string& ziel) const {
+    fs::create_symlink(ziel, wurzel_ + "/" + relativ);
+  }
+
+  // Every entry below the folder, relative, folders with a trailing '/'.
+  std::set<std::string> Eintraege() const {
+    std::set<std::string> eintraege;
+    for (auto it = fs::recursive_directory_iterator(wurzel_); it != fs::recursive_directory_iterator(); ++it) {
+      const std::string relativ = fs::relative(it->path(), wurzel_).string();
+      eintraege.insert(it->is_directory() && !it->is_symlink() ? relativ + "/" : relativ);
+    }
+    return eintraege;
+  }
+
+ private:
+  std::string wurzel_;
+};
+
+std::vector<Text> Zeilen(std::initializer_list<std::u32string_view> zeilen) {
+  std::vector<Text> ergebnis;
+  for (std::u32string_view z : zeilen) ergebnis.emplace_back(z);
+  return ergebnis;
+}
+
+struct Erwartet {
+  std::u32string_view zeile;
+  Vorhaben vorhaben;
+  std::u32string_view name = U"";
+  std::size_t wieZeile = 0;  // Doppelt
+  bool ordner = false;       // Vorhanden
+  std::u32string_view grund = U"";
+};
+
+const char* Wort(Vorhaben v) {
+  switch (v) {
+    case Vorhaben::Leer: return "leer";
+    case Vorhaben::Neu: return "neu";
+    case Vorhaben::Bereinigt: return "bereinigt";
+    case Vorhaben::Vorhanden: return "vorhanden";
+    case Vorhaben::Doppelt: return "doppelt";
+    case Vorhaben::Ungueltig: return "ungueltig";
+  }
+  return "?";
+}
+
+void PlanPruefen(const Ordner& ordner, bool dateien, bool txt, const std::vector<Erwartet>& erwartet) {
+  std::vector<Text> zeilen;
+  for (const Erwartet& e : erwartet) zeilen.emplace_back(e.zeile);
+  const std::optional<Herstellungsplan> plan = HerstellungPlanen(ordner.Basis(), zeilen, dateien, txt);
+  ASSERT_TRUE(plan.has_value());
+  ASSERT_EQ(plan->zeilen.size(), erwartet.size());
+  for (std::size_t i = 0; i < erwartet.size(); ++i) {
+    const Erwartet& e = erwartet[i];
+    const Planzeile& z = plan->zeilen[i];
+    SCOPED_TRACE("Zeile " + std::to_string(i + 1) + " " + Zeige(Text(e.zeile)));
+    EXPECT_STREQ(Wort(z.vorhaben), Wort(e.vorhaben));
+    if (e.vorhaben == Vorhaben::Leer) continue;
+    EXPECT_EQ(Zeige(z.name), Zeige(Text(e.name)));
+    if (e.vorhaben == Vorhaben::Doppelt) EXPECT_EQ(z.wieZeile, e.wieZeile);
+    if (e.vorhaben == Vorhaben::Vorhanden) EXPECT_EQ(z.ordner, e.ordner);
+    if (e.vorhaben == Vorhaben::Ungueltig) EXPECT_EQ(Zeige(z.grund), Zeige(Text(e.grund)));
+  }
+}
+
+const std::u32string_view kDatei = U"Ein Teil des Pfades ist eine Datei";
+const std::u32string_view kPunkt = U"Name enthält . oder ..";
+const std::u32string_view kZuLang = U"Name zu lang";
+const std::u32string_view kKeinName = U"Nach dem Bereinigen bleibt kein Name";
+
+// A folder "Briefe", a file "notiz.txt", a file "datei" and a link "kaputt" to nothing.
+void Bestand(const Ordner& o) {
+  o.Verzeichnis("Briefe");
+  o.Datei("notiz.txt");
+  o.Datei("datei");
+  o.Link("kaputt", "nirgends");
+}
+
+TEST(HerstellungPlanen, EveryOutcomeOfAFolderRun) {
+  Ordner o;
+  Bestand(o);
+  const Text lang(256, U'l');
+  PlanPruefen(o, false, true,
+              {
+                  {U"", Vorhaben::Leer},
+                  {U"  \tNeu  ", Vorhaben::Neu, U"Neu"},
+                  {U"Rech?nung*", Vorhaben::Bereinigt, U"Rechnung"},
+                  {U"Briefe", Vorhaben::Vorhanden, U"Briefe", 0, true},
+                  {U"notiz.txt", Vorhaben::Vorhanden, U"notiz.txt", 0, false},
+                  {U"Neu", Vorhaben::Doppelt, U"Neu", 2},
+                  {U"Rechnung", Vorhaben::Doppelt, U"Rechnung", 3},  // the same only after cleaning
+                  {U"Briefe/", Vorhaben::Doppelt, U"Briefe/", 4},
+                  {U"Jahr\\Monat", Vorhaben::Bereinigt, U"Jahr/Monat"},
+                  {U"Jahr", Vorhaben::Doppelt, U"Jahr", 9},  // made on the way by line 9
+                  {U"Jahr/Monat/Tag", Vorhaben::Neu, U"Jahr/Monat/Tag"},  // below a folder this run makes
+                  {U"datei/x", Vorhaben::Ungueltig, U"datei/x", 0, false, kDatei},
+                  {U"kaputt/x", Vorhaben::Ungueltig, U"kaputt/x", 0, false, kDatei},
+                  {U"kaputt", Vorhaben::Vorhanden, U"kaputt", 0, false},
+                  {U"notiz.txt/", Vorhaben::Ungueltig, U"notiz.txt/", 0, false, kDatei},
+                  {U"a/../b", Vorhaben::Ungueltig, U"a/../b", 0, false, kPunkt},
+                  {U"./c", Vorhaben::Ungueltig, U"./c", 0, false, kPunkt},
+                  {lang, Vorhaben::Ungueltig, lang, 0, false, kZuLang},
+                  {U"neu/" + lang + U"/x", Vorhaben::Ungueltig, U"neu/" + lang + U"/x", 0, false, kZuLang},
+                  {U"???", Vorhaben::Ungueltig, U"", 0, false, kKeinName},
+                  {U"datei/x", Vorhaben::Ungueltig, U"datei/x", 0, false, kDatei},  // a failing line fails again
+                  {U"   ", Vorhaben::Leer},
+              });
+}
+
+TEST(HerstellungPlanen, EveryOutcomeOfAFileRun) {
+  Ordner o;
+  Bestand(o);
+  PlanPruefen(o, true, true,
+              {
+                  {U"Rechnung", Vorhaben::Neu, U"Rechnung.txt"},
+                  {U"Liste.TXT", Vorhaben::Neu, U"Liste.TXT"},
+                  {U"notiz", Vorhaben::Vorhanden, U"notiz.txt", 0, false},
+                  {U"Rechnung.txt", Vorhaben::Doppelt, U"Rechnung.txt", 1},
+                  {U"???", Vorhaben::Bereinigt, U".txt"},
+                  {U"Akten\\2024", Vorhaben::Bereinigt, U"Akten/2024.txt"},
+                  {U"Akten/2025", Vorhaben::Neu, U"Akten/2025.txt"},
+                  {U"Rechnung.txt/x", Vorhaben::Ungueltig, U"Rechnung.txt/x.txt", 0, false, kDatei},
+              });
+  PlanPruefen(o, true, false,
+              {
+                  {U"a", Vorhaben::Neu, U"a"},
+                  {U"a/b", Vorhaben::Ungueltig, U"a/b", 0, false, kDatei},  // a file this run makes
+                  {U"Briefe", Vorhaben::Vorhanden, U"Briefe", 0, true},
+                  {U"Briefe/", Vorhaben::Doppelt, U"Briefe/", 3},
+                  {U"neu/", Vorhaben::Ungueltig, U"neu/", 0, false, U"Ungültiger Name"},
+                  {U"kaputt", Vorhaben::Vorhanden, U"kaputt", 0, false},
+                  {U"?*", Vorhaben::Ungueltig, U"", 0, false, kKeinName},
+              });
+}
+
+// The path field without its trailing '/' glues the name to the folder's own name.
+TEST(HerstellungPlanen, BaseWithoutTrailingSeparator) {
+  Ordner o;
+  o.Verzeichnis("daten");
+  o.Verzeichnis("datenalt");
+  const std::optional<Herstellungsplan> plan =
+      HerstellungPlanen(AusUtf8(o.Pfad() + "/daten"), Zeilen({U"neu", U"alt", U""}), false, false);
+  ASSERT_TRUE(plan.has_value());
+  EXPECT_EQ(plan->zeilen[0].vorhaben, Vorhaben::Neu);
+  EXPECT_EQ(plan->zeilen[0].pfad, o.Pfad() + "/datenneu");
+  EXPECT_EQ(plan->zeilen[1].vorhaben, Vorhaben::Vorhanden);
+  EXPECT_TRUE(plan->zeilen[1].ordner);
+  EXPECT_EQ(plan->zeilen[2].vorhaben, Vorhaben::Leer);
+}
+
+TEST(HerstellungPlanen, RelativeBaseIsRefused) {
+  const std::optional<Herstellungsplan> plan =
+      HerstellungPlanen(U"gibt-es-nicht-ordalis/", Zeilen({U"a"}), false, false);
+  ASSERT_TRUE(plan.has_value());
+  EXPECT_EQ(plan->zeilen[0].vorhaben, Vorhaben::Ungueltig);
+  EXPECT_EQ(Zeige(plan->zeilen[0].grund), Zeige(U"Kein absoluter Pfad"));
+  EXPECT_TRUE(plan->zeilen[0].gemeldet);
+}
+
+TEST(HerstellungPlanen, StopsWhenAsked) {
+  Ordner o;
+  std::atomic<bool> abbrechen{true};
+  EXPECT_FALSE(HerstellungPlanen(o.Basis(), Zeilen({U"a", U"b"}), false, false, &abbrechen).has_value());
+  EXPECT_TRUE(o.Eintraege().empty());
+}
+
+TEST(HerstellungPlanen, MakesNothingAndCounts) {
+  Ordner o;
+  Bestand(o);
+  const std::set<std::string> vorher = o.Eintraege();
+  const std::optional<Herstellungsplan> plan = HerstellungPlanen(
+      o.Basis(), Zeilen({U"x", U"y?", U"Briefe", U"x", U"datei/z", U"", U"a/b/c"}), false, false);
+  ASSERT_TRUE(plan.has_value());
+  EXPECT_EQ(o.Eintraege(), vorher);
+  const Planzahlen zahlen = PlanZaehlen(*plan);
+  EXPECT_EQ(zahlen.neu, 3u);
+  EXPECT_EQ(zahlen.vorhanden, 1u);
+  EXPECT_EQ(zahlen.doppelt, 1u);
+  EXPECT_EQ(zahlen.ungueltig, 1u);
+}
+
+// A folder read as a whole (many lines look into it) gives the same plan as one looked up name
+// by name.
+TEST(HerstellungPlanen, LargeFolderReadOnce) {
+  Ordner o;
+  std::vector<Text> zeilen;
+  for (int i = 0; i < 300; ++i) {
+    if (i % 3 == 0) o.Verzeichnis("v" + std::to_string(i));
+    if (i % 3 == 1) o.Datei("v" + std::to_string(i));
+    zeilen.push_back(AusUtf8("v" + std::to_string(i)));
+  }
+  const std::optional<Herstellungsplan> plan = HerstellungPlanen(o.Basis(), zeilen, false, false);
+  ASSERT_TRUE(plan.has_value());
+  for (int i = 0; i < 300; ++i) {
+    SCOPED_TRACE(i);
+    const Planzeile& z = plan->zeilen[static_cast<std::size_t>(i)];
+    EXPECT_EQ(z.vorhaben, i % 3 == 2 ? Vorhaben::Neu : Vorhaben::Vorhanden);
+    if (i % 3 != 2) EXPECT_EQ(z.ordner, i % 3 == 0);
+  }
+}
+
+// --- Carrying out the plan against the plain run ---
+
+// The run as it is without a plan: for each name the existence test, then the folder chain or
+// the file with its folders, a failure with the reason the report gives.
+std::vector<NichtHergestellt> EinfacherLauf(const Text& basis, const std::vector<Text>& zeilen, bool dateien,
+                                            bool txt) {
+  std::vector<NichtHergestellt> fehler;
+  for (const Text& zeile : zeilen) {
+    const std::optional<Text> name = NameAusZeile(zeile, dateien, txt);
+    if (!name) continue;
+    const Text voll = basis + *name;
+    bool punkt = false;
+    for (std::size_t a = 0; a <= voll.size();) {
+      std::size_t e = voll.find(U'/', a);
+      if (e == Text::npos) e = voll.size();
+      const Text teil = voll.substr(a, e - a);
+      punkt = punkt || teil == U"." || teil == U"..";
+      a = e + 1;
+    }
+    if (punkt) {
+      fehler.push_back({*name, U"Name enthält . oder .."});
+      continue;
+    }
+    if (IstVorhanden(voll)) continue;
+    const Ergebnis e = dateien ? DateiHerstellen(voll) : VerzeichnisHerstellen(voll);
+    if (e) continue;
+    const bool imWeg = e.grund == std::errc::file_exists && !IstVorhanden(voll);
+    fehler.push_back({*name, GrundAlsText(imWeg ? std::make_error_code(std::errc::not_a_directory) : e.grund)});
+  }
+  return fehler;
+}
+
+// A small random tree of folders, files and links, the same for the same seed.
+void ZufallsBaum(const Ordner& o, unsigned saat) {
+  std::mt19937 zufall(saat);
+  const char* namen[] = {"a", "b", "ab", "a.txt", "b.txt"};
+  std::vector<std::string> ordner{""};
+  const int anzahl = static_cast<int>(zufall() % 8);
+  for (int i = 0; i < anzahl; ++i) {
+    const std::string& oben = ordner[zufall() % ordner.size()];
+    const std::string pfad = oben + namen[zufall() % 5];
+    if (fs::exists(fs::symlink_status(o.Pfad() + "/" + pfad))) continue;
+    switch (zufall() % 4) {
+      case 0: o.Datei(pfad); break;
+      case 3: o.Link(pfad, zufall() % 2 ? "nirgends" : o.Pfad() + "/" + ordner.back()); break;
+      default:
+        o.Verzeichnis(pfad);
+        ordner.push_back(pfad + "/");
+    }
+  }
+}
+
+std::vector<Text> ZufallsZeilen(std::mt19937& zufall) {
+  const char32_t zeichen[] = {U'a', U'b', U'/', U'\\', U'.', U'?', U' ', U'a', U'b', U't', U'x'};
+  std::vector<Text> zeilen(zufall() % 12);
+  for (Text& z : zeilen) {
+    const std::size_t laenge = zufall() % 7;
+    for (std::size_t i = 0; i < laenge; ++i) z.push_back(zeichen[zufall() % std::size(zeichen)]);
+  }
+  return zeilen;
+}
+
+TEST(PlanAusfuehren, DoesWhatThePlanSaysAndWhatThePlainRunDoes) {
+  std::mt19937 zufall(20261217);
+  for (int fall = 0; fall < 600; ++fall) {
+    const unsigned saat = zufall();
+    const bool dateien = fall % 2 == 1;
+    const bool txt = fall % 4 == 1;
+    const std::vector<Text> zeilen = ZufallsZeilen(zufall);
+    Ordner mitPlan;
+    Ordner einfach;
+    ZufallsBaum(mitPlan, saat);
+    ZufallsBaum(einfach, saat);
+    std::string liste;
+    for (const Text& z : zeilen) liste += NachUtf8(z) + "|";
+    SCOPED_TRACE("Fall " + std::to_string(fall) + (dateien ? " Dateien" : " Ordner") + (txt ? " .txt" : "") +
+                 " Zeilen " + liste);
+    const std::set<std::string> vorher = mitPlan.Eintraege();
+    ASSERT_EQ(vorher, einfach.Eintraege());
+
+    const std::optional<Herstellungsplan> plan = HerstellungPlanen(mitPlan.Basis(), zeilen, dateien, txt);
+    ASSERT_TRUE(plan.has_value());
+    ASSERT_EQ(mitPlan.Eintraege(), vorher);  // planning makes nothing
+    const std::vector<NichtHergestellt> fehler = PlanAusfuehren(*plan);
+    const std::vector<NichtHergestellt> fehlerEinfach = EinfacherLauf(einfach.Basis(), zeilen, dateien, txt);
+
+    // The same entries and the same report as the plain run.
+    const std::set<std::string> nachher = mitPlan.Eintraege();
+    ASSERT_EQ(nachher, einfach.Eintraege());
+    ASSERT_EQ(fehler.size(), fehlerEinfach.size());
+    for (std::size_t i = 0; i < fehler.size(); ++i) {
+      EXPECT_EQ(Zeige(fehler[i].name), Zeige(fehlerEinfach[i].name));
+      EXPECT_EQ(Zeige(fehler[i].grund), Zeige(fehlerEinfach[i].grund));
+    }
+
+    // Reported: exactly the lines planned as refused and reported, with the planned reason.
+    std::vector<const Planzeile*> abgelehnt;
+    for (const Planzeile& z : plan->zeilen)
+      if (z.vorhaben == Vorhaben::Ungueltig && z.gemeldet) abgelehnt.push_back(&z);
+    ASSERT_EQ(abgelehnt.size(), fehler.size());
+    for (std::size_t i = 0; i < fehler.size(); ++i) {
+      EXPECT_EQ(Zeige(abgelehnt[i]->name), Zeige(fehler[i].name));
+      EXPECT_EQ(Zeige(abgelehnt[i]->grund), Zeige(fehler[i].grund));
+    }
+
+    // Made: exactly the lines planned as new, with the folders on their way (read now that they
+    // exist, so that links to folders are followed).
+    std::set<std::string> geplant;
+    for (const Planzeile& z : plan->zeilen) {
+      if (z.vorhaben != Vorhaben::Neu && z.vorhaben != Vorhaben::Bereinigt) continue;
+      std::string relativ = z.pfad.substr(mitPlan.Pfad().size() + 1);
+      std::string weg;
+      for (std::size_t a = 0; a < relativ.size();) {
+        std::size_t e = relativ.find('/', a);
+        if (e == std::string::npos) e = relativ.size();
+        if (e > a) {
+          weg += relativ.substr(a, e - a);
+          // Where the entry lies after links on the way are followed.
+          const std::string echt =
+              fs::relative(fs::weakly_canonical(mitPlan.Pfad() + "/" + weg), fs::canonical(mitPlan.Pfad())).string();
+          const bool letzter = relativ.find_first_not_of('/', e) == std::string::npos;
+          const std::string eintrag = letzter && dateien ? echt : echt + "/";
+          if (vorher.count(echt) == 0 && vorher.count(echt + "/") == 0) geplant.insert(eintrag);
+          weg += "/";
+        }
+        a = e + 1;
+      }
+    }
+    std::set<std::string> gemacht;
+    for (const std::string& e : nachher)
+      if (vorher.count(e) == 0) gemacht.insert(e);
+    EXPECT_EQ(gemacht, geplant);
+  }
+}
+
+}  // namespace
+}  // namespace ordalis
