@@ -44,45 +44,57 @@ std::optional<Text> NameBilden(const Text& zeile, bool dateilauf, bool txtEndung
   return name;
 }
 
-bool HatPunktTeil(std::u32string_view pfad) {
+// True when a component between separators is "." or "..".
+bool HatPunktTeil(std::string_view pfad) {
   std::size_t anfang = 0;
   while (anfang <= pfad.size()) {
-    std::size_t ende = pfad.find(U'/', anfang);
-    if (ende == Text::npos) ende = pfad.size();
-    const std::u32string_view teil = pfad.substr(anfang, ende - anfang);
-    if (teil == U"." || teil == U"..") return true;
+    std::size_t ende = pfad.find('/', anfang);
+    if (ende == std::string_view::npos) ende = pfad.size();
+    const std::string_view teil = pfad.substr(anfang, ende - anfang);
+    if (teil == "." || teil == "..") return true;
     anfang = ende + 1;
   }
   return false;
 }
 
-// The components of an absolute path on bytes; doubled separators make no component.
-std::vector<std::string_view> Teile(std::string_view pfad) {
-  std::vector<std::string_view> teile;
+// The components of an absolute path, as [anfang, ende) in the path; doubled separators make none.
+struct Teil {
+  std::size_t anfang, ende;
+};
+void TeileFinden(std::string_view pfad, std::vector<Teil>& teile) {
+  teile.clear();
   std::size_t anfang = 0;
   while (anfang < pfad.size()) {
     std::size_t ende = pfad.find('/', anfang);
     if (ende == std::string_view::npos) ende = pfad.size();
-    if (ende > anfang) teile.push_back(pfad.substr(anfang, ende - anfang));
+    if (ende > anfang) teile.push_back({anfang, ende});
     anfang = ende + 1;
   }
-  return teile;
 }
 
 enum class Art : std::uint8_t { Fehlt, Ordner, Datei, Gesperrt };
 
+struct Hash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 // An entry on the way of some line: what is there, and which line makes it or first names it
-// (0: there before the run and not named yet).
+// (0: there before the run and not named yet). A folder keeps the entries looked up in it.
 struct Knoten {
   Art art = Art::Fehlt;
   bool vonDiesemLauf = false;  // made by a line of this run: empty apart from what the run puts in
+  bool gelesen = false;        // the folder was read as a whole (or that was tried)
+  bool vollstaendig = false;   // ... and every entry is among the children
+  int anfragen = 0;            // look-ups of names not known yet
+  int schreibFehler = -1;      // errno of the write test, 0 when writable, -1 not tested
+  int sperrFehler = 0;         // Gesperrt: errno of the failed look-up
   std::size_t zeile = 0;
-  int schreibFehler = -1;  // for folders: errno of the write test, 0 when writable, -1 not tested
-  int sperrFehler = 0;     // Gesperrt: errno of the failed look-up
+  std::unique_ptr<std::unordered_map<std::string, Knoten, Hash, std::equal_to<>>> kinder;
 };
 
-// What exists, read from the file system once per entry (each folder that many lines look into
-// is read as a whole), with what the planned run makes on top.
+// What exists, read from the file system once per entry (a folder that many lines look into is
+// read as a whole), with what the planned run makes on top.
 class Bestand {
  public:
   Bestand(std::size_t zeilen, const std::atomic<bool>* abbrechen)
@@ -92,82 +104,64 @@ class Bestand {
 
   Knoten& Wurzel() { return wurzel_; }
 
-  // The entry `pfad` (normalised, no trailing '/') named `name` inside the folder `eltern`.
-  Knoten& Nachsehen(const Knoten& eltern, const std::string& elternPfad, const std::string& pfad,
-                    std::string_view name) {
-    auto [it, neu] = knoten_.try_emplace(pfad);
-    if (!neu) return it->second;
-    Knoten& k = it->second;
-    if (eltern.vonDiesemLauf) return k;  // a folder this run makes holds nothing yet
-    if (const Liste* liste = ListeVon(elternPfad)) {
-      const auto eintrag = liste->find(name);
-      if (eintrag != liste->end()) k.art = eintrag->second ? Art::Ordner : Art::Datei;
-      return k;
-    }
+  // The entry named `name` inside the folder `eltern`; `pfad` is its whole path, `elternPfad`
+  // the folder's (both may hold doubled separators).
+  Knoten& Nachsehen(Knoten& eltern, std::string_view elternPfad, std::string_view pfad, std::string_view name) {
+    if (!eltern.kinder) eltern.kinder = std::make_unique<std::unordered_map<std::string, Knoten, Hash, std::equal_to<>>>();
+    auto& kinder = *eltern.kinder;
+    if (const auto it = kinder.find(name); it != kinder.end()) return it->second;
+    if (!eltern.vonDiesemLauf && !eltern.gelesen && ++eltern.anfragen > kEinzelnHoechstens) Lesen(eltern, elternPfad);
+    Knoten& k = kinder.try_emplace(std::string(name)).first->second;
+    // A folder this run makes holds nothing yet; a folder read whole has nothing else.
+    if (eltern.vonDiesemLauf || eltern.vollstaendig) return k;
+    const std::string ganz(pfad);
     struct stat st;
-    if (::stat(pfad.c_str(), &st) == 0) {
+    if (::stat(ganz.c_str(), &st) == 0) {
       k.art = S_ISDIR(st.st_mode) ? Art::Ordner : Art::Datei;
     } else if (errno == EACCES) {
       k.art = Art::Gesperrt;
       k.sperrFehler = EACCES;
-    } else if (::lstat(pfad.c_str(), &st) == 0) {
+    } else if (::lstat(ganz.c_str(), &st) == 0) {
       k.art = Art::Datei;  // a dangling link still occupies the name
     }
     return k;
   }
 
-  // errno of creating an entry inside the folder, 0 when it can be done.
-  int SchreibFehler(Knoten& ordner, const std::string& pfad) {
+  // errno of creating an entry inside the folder at pfad, 0 when it can be done.
+  static int SchreibFehler(Knoten& ordner, std::string_view pfad) {
     if (ordner.vonDiesemLauf) return 0;
-    if (ordner.schreibFehler < 0)
-      ordner.schreibFehler =
-          ::faccessat(AT_FDCWD, pfad.empty() ? "/" : pfad.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+    if (ordner.schreibFehler < 0) {
+      const std::string ganz = pfad.empty() ? std::string("/") : std::string(pfad);
+      ordner.schreibFehler = ::faccessat(AT_FDCWD, ganz.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+    }
     return ordner.schreibFehler;
   }
 
   bool Abgebrochen() const { return abbrechen_ != nullptr && abbrechen_->load(std::memory_order_relaxed); }
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  using Liste = std::unordered_map<std::string, bool, Hash, std::equal_to<>>;  // name -> is a folder
-
-  struct Ordnerzustand {
-    int anfragen = 0;
-    bool gelesen = false;
-    std::unique_ptr<Liste> liste;  // null: not read, or could not be read whole
-  };
-
-  // A few names are looked up one by one; a folder asked about more often is read as a whole,
-  // unless it holds far more entries than the list has lines.
-  const Liste* ListeVon(const std::string& ordner) {
-    Ordnerzustand& z = ordner_[ordner];
-    if (z.gelesen) return z.liste.get();
-    if (++z.anfragen <= kEinzelnHoechstens) return nullptr;
-    z.gelesen = true;
-    auto liste = std::make_unique<Liste>();
+  // Reads the folder as a whole, unless it holds far more entries than the list has lines.
+  void Lesen(Knoten& ordner, std::string_view pfad) {
+    ordner.gelesen = true;
+    auto& kinder = *ordner.kinder;
     bool zuGross = false;
-    const std::error_code fehler =
-        plattform::VerzeichnisLesen(ordner.empty() ? "/" : ordner, [&](const plattform::VerzeichnisEintrag& e) {
-          if (liste->size() >= hoechstensGelesen_ || Abgebrochen()) {
+    const std::error_code fehler = plattform::VerzeichnisLesen(
+        pfad.empty() ? std::string("/") : std::string(pfad), [&](const plattform::VerzeichnisEintrag& e) {
+          if (kinder.size() >= hoechstensGelesen_ || Abgebrochen()) {
             zuGross = true;
             return false;
           }
-          liste->emplace(std::string(e.name), e.istVerzeichnis);
+          Knoten& k = kinder.try_emplace(std::string(e.name)).first->second;
+          if (k.art == Art::Fehlt) k.art = e.istVerzeichnis ? Art::Ordner : Art::Datei;
           return true;
         });
-    if (!fehler && !zuGross) z.liste = std::move(liste);
-    return z.liste.get();
+    ordner.vollstaendig = !fehler && !zuGross;
   }
 
   static constexpr int kEinzelnHoechstens = 8;
   std::size_t hoechstensGelesen_;
   const std::atomic<bool>* abbrechen_;
   Knoten wurzel_;
-  std::unordered_map<std::string, Knoten> knoten_;
-  std::unordered_map<std::string, Ordnerzustand> ordner_;
 };
 
 Text Grund(int fehler) { return GrundAlsText(std::error_code(fehler, std::generic_category())); }
@@ -175,17 +169,16 @@ Text Grund(int fehler) { return GrundAlsText(std::error_code(fehler, std::generi
 bool NurTrenner(const Text& name) { return name.find_first_not_of(U'/') == Text::npos; }
 
 // Plans one line whose name is set already (z.name, z.vorhaben Neu or Bereinigt).
-void ZeilePlanen(Bestand& bestand, const Text& basis, bool dateien, std::size_t nummer, Planzeile& z,
-                 long nameMax) {
-  Text voll = basis + z.name;
-  z.pfad = NachUtf8(voll);
+void ZeilePlanen(Bestand& bestand, const std::string& basis, bool dateien, std::size_t nummer, Planzeile& z,
+                 long nameMax, std::vector<Teil>& teile) {
+  z.pfad.assign(basis).append(NachUtf8(z.name));
   const std::string& bytes = z.pfad;
   auto ungueltig = [&](Text grund, bool gemeldet = true) {
     z.vorhaben = Vorhaben::Ungueltig;
     z.grund = std::move(grund);
     z.gemeldet = gemeldet;
   };
-  if (HatPunktTeil(voll)) return ungueltig(kNameMitPunkt);
+  if (HatPunktTeil(bytes)) return ungueltig(kNameMitPunkt);
   if (bytes.empty() || bytes.front() != '/') {
     // What a relative path names depends on the working folder; only an existing file counts there.
     if (plattform::ArtVon(bytes) == plattform::EintragArt::Datei) {
@@ -198,27 +191,26 @@ void ZeilePlanen(Bestand& bestand, const Text& basis, bool dateien, std::size_t 
     return ungueltig(GrundAlsText(std::make_error_code(bytes.size() >= PATH_MAX ? std::errc::filename_too_long
                                                                                    : std::errc::invalid_argument)));
 
-  const std::vector<std::string_view> teile = Teile(bytes);
+  TeileFinden(bytes, teile);
   const std::size_t n = teile.size();
   const bool mitTrennerAmEnde = bytes.back() == '/';
+  const std::string_view alles = bytes;
+  auto bis = [&](std::size_t j) { return alles.substr(0, j == 0 ? 0 : teile[j - 1].ende); };  // path of j components
+  auto name = [&](std::size_t j) { return alles.substr(teile[j].anfang, teile[j].ende - teile[j].anfang); };
 
-  // Down the path as far as it exists; pfad is the normalised path of `eltern` ("" the root).
-  std::string pfad;
+  // Down the path as far as it exists; `eltern` is the entry of the first k components.
   Knoten* eltern = &bestand.Wurzel();
   std::size_t k = 0;
   bool zuLang = false;
   for (; k < n; ++k) {
     if (eltern->art != Art::Ordner) break;
-    if (static_cast<long>(teile[k].size()) > nameMax) {
+    if (static_cast<long>(name(k).size()) > nameMax) {
       zuLang = true;
       break;
     }
-    std::string naechster = pfad;
-    naechster.append(1, '/').append(teile[k]);
-    Knoten& kn = bestand.Nachsehen(*eltern, pfad, naechster, teile[k]);
+    Knoten& kn = bestand.Nachsehen(*eltern, bis(k), bis(k + 1), name(k));
     if (kn.art == Art::Gesperrt) return ungueltig(Grund(kn.sperrFehler));
     if (kn.art == Art::Fehlt) break;
-    pfad = std::move(naechster);
     eltern = &kn;
   }
 
@@ -241,22 +233,19 @@ void ZeilePlanen(Bestand& bestand, const Text& basis, bool dateien, std::size_t 
   // A file or a link where a folder must be.
   if (eltern->art != Art::Ordner) return ungueltig(GrundAlsText(std::make_error_code(std::errc::not_a_directory)));
   if (zuLang) return ungueltig(GrundAlsText(std::make_error_code(std::errc::filename_too_long)));
-  if (const int fehler = bestand.SchreibFehler(*eltern, pfad)) return ungueltig(Grund(fehler));
+  if (const int fehler = Bestand::SchreibFehler(*eltern, bis(k))) return ungueltig(Grund(fehler));
   for (std::size_t j = k + 1; j < n; ++j)
-    if (static_cast<long>(teile[j].size()) > nameMax)
+    if (static_cast<long>(name(j).size()) > nameMax)
       return ungueltig(GrundAlsText(std::make_error_code(std::errc::filename_too_long)));
 
   // Made: the missing folders, and the file at the end of a file run.
   z.einSchritt = k + 1 == n;
   Knoten* ordner = eltern;
   for (std::size_t j = k; j < n; ++j) {
-    std::string naechster = pfad;
-    naechster.append(1, '/').append(teile[j]);
-    Knoten& kn = bestand.Nachsehen(*ordner, pfad, naechster, teile[j]);
+    Knoten& kn = bestand.Nachsehen(*ordner, bis(j), bis(j + 1), name(j));
     kn.art = dateien && j + 1 == n ? Art::Datei : Art::Ordner;
     kn.vonDiesemLauf = true;
     kn.zeile = nummer;
-    pfad = std::move(naechster);
     ordner = &kn;
   }
 }
@@ -264,7 +253,7 @@ void ZeilePlanen(Bestand& bestand, const Text& basis, bool dateien, std::size_t 
 // The run's way for one name, as a single call: the existence test, then the folder chain or the
 // file with its folders; the reason of a failure as the report gives it.
 std::optional<NichtHergestellt> EinzelnHerstellen(const Text& name, const Text& voll, bool dateien) {
-  if (HatPunktTeil(voll)) return NichtHergestellt{name, kNameMitPunkt};
+  if (HatPunktTeil(NachUtf8(voll))) return NichtHergestellt{name, kNameMitPunkt};
   if (IstVorhanden(voll)) return std::nullopt;
   if (voll.empty() || voll.front() != U'/') return NichtHergestellt{name, kNichtAbsolut};
   const Ergebnis e = dateien ? DateiHerstellen(voll) : VerzeichnisHerstellen(voll);
@@ -278,12 +267,14 @@ std::optional<Herstellungsplan> Planen(const Text& basis, std::vector<Planzeile>
                                        bool txtEndung, const std::atomic<bool>* abbrechen) {
   Herstellungsplan plan{basis, dateien, txtEndung, std::move(zeilen)};
   Bestand bestand(plan.zeilen.size(), abbrechen);
-  long nameMax = ::pathconf(NachUtf8(basis).c_str(), _PC_NAME_MAX);
+  const std::string basisBytes = NachUtf8(basis);
+  long nameMax = ::pathconf(basisBytes.c_str(), _PC_NAME_MAX);
   if (nameMax <= 0) nameMax = NAME_MAX;
+  std::vector<Teil> teile;
   for (std::size_t i = 0; i < plan.zeilen.size(); ++i) {
     if ((i & 255) == 0 && bestand.Abgebrochen()) return std::nullopt;
     Planzeile& z = plan.zeilen[i];
-    if (z.vorhaben != Vorhaben::Leer) ZeilePlanen(bestand, basis, dateien, i + 1, z, nameMax);
+    if (z.vorhaben != Vorhaben::Leer) ZeilePlanen(bestand, basisBytes, dateien, i + 1, z, nameMax, teile);
   }
   if (bestand.Abgebrochen()) return std::nullopt;
   return plan;

@@ -4,8 +4,8 @@
 // the 1,000 parent folders first with `xargs -d '\n' mkdir -p`, since touch makes no folders).
 //
 // BM_LaufX times the run's own work, what the create button's handler does up to the settings
-// save: the lines taken from an editor (QPlainTextEdit) holding the list, turned into names with
-// NameAusZeile and made with NamenHerstellen. Boden_LaufX times the
+// save: the lines taken from an editor (QPlainTextEdit) holding the list, planned with
+// HerstellungPlanen and made with PlanAusfuehren. Boden_LaufX times the
 // xargs processes from their start to their end. BM_ProgrammX times the whole program from its
 // process start to its end: start-up with the main window (offscreen), the list put into RiHaupt,
 // the button clicked, the run, the settings saved; it is compared with the same floor.
@@ -184,10 +184,8 @@ void Lauf(benchmark::State& state, Form form, bool dateien) {
     const Text basis = AusUtf8(ordner + "/");
     const double cpu = bench::CpuSekunden();
     const auto anfang = Uhr::now();
-    std::vector<Text> namen;
-    for (const Text& zeile : ZeilenAusEditor(editor))
-      if (std::optional<Text> name = NameAusZeile(zeile, dateien, true)) namen.push_back(std::move(*name));
-    const std::vector<NichtHergestellt> fehler = NamenHerstellen(basis, namen, dateien);
+    const std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, ZeilenAusEditor(editor), dateien, true);
+    const std::vector<NichtHergestellt> fehler = PlanAusfuehren(*plan);
     const auto ende = Uhr::now();
     bench::CpuZeitSetzen(state, bench::CpuSekunden() - cpu);
     state.SetIterationTime(Sekunden(anfang, ende));
