@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTranslator>
 
+#include "app/Kommandozeile.h"
 #include "dialogs/_Form_Dateien.h"
 #include "dialogs/_Form_Einstellungen.h"
 #include "dialogs/_Form_Funktionen.h"
@@ -113,7 +114,12 @@ Programm::Programm(const Text& programmDatei, const std::vector<Text>& argumente
   const Text dateiname = AdresseDateiname(programmDatei);
   const QString vorlaeufigerTitel = NachQt(dateiname.substr(0, dateiname.find(U'.')));
   const Befehlszeile zeile = BefehlszeileLesen(argumente, werte_.programmOrdner, [&] {
-    MeldungFensterZeigen(QMessageBox::NoIcon, vorlaeufigerTitel, Benutzungshinweis(programmDatei));
+    // The seven lines as the message's text; the options without a window below them.
+    QMessageBox box(QMessageBox::NoIcon, vorlaeufigerTitel, Benutzungshinweis(programmDatei), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setInformativeText(QString::fromUtf8(kKommandozeilenHilfe));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
   });
   werte_.zielpfad = zeile.zielpfad;
   werte_.verzeichnisseGewuenscht = zeile.verzeichnisseGewuenscht;

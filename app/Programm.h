@@ -33,7 +33,8 @@ Befehlszeile BefehlszeileLesen(const std::vector<Text>& argumente, const Text& p
 // that is neither letter, digit nor blank, then "_CHS1.CFG": "/opt/-Ordalis-2!.bin" -> "Ordalis-2_CHS1.CFG".
 Text EinstellungsDateiName(const Text& programmDatei);
 
-// The seven lines of the usage message, with the program file's name in its two examples.
+// The seven lines of the usage message, with the program file's name in its two examples. The
+// usage box shows them as its text and the options without a window (kKommandozeilenHilfe) below.
 QString Benutzungshinweis(const Text& programmDatei);
 
 // Loads Qt's own German texts (standard buttons and dialogs) into the application.

@@ -22,6 +22,7 @@
 #include <algorithm>
 
 #include "app/Herstellungslauf.h"
+#include "app/Ordnerwahl.h"
 #include "app/Vorschau.h"
 #include "dialogs/_Form_Dateien.h"
 #include "dialogs/_Form_Einstellungen.h"
@@ -518,17 +519,22 @@ void Taa::FormDropFiles(const std::vector<Text>& pfade) {
 
 void Taa::BuSucheHierClick(QPushButton* sender) {
   Text ordner;
+  bool struktur = false;  // the chooser's "mit allen Unterordnern (Ordnerstruktur)"
+  bool zuViele = false;
   if (sender == BuSucheHier) {
     ordner = AusQt(MePfad->toPlainText());
   } else {
-    ordner = AusQt(
-        QFileDialog::getExistingDirectory(this, QStringLiteral("Wo soll gesucht werden?"), QDir::homePath()));
+    ordner = SuchOrdnerWaehlen(this, struktur);
   }
   if (ordner.empty()) return;
   GefundeneNamen namen;
   {
     Warten warten;
-    namen = OrdnerNamen(ordner);
+    namen = struktur ? StrukturNamen(ordner, zuViele) : OrdnerNamen(ordner);
+  }
+  if (zuViele) {
+    MeldungZeigen(StrukturZuGrossText());
+    return;
   }
   if (namen.Leer()) {
     MeldungZeigen(kNichtsGefunden);

@@ -1,18 +1,32 @@
 // Ordalis: creates many folders or empty files at once in one target folder.
 //   ordalis [FOLDER] [V|D]    V: folders only, D: files only; /?, -?, -h, --help: usage message
-// Exit status 0 after every normal end, 1 when the target path names nothing.
+//   ordalis --herstellen|--vorschau FOLDER ...   without a window (app/Kommandozeile.h)
+// Exit status 0 after every normal end, 1 when the target path names nothing; without a window
+// also 2 when a name could not be made.
 #include <QApplication>
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/Kommandozeile.h"
 #include "app/Programm.h"
 
 int main(int argc, char** argv) {
   // A write beyond the file size limit then fails with EFBIG and is reported like a full disk,
   // instead of the signal ending the program with the user's list unsaved.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Without a window: decided before anything of Qt starts, so no display is ever needed.
+  const std::vector<std::string> rohArgumente(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (ordalis::OhneFensterGewuenscht(rohArgumente)) {
+    const std::string aufruf = argc > 0 ? argv[0] : "ordalis";
+    const int status = ordalis::OhneFensterAusfuehren(rohArgumente, aufruf.substr(aufruf.rfind('/') + 1), stdin,
+                                                      stdout, stderr);
+    return std::fflush(stdout) == 0 ? status : std::max(status, 1);
+  }
   // The arguments as bytes, before Qt takes its own options out of argv.
   std::vector<ordalis::Text> argumente;
   for (int i = 1; i < argc; ++i) argumente.push_back(ordalis::AusUtf8(argv[i]));

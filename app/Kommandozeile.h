@@ -1,0 +1,37 @@
+// Kommandozeile: Ordalis without a window. "--herstellen" makes the names of a list (or the
+// folder structure of another folder) in a target folder with the same plan and the same rules
+// as the window's create buttons; "--vorschau" prints that plan instead. No Qt: it runs over SSH
+// and in containers without any display, and it neither reads nor writes the settings file.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace ordalis {
+
+// The options of the run without a window, one line each, as "--help" prints them after
+// Benutzungshinweis and the usage box shows them below it.
+extern const char* const kKommandozeilenHilfe;
+
+// Whether the arguments (argv without the program) ask for the run without a window: one of them
+// is "--herstellen" or "--vorschau", or another option of that run ("--struktur", "--liste",
+// "--txt", "--ausfuehrlich", "--versteckte", also as "--option=..."), which the window never took
+// (a relative path names nothing there).
+bool OhneFensterGewuenscht(const std::vector<std::string>& argumente);
+
+// Runs the command line without a window and returns the exit status:
+//   --herstellen ORDNER [V|D] [--txt] [--ausfuehrlich] [--liste DATEI | --struktur QUELLE [--versteckte]]
+//   --vorschau   (the same)
+// The names come from DATEI, from standard input without --liste or with "-", or from the folders
+// below QUELLE; a line ends with LF or CR LF. --herstellen writes nothing on success (with
+// --ausfuehrlich each name made, to ausgabe), each name not made as "Name<TAB>Grund" and a last
+// count to fehler. --vorschau writes one line per input line to ausgabe:
+// "Zustand<TAB>Name[<TAB>Angabe]", Zustand one of neu, bereinigt, vorhanden, doppelt, ungueltig,
+// leer. Status 0: done (every name made or already there); 1: wrong arguments, a target that is
+// not an existing folder, an unreadable list or source, a source with too many folders;
+// 2: at least one name not made, or a folder of the source not readable.
+int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::string& programmName,
+                          std::FILE* eingabe, std::FILE* ausgabe, std::FILE* fehler);
+
+}  // namespace ordalis

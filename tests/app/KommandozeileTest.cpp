@@ -1,0 +1,321 @@
+// Ordalis without a window, as a script or a terminal uses it: the built program started as a
+// process without any display (QT_QPA_PLATFORM unset, no DISPLAY, no WAYLAND_DISPLAY), the names
+// from a file or standard input, the result checked on disk, on standard output and standard
+// error and in the exit status. Each test works in its own temporary folder with its own copy of
+// the program, so a settings file written beside the program would show.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Lauf {
+  int status = -1;
+  QByteArray aus;
+  QByteArray fehler;
+};
+
+QString Zeigen(const std::set<std::string>& eintraege) {
+  QStringList liste;
+  for (const std::string& e : eintraege) liste << QString::fromStdString(e);
+  return liste.join(' ');
+}
+
+// Every entry below the folder, relative, folders with a trailing '/', as bytes; links not entered.
+std::set<std::string> Inhalt(const std::string& ordner) {
+  std::set<std::string> inhalt;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(ordner, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const std::string relativ = it->path().lexically_relative(ordner).native();
+    inhalt.insert(it->is_directory() ? relativ + '/' : relativ);
+  }
+  return inhalt;
+}
+
+void Schreiben(const std::string& datei, const QByteArray& inhalt) {
+  std::ofstream aus(datei, std::ios::binary);
+  aus.write(inhalt.constData(), inhalt.size());
+}
+
+}  // namespace
+
+class KommandozeileTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(ordner_.isValid());
+    programm_ = ordner_.path() + "/bin/ordalis";
+    QVERIFY(QDir().mkpath(ordner_.path() + "/bin"));
+    QVERIFY(QFile::copy(ORDALIS_PROGRAMM, programm_));
+  }
+
+  // Neither a settings file beside the program nor one in the user's configuration folder.
+  void cleanupTestCase() {
+    QVERIFY(!QFile::exists(ordner_.path() + "/bin/ordalis_CHS1.CFG"));
+    QVERIFY(!QDir(ordner_.path() + "/konfiguration").exists());
+    // Names that are not UTF-8 are beyond QTemporaryDir.
+    std::error_code ec;
+    fs::remove_all(ordner_.path().toStdString(), ec);
+  }
+
+  // The names from a list file (--liste) and, the same list, from standard input (without
+  // --liste and with "-"): every mode, the rules of the window's run, CR LF and LF, a line that
+  // is not valid UTF-8; exit status 0 and nothing on either output.
+  void herstellen_data() {
+    QTest::addColumn<QString>("weg");            // "Datei", "Eingabe" or "Strich" (--liste -)
+    QTest::addColumn<QStringList>("argumente");  // %Z% the target
+    QTest::addColumn<QByteArray>("eingabe");
+    QTest::addColumn<QStringList>("erwartet");  // what the target holds afterwards (folders with '/')
+    const QByteArray liste = "Akte\r\n  Jahr\\Monat  \r\n\r\nA:b?c\r\nAkte\nBrief";
+    const QStringList ordner{"Akte/", "Jahr/", "Jahr/Monat/", "Abc/", "Brief/"};
+    for (const QString weg : {"Datei", "Eingabe", "Strich"}) {
+      auto fall = [&](const char* name) -> QTestData& {
+        return QTest::newRow(qPrintable(QString::fromUtf8(name) + ", " + weg)) << weg;
+      };
+      fall("Ordner, Vorgabe") << QStringList{"--herstellen", "%Z%"} << liste << ordner;
+      fall("Ordner, V") << QStringList{"--herstellen", "v", "%Z%"} << liste << ordner;
+      fall("Dateien") << QStringList{"--herstellen", "%Z%", "D"} << liste
+                      << QStringList{"Akte", "Jahr/", "Jahr/Monat", "Abc", "Brief"};
+      fall("Dateien mit .txt") << QStringList{"--herstellen", "%Z%", "d", "--txt"}
+                               << QByteArray("Brief\nListe.TXT\ntxt\n")
+                               << QStringList{"Brief.txt", "Liste.TXT", "txt.txt"};
+      fall("--txt ohne D") << QStringList{"--txt", "--herstellen", "%Z%"} << QByteArray("Brief\n")
+                           << QStringList{"Brief/"};
+      fall("nicht UTF-8") << QStringList{"--herstellen", "%Z%"} << QByteArray("caf\xE9\n\xFF\xFE/x\n")
+                          << QStringList{QString::fromLatin1("caf\xE9/"), QString::fromLatin1("\xFF\xFE/"),
+                                         QString::fromLatin1("\xFF\xFE/x/")};
+      fall("leer") << QStringList{"--herstellen", "%Z%"} << QByteArray() << QStringList{};
+      fall("nur Leerzeilen") << QStringList{"--herstellen", "%Z%", "D"} << QByteArray("\n \r\n\t\n")
+                             << QStringList{};
+    }
+  }
+  void herstellen() {
+    QFETCH(QString, weg);
+    QFETCH(QStringList, argumente);
+    QFETCH(QByteArray, eingabe);
+    QFETCH(QStringList, erwartet);
+    std::set<std::string> soll;
+    for (const QString& e : erwartet) soll.insert(e.toLatin1().toStdString());
+    const std::string ziel = NeuerOrdner();
+    QStringList args = Ersetzt(argumente, ziel);
+    QByteArray standard = eingabe;
+    if (weg == "Datei") {
+      const std::string datei = NeuerOrdner() + "/namen.txt";
+      Schreiben(datei, eingabe);
+      args << "--liste" << QString::fromStdString(datei);
+      standard = "nicht diese Namen\n";
+    } else if (weg == "Strich") {
+      args << "--liste=-";
+    }
+    const Lauf lauf = Ausfuehren(args, standard);
+    QCOMPARE(lauf.fehler, QByteArray());
+    QCOMPARE(lauf.aus, QByteArray());
+    QCOMPARE(lauf.status, 0);
+    QCOMPARE(Inhalt(ziel), MitEltern(soll));
+  }
+
+  // Names that cannot be made: each on standard error as "Name<TAB>Grund", a count last, exit
+  // status 2; the other names are made all the same, existing ones left as they are.
+  // --ausfuehrlich names each name made on standard output.
+  void nichtHergestellt() {
+    const std::string ziel = NeuerOrdner();
+    Schreiben(ziel + "/datei", "Inhalt");
+    QVERIFY(QDir().mkpath(QString::fromStdString(ziel + "/alt")));
+    const std::string lang(256, 'x');
+    const QByteArray liste = QByteArray("neu\ndatei/unter\nalt\n") + lang.c_str() + "\ndatei\nnoch eins\n";
+    const Lauf lauf = Ausfuehren({"--herstellen", QString::fromStdString(ziel), "--ausfuehrlich"}, liste);
+    QCOMPARE(lauf.status, 2);
+    QCOMPARE(lauf.aus, QByteArray("neu\nnoch eins\n"));
+    QCOMPARE(lauf.fehler.split('\n'), QByteArrayList({"datei/unter\tEin Teil des Pfades ist eine Datei",
+                                                      QByteArray(lang.c_str()) + "\tName zu lang",
+                                                      "ordalis: 2 Namen nicht hergestellt", ""}));
+    QCOMPARE(Inhalt(ziel), (std::set<std::string>{"alt/", "datei", "neu/", "noch eins/"}));
+    std::ifstream datei(ziel + "/datei");
+    std::string inhalt;
+    std::getline(datei, inhalt);
+    QCOMPARE(inhalt, std::string("Inhalt"));
+  }
+
+  // Wrong calls and targets: a German message on standard error, exit status 1, nothing made.
+  void falscherAufruf_data() {
+    QTest::addColumn<QStringList>("argumente");  // %Z% an empty folder, %D% a file, %F% missing
+    QTest::addColumn<QByteArray>("meldung");     // the start of the first line on standard error
+    QTest::newRow("kein Ziel") << QStringList{"--herstellen"} << QByteArray("ordalis: Zielordner fehlt");
+    QTest::newRow("zwei Ziele") << QStringList{"--herstellen", "%Z%", "%Z%"}
+                                << QByteArray("ordalis: Mehr als ein Zielordner");
+    QTest::newRow("Ziel fehlt") << QStringList{"--herstellen", "%F%"} << QByteArray("ordalis: %F%: Kein vorhandener");
+    QTest::newRow("Ziel ist Datei") << QStringList{"--herstellen", "%D%"}
+                                    << QByteArray("ordalis: %D%: Kein vorhandener");
+    QTest::newRow("V und D") << QStringList{"--herstellen", "%Z%", "V", "D"}
+                             << QByteArray("ordalis: V und D schließen sich aus");
+    QTest::newRow("beide Arten") << QStringList{"--herstellen", "--vorschau", "%Z%"}
+                                 << QByteArray("ordalis: --herstellen und --vorschau");
+    QTest::newRow("keine Art") << QStringList{"--txt", "%Z%"} << QByteArray("ordalis: --herstellen oder --vorschau");
+    QTest::newRow("unbekannt") << QStringList{"--herstellen", "%Z%", "--schnell"}
+                               << QByteArray("ordalis: Unbekannte Angabe: --schnell");
+    QTest::newRow("Liste fehlt") << QStringList{"--herstellen", "%Z%", "--liste", "%F%"}
+                                 << QByteArray("ordalis: %F%: Ein Teil des Pfades fehlt");
+    QTest::newRow("--liste ohne Datei") << QStringList{"--herstellen", "%Z%", "--liste"}
+                                        << QByteArray("ordalis: --liste ohne DATEI");
+    QTest::newRow("Liste und Struktur") << QStringList{"--herstellen", "%Z%", "--liste", "-", "--struktur", "%Z%"}
+                                        << QByteArray("ordalis: --liste und --struktur");
+    QTest::newRow("Quelle fehlt") << QStringList{"--herstellen", "%Z%", "--struktur", "%F%"}
+                                  << QByteArray("ordalis: %F%: Ein Teil des Pfades fehlt");
+  }
+  void falscherAufruf() {
+    QFETCH(QStringList, argumente);
+    QFETCH(QByteArray, meldung);
+    const std::string ziel = NeuerOrdner();
+    const std::string datei = NeuerOrdner() + "/datei";
+    Schreiben(datei, "");
+    const std::string fehlt = ziel + "/fehlt";
+    auto einsetzen = [&](QString text) {
+      return text.replace("%Z%", QString::fromStdString(ziel))
+          .replace("%D%", QString::fromStdString(datei))
+          .replace("%F%", QString::fromStdString(fehlt));
+    };
+    QStringList args;
+    for (const QString& a : argumente) args << einsetzen(a);
+    const Lauf lauf = Ausfuehren(args, "Name\n");
+    QCOMPARE(lauf.status, 1);
+    QCOMPARE(lauf.aus, QByteArray());
+    QVERIFY2(lauf.fehler.startsWith(einsetzen(QString::fromUtf8(meldung)).toUtf8()), lauf.fehler.constData());
+    QVERIFY(fs::is_empty(ziel));
+  }
+
+  // The preview: one line per input line, state, name as it would be made, the detail; nothing made.
+  void vorschau() {
+    const std::string ziel = NeuerOrdner();
+    QVERIFY(fs::create_directory(ziel + "/Alt"));
+    Schreiben(ziel + "/notiz", "");
+    const QByteArray liste = "Neu\r\n\r\nA:b\\c\r\nAlt\r\nnotiz\r\nNeu\r\nnotiz/x\r\n???\r\n../raus\r\n";
+    const Lauf lauf = Ausfuehren({"--vorschau", QString::fromStdString(ziel)}, liste);
+    QCOMPARE(lauf.status, 0);
+    QCOMPARE(lauf.fehler, QByteArray());
+    QCOMPARE(lauf.aus.split('\n'), QByteArrayList({"neu\tNeu",
+                                                   "leer\t",
+                                                   "bereinigt\tAb/c\tA:b\\c",
+                                                   "vorhanden\tAlt\tOrdner",
+                                                   "vorhanden\tnotiz\tDatei",
+                                                   "doppelt\tNeu\t1",
+                                                   "ungueltig\tnotiz/x\tEin Teil des Pfades ist eine Datei",
+                                                   "ungueltig\t\tNach dem Bereinigen bleibt kein Name",
+                                                   "ungueltig\t../raus\tName enthält . oder ..",
+                                                   ""}));
+    QCOMPARE(Inhalt(ziel), (std::set<std::string>{"Alt/", "notiz"}));
+  }
+
+  // A folder's structure: every sub-folder, parents first, German order per level; no files, no
+  // hidden folders (with --versteckte: those too), a link to a folder listed but not entered.
+  // Copied with --herstellen, the new tree holds exactly the source's folders.
+  void struktur() {
+    const std::string quelle = NeuerOrdner();
+    for (const char* ordner : {"Projekt/Briefe/2027", "Projekt/Ämter", "Projekt/Zoo", "Projekt/.git/objects",
+                               "apfel", "Übersicht/Straße", ".versteckt"})
+      QVERIFY(fs::create_directories(quelle + '/' + ordner));
+    Schreiben(quelle + "/Projekt/Briefe/brief.txt", "");
+    Schreiben(quelle + "/datei", "");
+    fs::create_directory_symlink(quelle, quelle + "/Projekt/Schleife");
+    fs::create_directory_symlink(quelle + "/apfel", quelle + "/Verweis");
+
+    const Lauf vorschau = Ausfuehren({"--vorschau", QString::fromStdString(NeuerOrdner()), "--struktur",
+                                      QString::fromStdString(quelle)});
+    QCOMPARE(vorschau.status, 0);
+    QCOMPARE(QString::fromUtf8(vorschau.aus).split('\n'),
+             QStringList({"neu\tapfel", "neu\tProjekt", "neu\tProjekt/Ämter", "neu\tProjekt/Briefe",
+                          "neu\tProjekt/Briefe/2027", "neu\tProjekt/Schleife", "neu\tProjekt/Zoo", "neu\tÜbersicht",
+                          "neu\tÜbersicht/Straße", "neu\tVerweis", ""}));
+
+    for (bool versteckte : {false, true}) {
+      const char* variante = versteckte ? "mit --versteckte" : "ohne --versteckte";
+      const std::string ziel = NeuerOrdner() + "/neu";
+      QVERIFY(fs::create_directory(ziel));
+      QStringList args{"--herstellen", QString::fromStdString(ziel), "--struktur=" + QString::fromStdString(quelle)};
+      if (versteckte) args << "--versteckte";
+      const Lauf lauf = Ausfuehren(args);
+      QVERIFY2(lauf.fehler.isEmpty(), variante);
+      QVERIFY2(lauf.status == 0, variante);
+      // The source's folders, walked by the test itself; a link becomes a plain folder.
+      std::set<std::string> soll;
+      for (const std::string& eintrag : Inhalt(quelle)) {
+        if (eintrag.back() != '/' && !fs::is_directory(quelle + '/' + eintrag)) continue;
+        if (!versteckte && (eintrag.front() == '.' || eintrag.find("/.") != std::string::npos)) continue;
+        soll.insert(eintrag.back() == '/' ? eintrag : eintrag + '/');
+      }
+      const std::set<std::string> ist = Inhalt(ziel);
+      QVERIFY2(ist == soll, qPrintable(QString("%1: %2 statt %3").arg(variante, Zeigen(ist), Zeigen(soll))));
+      QCOMPARE(soll.count("Projekt/Schleife/") + soll.count(".git/") + soll.count("Projekt/.git/objects/"),
+               versteckte ? 2u : 1u);
+    }
+  }
+
+  // "--help" on the command line: the options on standard output, exit status 0, no window.
+  void hilfe() {
+    const Lauf lauf = Ausfuehren({"--herstellen", "--help"});
+    QCOMPARE(lauf.status, 0);
+    QCOMPARE(lauf.fehler, QByteArray());
+    for (const char* option : {"--herstellen", "--vorschau", "--liste", "--struktur", "--versteckte", "--txt",
+                               "--ausfuehrlich"})
+      QVERIFY2(lauf.aus.contains(option), option);
+  }
+
+ private:
+  std::string NeuerOrdner() {
+    const std::string ordner = ordner_.path().toStdString() + "/o" + std::to_string(++ordnerZahl_);
+    fs::create_directory(ordner);
+    return ordner;
+  }
+
+  static QStringList Ersetzt(const QStringList& argumente, const std::string& ziel) {
+    QStringList ergebnis;
+    for (QString a : argumente) ergebnis << a.replace("%Z%", QString::fromStdString(ziel));
+    return ergebnis;
+  }
+
+  // The folders above each expected entry belong to the expectation too.
+  static std::set<std::string> MitEltern(const std::set<std::string>& soll) {
+    std::set<std::string> alle = soll;
+    for (const std::string& e : soll)
+      for (std::size_t p = e.find('/'); p != std::string::npos && p + 1 < e.size(); p = e.find('/', p + 1))
+        alle.insert(e.substr(0, p + 1));
+    return alle;
+  }
+
+  Lauf Ausfuehren(const QStringList& argumente, const QByteArray& eingabe = {}) {
+    QProcess programm;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) umgebung.remove(name);
+    umgebung.insert("XDG_CONFIG_HOME", ordner_.path() + "/konfiguration");
+    programm.setProcessEnvironment(umgebung);
+    programm.start(programm_, argumente);
+    Lauf lauf;
+    if (!programm.waitForStarted(10000)) return lauf;
+    programm.write(eingabe);
+    programm.closeWriteChannel();
+    if (!programm.waitForFinished(60000) || programm.exitStatus() != QProcess::NormalExit) return lauf;
+    lauf.status = programm.exitCode();
+    lauf.aus = programm.readAllStandardOutput();
+    lauf.fehler = programm.readAllStandardError();
+    return lauf;
+  }
+
+  QTemporaryDir ordner_;
+  QString programm_;
+  int ordnerZahl_ = 0;
+};
+
+QTEST_GUILESS_MAIN(KommandozeileTest)
+#include "KommandozeileTest.moc"
