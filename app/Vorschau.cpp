@@ -1,5 +1,8 @@
 #include "app/Vorschau.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QEvent>
 #include <QHelpEvent>
 #include <QLabel>
@@ -8,11 +11,12 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QToolTip>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <filesystem>
 #include <unordered_set>
+#include <utility>
 
 #include "ui/TextQt.h"
 
@@ -23,6 +27,7 @@ namespace {
 constexpr int kPause = 80;                      // ms after the last keystroke
 constexpr int kPauseNachPlatte = 100;           // ms after the last change on disk
 constexpr std::size_t kOrdnerHoechstens = 256;  // folders watched at most
+constexpr int kNachrang = 10;                   // the planner's nice value
 
 // The plan's lines of one block, with the text of the block they were shown for.
 class Absatzdaten : public QTextBlockUserData {
@@ -66,7 +71,7 @@ void ZeichenMalen(QPainter& maler, Vorhaben vorhaben, const QRectF& feld, const 
       break;
     }
     case Vorhaben::Vorhanden:
-      maler.setPen(QPen(Gemischt(farben.color(QPalette::Text), farben.color(QPalette::Base), 0.55), strich * 0.8));
+      maler.setPen(QPen(Gemischt(farben.color(QPalette::Text), farben.color(QPalette::Base), 0.6), strich * 0.8));
       maler.drawRect(feld.adjusted(strich / 2 + 1, strich / 2 + 1, -strich / 2 - 1, -strich / 2 - 1));
       break;
     case Vorhaben::Doppelt: {
@@ -87,7 +92,7 @@ void ZeichenMalen(QPainter& maler, Vorhaben vorhaben, const QRectF& feld, const 
 }
 
 // The side of a mark for the editor's font: a little smaller than a line.
-int ZeichenGroesse(const QFontMetrics& schrift) { return std::clamp(schrift.height() - 5, 7, 16); }
+int ZeichenGroesse(const QFontMetrics& schrift) { return std::clamp(schrift.height() - 3, 8, 18); }
 
 }  // namespace
 
@@ -100,7 +105,8 @@ class Vorschaurand : public QWidget {
     setAccessibleDescription(QStringLiteral(
         "Zeichen je Zeile: grüner Kreis neu, blaue Raute neu unter bereinigtem Namen, graues Quadrat "
         "schon vorhanden, zwei gelbe Striche doppelt, rotes Kreuz wird nicht angelegt"));
-    setAutoFillBackground(false);
+    // The margin paints all of itself: nothing below it is painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     BreiteAnpassen();
     connect(&editor_, &QPlainTextEdit::updateRequest, this, [this](const QRect& bereich, int dy) {
       if (dy != 0)
@@ -130,7 +136,6 @@ class Vorschaurand : public QWidget {
     maler.setPen(Gemischt(farben.color(QPalette::Text), farben.color(QPalette::Base), 0.15));
     maler.drawLine(width() - 1, ereignis->rect().top(), width() - 1, ereignis->rect().bottom());
     maler.setRenderHint(QPainter::Antialiasing);
-    const int zeile = editor_.fontMetrics().height();
     const int s = ZeichenGroesse(editor_.fontMetrics());
     for (QTextBlock absatz = editor_.ErsterSichtbarerAbsatz(); absatz.isValid(); absatz = absatz.next()) {
       const QRectF rechteck = editor_.AbsatzRechteck(absatz);
@@ -139,7 +144,9 @@ class Vorschaurand : public QWidget {
       const std::optional<Vorhaben> vorhaben = vorschau_.AbsatzVorhaben(absatz);
       if (!vorhaben) continue;
       // Beside the block's first line.
-      const qreal oben = rechteck.top() + editor_.document()->documentMargin() + (zeile - s) / 2.0;
+      const QTextLayout* satz = absatz.layout();
+      const qreal zeile = satz != nullptr && satz->lineCount() > 0 ? satz->lineAt(0).height() : rechteck.height();
+      const qreal oben = rechteck.top() + (zeile - s) / 2.0;
       ZeichenMalen(maler, *vorhaben, QRectF((width() - 1 - s) / 2.0, oben, s, s), farben);
     }
   }
@@ -281,9 +288,8 @@ Vorschau::Vorschau(QWidget& fenster, Namenseditor& editor, QPlainTextEdit& pfad,
   setObjectName(QStringLiteral("Vorschau"));
   rand_ = new Vorschaurand(editor_, *this);
   zahlen_.setAccessibleName(QStringLiteral("Vorschau"));
-  QPalette farben = zahlen_.palette();
-  farben.setColor(QPalette::WindowText, farben.color(QPalette::Disabled, QPalette::WindowText));
-  zahlen_.setPalette(farben);
+  // Grey in light and dark colour schemes alike.
+  zahlen_.setForegroundRole(QPalette::PlaceholderText);
 
   rechner_.setMaxThreadCount(1);
   verzoegerung_.setSingleShot(true);
@@ -300,6 +306,11 @@ Vorschau::Vorschau(QWidget& fenster, Namenseditor& editor, QPlainTextEdit& pfad,
 Vorschau::~Vorschau() {
   abbrechen_->store(true);
   rechner_.waitForDone();
+  // The margin lives as long as the editor; with the window closing the editor may be gone already.
+  if (rand_ != nullptr) {
+    delete rand_;
+    editor_.RandSetzen(nullptr, 0);
+  }
 }
 
 bool Vorschau::Dateilauf() const {
@@ -345,32 +356,41 @@ void Vorschau::Planen() {
   if (!fenster_.isVisible()) return;
   abbrechen_ = std::make_shared<std::atomic<bool>>(false);
   zuletztDateilauf_ = Dateilauf();
-  // The text is taken as one piece here, once the typing has paused; it is cut into lines on the worker.
-  auto eingabe = std::make_shared<Ergebnis>();
-  eingabe->textStand = textStand_;
-  eingabe->auftrag = ++auftrag_;
-  QtConcurrent::run(&rechner_,
-                    [eingabe, roh = editor_.document()->toRawText(), basis = AusQt(pfad_.toPlainText()),
-                     dateien = zuletztDateilauf_, txtEndung = txtEndung_,
-                     abbrechen = abbrechen_]() -> std::shared_ptr<const Ergebnis> {
-                      if (abbrechen->load()) return nullptr;
-                      std::vector<Text> zeilen;
-                      ZeilenSchneiden(roh, zeilen, eingabe->ersteZeile);
-                      std::optional<Herstellungsplan> plan =
-                          HerstellungPlanen(basis, zeilen, dateien, txtEndung, abbrechen.get());
-                      if (!plan) return nullptr;
-                      eingabe->plan = std::move(*plan);
-                      eingabe->zahlen = PlanZaehlen(eingabe->plan);
-                      eingabe->ordner = BeobachteteOrdner(eingabe->plan, *abbrechen);
-                      return eingabe;
-                    })
-      .then(this, [this](const std::shared_ptr<const Ergebnis>& ergebnis) { Uebernehmen(ergebnis); });
+  auto ergebnis = std::make_shared<Ergebnis>();
+  ergebnis->textStand = textStand_;
+  ergebnis->auftrag = ++auftrag_;
+  // The text is taken as one piece here, once the typing has paused; it is cut into lines on the
+  // worker. A plan's memory is given back there too, never on this thread.
+  rechner_.start([this, ergebnis, roh = editor_.document()->toRawText(), basis = AusQt(pfad_.toPlainText()),
+                  dateien = zuletztDateilauf_, txtEndung = txtEndung_, abbrechen = abbrechen_]() mutable {
+    // Behind the window's own thread: on a busy machine typing comes first, the preview after.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kNachrang);
+    if (abbrechen->load()) return;
+    std::vector<Text> zeilen;
+    ZeilenSchneiden(roh, zeilen, ergebnis->ersteZeile);
+    std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, zeilen, dateien, txtEndung, abbrechen.get());
+    if (!plan || abbrechen->load()) return;
+    ergebnis->plan = std::move(*plan);
+    ergebnis->zahlen = PlanZaehlen(ergebnis->plan);
+    ergebnis->ordner = BeobachteteOrdner(ergebnis->plan, *abbrechen);
+    if (abbrechen->load()) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, fertig = std::shared_ptr<const Ergebnis>(std::move(ergebnis))]() mutable {
+          Uebernehmen(std::move(fertig));
+        },
+        Qt::QueuedConnection);
+  });
 }
 
-void Vorschau::Uebernehmen(const std::shared_ptr<const Ergebnis>& ergebnis) {
+void Vorschau::Entsorgen(std::shared_ptr<const Ergebnis> ergebnis) {
+  if (ergebnis != nullptr) rechner_.start([alt = std::move(ergebnis)]() mutable { alt.reset(); });
+}
+
+void Vorschau::Uebernehmen(std::shared_ptr<const Ergebnis> ergebnis) {
   // A plan for an older text or overtaken by a newer plan is dropped.
-  if (ergebnis == nullptr || ergebnis->auftrag != auftrag_ || ergebnis->textStand != textStand_) return;
-  ergebnis_ = ergebnis;
+  if (ergebnis->auftrag != auftrag_ || ergebnis->textStand != textStand_) return Entsorgen(std::move(ergebnis));
+  Entsorgen(std::exchange(ergebnis_, std::move(ergebnis)));
   ZahlenZeigen();
   OrdnerBeobachten(ergebnis_->ordner);
   rand_->update();

@@ -73,6 +73,7 @@ class Vorschau : public QObject {
   // keyboard focus. Nothing is planned while fenster is hidden.
   Vorschau(QWidget& fenster, Namenseditor& editor, QPlainTextEdit& pfad, QLabel& zahlen, QPushButton& dateiKnopf,
            bool ordnerlauf, bool dateilauf);
+  // Ends the plan under way; the editor gets its whole width back.
   ~Vorschau() override;
 
   // The ".TXT" option as the settings dialog announces it.
@@ -105,7 +106,9 @@ class Vorschau : public QObject {
   // A new plan after verzoegerung milliseconds, the running one dropped at once.
   void NeuPlanen(int verzoegerung);
   void Planen();
-  void Uebernehmen(const std::shared_ptr<const Ergebnis>& ergebnis);
+  void Uebernehmen(std::shared_ptr<const Ergebnis> ergebnis);
+  // Frees a plan on the worker: a long list's plan takes milliseconds to give back.
+  void Entsorgen(std::shared_ptr<const Ergebnis> ergebnis);
   void ZahlenZeigen();
   void CaretBeschreiben();
   void OrdnerBeobachten(const QStringList& ordner);
@@ -115,7 +118,7 @@ class Vorschau : public QObject {
   QPlainTextEdit& pfad_;
   QLabel& zahlen_;
   QPushButton& dateiKnopf_;
-  Vorschaurand* rand_;
+  QPointer<Vorschaurand> rand_;
   const bool ordnerlauf_;
   const bool dateilauf_;
   bool txtEndung_ = true;

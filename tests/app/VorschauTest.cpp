@@ -63,7 +63,7 @@ QString Hinweis(const Lauf& lauf, int zeile) {
   const QRectF rechteck = editor->AbsatzRechteck(editor->document()->findBlockByNumber(zeile));
   const QPoint stelle(rand.width() / 2, int(rechteck.center().y()));
   QToolTip::hideText();
-  QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+  if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return QStringLiteral("<alter Hinweis bleibt>");
   QHelpEvent ereignis(QEvent::ToolTip, stelle, rand.mapToGlobal(stelle));
   QApplication::sendEvent(&rand, &ereignis);
   return QToolTip::isVisible() ? QToolTip::text() : QString();
