@@ -30,6 +30,7 @@
 #include "dialogs/_Form_Letzte.h"
 #include "dialogs/_Form_Standard.h"
 #include "dialogs/_Form_Zahlen.h"
+#include "lib/Laufprotokoll.h"
 #include "lib/_lx_ZeichenEinfach_1.h"
 #include "ui/Bilder.h"
 #include "ui/Schrift.h"
@@ -394,7 +395,11 @@ void Taa::BuOKVClick(QPushButton* sender) {
                   [](const Planzeile& z) { return z.vorhaben == Vorhaben::Leer; }))
     return;
 
-  const std::vector<NichtHergestellt> fehler = PlanAusfuehren(*plan);
+  // What the run makes is recorded as it is made, so that it can be undone (ordalis --rueckgaengig).
+  Protokollschreiber protokoll(ProtokollOrdner(), NachUtf8(basis), dateilauf);
+  const std::vector<NichtHergestellt> fehler =
+      PlanAusfuehren(*plan, [&protokoll](const std::string& pfad, bool ordner) { protokoll.Eintragen(pfad, ordner); });
+  protokoll.Abschliessen();
   if (!fehler.empty()) {
     QString text = fehler.size() == 1 ? QStringLiteral("Ein Name konnte nicht hergestellt werden:\n\n")
                                       : QStringLiteral("%1 Namen konnten nicht hergestellt werden:\n\n")

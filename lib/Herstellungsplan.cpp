@@ -252,12 +252,18 @@ void ZeilePlanen(Bestand& bestand, const std::string& basis, bool dateien, std::
 
 // The run's way for one name, as a single call: the existence test, then the folder chain or the
 // file with its folders; the reason of a failure as the report gives it.
-std::optional<NichtHergestellt> EinzelnHerstellen(const Text& name, const Text& voll, bool dateien) {
+std::optional<NichtHergestellt> EinzelnHerstellen(const Text& name, const Text& voll, bool dateien,
+                                                  const Hergestellt& hergestellt) {
   if (HatPunktTeil(NachUtf8(voll))) return NichtHergestellt{name, kNameMitPunkt};
   if (IstVorhanden(voll)) return std::nullopt;
   if (voll.empty() || voll.front() != U'/') return NichtHergestellt{name, kNichtAbsolut};
-  const Ergebnis e = dateien ? DateiHerstellen(voll) : VerzeichnisHerstellen(voll);
-  if (e) return std::nullopt;
+  std::vector<std::string> angelegt;
+  const Ergebnis e = dateien ? DateiHerstellen(voll, &angelegt) : VerzeichnisHerstellen(voll, &angelegt);
+  if (e) {
+    if (hergestellt)
+      for (std::size_t i = 0; i < angelegt.size(); ++i) hergestellt(angelegt[i], !(dateien && i + 1 == angelegt.size()));
+    return std::nullopt;
+  }
   // "Exists" for a path that is not there: what exists is a file or a link on the way to it.
   const bool imWeg = e.grund == std::errc::file_exists && !IstVorhanden(voll);
   return NichtHergestellt{name, GrundAlsText(imWeg ? std::make_error_code(std::errc::not_a_directory) : e.grund)};
@@ -315,7 +321,7 @@ Planzahlen PlanZaehlen(const Herstellungsplan& plan) {
   return zahlen;
 }
 
-std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan) {
+std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const Hergestellt& hergestellt) {
   std::vector<NichtHergestellt> fehler;
   for (const Planzeile& z : plan.zeilen) {
     const bool machen = z.vorhaben == Vorhaben::Neu || z.vorhaben == Vorhaben::Bereinigt;
@@ -332,9 +338,13 @@ std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan) {
         const std::size_t ende = z.pfad.find_last_not_of('/');
         ec = plattform::VerzeichnisAnlegen(z.pfad.substr(0, ende + 1));
       }
-      if (!ec || ec == std::errc::file_exists) continue;
+      if (!ec) {
+        if (hergestellt) hergestellt(z.pfad, !plan.dateien);
+        continue;
+      }
+      if (ec == std::errc::file_exists) continue;
     }
-    if (std::optional<NichtHergestellt> f = EinzelnHerstellen(z.name, plan.basis + z.name, plan.dateien))
+    if (std::optional<NichtHergestellt> f = EinzelnHerstellen(z.name, plan.basis + z.name, plan.dateien, hergestellt))
       fehler.push_back(std::move(*f));
   }
   return fehler;

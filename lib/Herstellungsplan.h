@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -80,8 +81,11 @@ struct NichtHergestellt {
 // Carries out the plan: makes the lines planned as new, each as a folder or an empty file with
 // its missing folders, and returns the names not created, in the order of the lines. An existing
 // file is never emptied; a failing chain leaves behind nothing it made; an entry that appeared
-// since the plan was made is skipped.
-std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan);
+// since the plan was made is skipped. `hergestellt`, when given, is told of every entry the run
+// made itself, as it is made (the folders of a chain outermost first, then the file): its whole
+// path in UTF-8 and whether it is a folder.
+using Hergestellt = std::function<void(const std::string& pfad, bool ordner)>;
+std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const Hergestellt& hergestellt = {});
 
 // Plans and carries out the run for names already taken from their lines (NameAusZeile).
 // Each name is put directly after basis (no separator is added: "/daten" + "neu" -> "/datenneu").

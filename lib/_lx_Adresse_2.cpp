@@ -295,12 +295,14 @@ bool IstVorhanden(const Text& pfad) { return Vorhanden(U'o', pfad); }
 bool VerzeichnisVorhanden(const Text& pfad) { return Vorhanden(U'v', pfad); }
 bool DateiVorhanden(const Text& pfad) { return Vorhanden(U'd', pfad); }
 
-Ergebnis VerzeichnisHerstellen(const Text& ordner) {
+Ergebnis VerzeichnisHerstellen(const Text& ordner, std::vector<std::string>* gemeldet) {
   std::vector<std::string> angelegt;
-  return KetteHerstellen(NachUtf8(ordner), angelegt);
+  const Ergebnis e = KetteHerstellen(NachUtf8(ordner), angelegt);
+  if (e && gemeldet != nullptr) gemeldet->insert(gemeldet->end(), angelegt.begin(), angelegt.end());
+  return e;
 }
 
-Ergebnis DateiHerstellen(const Text& datei) {
+Ergebnis DateiHerstellen(const Text& datei, std::vector<std::string>* gemeldet) {
   const std::string pfad = NachUtf8(datei);
   if (!IstAbsolut(datei) || HatPunktKomponente(pfad) || AdresseDateiname(datei).empty()) {
     return Fehler(std::make_error_code(std::errc::invalid_argument));
@@ -316,6 +318,10 @@ Ergebnis DateiHerstellen(const Text& datei) {
   if (const std::error_code fehler = plattform::DateiExklusivAnlegen(pfad)) {
     Zurueckbauen(angelegt);
     return Fehler(fehler);
+  }
+  if (gemeldet != nullptr) {
+    gemeldet->insert(gemeldet->end(), angelegt.begin(), angelegt.end());
+    gemeldet->push_back(pfad);
   }
   return Erfolg();
 }

@@ -67,7 +67,8 @@ struct Ergebnis {
 // "." or ".." component. When a level cannot be made, the folders this call created are removed
 // again, innermost first, each only while it is empty; nothing that existed before is ever touched.
 // "/a/b/c" with only "/a" present makes "/a/b" and "/a/b/c".
-Ergebnis VerzeichnisHerstellen(const Text& ordner);
+// With `angelegt`, the paths (UTF-8) of the folders this call made are appended, outermost first.
+Ergebnis VerzeichnisHerstellen(const Text& ordner, std::vector<std::string>* angelegt = nullptr);
 
 // Creates an empty file, and the missing folders above it first. Only when nothing of that name
 // exists: an existing file is never emptied (the result is then false with std::errc::file_exists)
@@ -75,7 +76,8 @@ Ergebnis VerzeichnisHerstellen(const Text& ordner);
 // be gives std::errc::not_a_directory ("/a/datei/neu.txt"). Refused like VerzeichnisHerstellen,
 // and without a name ("/a/"). When the file cannot be made, the folders this call created are
 // removed again.
-Ergebnis DateiHerstellen(const Text& datei);
+// With `angelegt`, the folders made and then the file are appended, outermost first.
+Ergebnis DateiHerstellen(const Text& datei, std::vector<std::string>* angelegt = nullptr);
 
 // --- Folder scan ---
 

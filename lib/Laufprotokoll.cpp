@@ -1,0 +1,493 @@
+#include "lib/Laufprotokoll.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+namespace ordalis {
+
+namespace {
+
+constexpr std::size_t kHoechstens = 20;
+constexpr const char* kKopf = "Ordalis-Lauf 1";
+
+// Bytes below 0x21, '%' and DEL as %XX, so that a field holds no TAB or line break.
+std::string Maskiert(const std::string& text) {
+  std::string aus;
+  aus.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c <= 0x20 || c == '%' || c == 0x7F) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      aus += hex;
+    } else {
+      aus += static_cast<char>(c);
+    }
+  }
+  return aus;
+}
+
+std::optional<std::string> Demaskiert(const std::string& text) {
+  std::string aus;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      aus += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return std::nullopt;
+    const std::string hex = text.substr(i + 1, 2);
+    char* ende = nullptr;
+    const long wert = std::strtol(hex.c_str(), &ende, 16);
+    if (ende != hex.c_str() + 2) return std::nullopt;
+    aus += static_cast<char>(wert);
+    i += 2;
+  }
+  return aus;
+}
+
+std::vector<std::string> Felder(const std::string& zeile) {
+  std::vector<std::string> felder;
+  std::size_t anfang = 0;
+  for (;;) {
+    const std::size_t tab = zeile.find('\t', anfang);
+    felder.push_back(zeile.substr(anfang, tab == std::string::npos ? std::string::npos : tab - anfang));
+    if (tab == std::string::npos) return felder;
+    anfang = tab + 1;
+  }
+}
+
+bool Zahl(const std::string& text, std::int64_t& wert) {
+  if (text.empty()) return false;
+  char* ende = nullptr;
+  errno = 0;
+  const long long z = std::strtoll(text.c_str(), &ende, 10);
+  if (errno != 0 || *ende != '\0') return false;
+  wert = z;
+  return true;
+}
+
+bool Zahl(const std::string& text, std::uint64_t& wert) {
+  if (text.empty() || text[0] == '-') return false;
+  char* ende = nullptr;
+  errno = 0;
+  const unsigned long long z = std::strtoull(text.c_str(), &ende, 10);
+  if (errno != 0 || *ende != '\0') return false;
+  wert = z;
+  return true;
+}
+
+std::string EintragZeile(const ProtokollEintrag& e) {
+  return "e\t" + std::string(e.ordner ? "V" : "D") + '\t' + std::to_string(e.geraet) + '\t' + std::to_string(e.inode) +
+         '\t' + std::to_string(e.groesse) + '\t' + std::to_string(e.geaendertNs) + '\t' + Maskiert(e.pfad) + '\n';
+}
+
+std::string KopfText(const Laufprotokoll& p) {
+  return std::string(kKopf) + "\nziel\t" + Maskiert(p.ziel) + '\t' + std::to_string(p.zielGeraet) + '\t' +
+         std::to_string(p.zielInode) + "\nzeit\t" + std::to_string(p.zeit) + "\nart\t" + (p.dateien ? "D" : "V") +
+         '\n';
+}
+
+std::string Inhalt(const Laufprotokoll& p) {
+  std::string text = KopfText(p);
+  for (const ProtokollEintrag& e : p.eintraege) text += EintragZeile(e);
+  return text;
+}
+
+// A record's text; nothing when it is damaged. A last line cut off by a crash is passed over.
+std::optional<Laufprotokoll> Lesen(const std::string& text) {
+  std::istringstream ein(text);
+  std::string zeile;
+  if (!std::getline(ein, zeile) || zeile != kKopf) return std::nullopt;
+  Laufprotokoll p;
+  bool zielGelesen = false;
+  while (std::getline(ein, zeile)) {
+    if (ein.eof()) break;  // no line end: cut off
+    const std::vector<std::string> f = Felder(zeile);
+    if (f[0] == "ziel" && f.size() == 4) {
+      const std::optional<std::string> ziel = Demaskiert(f[1]);
+      if (!ziel || ziel->empty() || ziel->front() != '/' || !Zahl(f[2], p.zielGeraet) || !Zahl(f[3], p.zielInode))
+        return std::nullopt;
+      p.ziel = *ziel;
+      zielGelesen = true;
+    } else if (f[0] == "zeit" && f.size() == 2) {
+      if (!Zahl(f[1], p.zeit)) return std::nullopt;
+    } else if (f[0] == "art" && f.size() == 2) {
+      p.dateien = f[1] == "D";
+    } else if (f[0] == "e" && f.size() == 7) {
+      ProtokollEintrag e;
+      e.ordner = f[1] == "V";
+      const std::optional<std::string> pfad = Demaskiert(f[6]);
+      if (!pfad || pfad->empty() || pfad->front() == '/' || !Zahl(f[2], e.geraet) || !Zahl(f[3], e.inode) ||
+          !Zahl(f[4], e.groesse) || !Zahl(f[5], e.geaendertNs))
+        return std::nullopt;
+      // Never a way out of the target folder.
+      for (std::size_t a = 0; a <= pfad->size();) {
+        std::size_t b = pfad->find('/', a);
+        if (b == std::string::npos) b = pfad->size();
+        const std::string teil = pfad->substr(a, b - a);
+        if (teil.empty() || teil == "." || teil == "..") return std::nullopt;
+        a = b + 1;
+      }
+      e.pfad = *pfad;
+      p.eintraege.push_back(std::move(e));
+    }
+  }
+  if (!zielGelesen) return std::nullopt;
+  return p;
+}
+
+bool AllesSchreiben(int fd, const std::string& text) {
+  std::size_t geschrieben = 0;
+  while (geschrieben < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + geschrieben, text.size() - geschrieben);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    geschrieben += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool OrdnerAnlegen(const std::string& ordner) {
+  for (std::size_t i = 1; i <= ordner.size(); ++i) {
+    if (i < ordner.size() && ordner[i] != '/') continue;
+    const std::string stufe = ordner.substr(0, i);
+    if (::mkdir(stufe.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st;
+  return ::stat(ordner.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Writes the file whole or not at all: a temporary file beside it, synced, renamed over it.
+bool AtomarSchreiben(const std::string& datei, const std::string& text) {
+  std::string temporaer = datei + ".XXXXXX";
+  const int fd = ::mkstemp(temporaer.data());
+  if (fd < 0) return false;
+  const bool ok = AllesSchreiben(fd, text) && ::fsync(fd) == 0;
+  if (::close(fd) != 0 || !ok || ::rename(temporaer.c_str(), datei.c_str()) != 0) {
+    ::unlink(temporaer.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> DateiLesen(const std::string& datei) {
+  const int fd = ::open(datei.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  char puffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, puffer, sizeof puffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    text.append(puffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+bool IstProtokollDatei(const std::string& name) {
+  const auto endet = [&](const char* endung) {
+    const std::string e(endung);
+    return name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0;
+  };
+  return endet(".lauf") || endet(".teil");
+}
+
+// The record files of the folder, oldest first (their names begin with the time).
+std::vector<std::string> ProtokollDateien(const std::string& ordner) {
+  std::vector<std::string> namen;
+  DIR* verzeichnis = ::opendir(ordner.c_str());
+  if (verzeichnis == nullptr) return namen;
+  while (const dirent* e = ::readdir(verzeichnis))
+    if (IstProtokollDatei(e->d_name)) namen.emplace_back(e->d_name);
+  ::closedir(verzeichnis);
+  std::sort(namen.begin(), namen.end());
+  return namen;
+}
+
+std::string Normalisiert(const std::string& pfad) {
+  std::string aus;
+  for (char c : pfad)
+    if (!(c == '/' && !aus.empty() && aus.back() == '/')) aus += c;
+  while (aus.size() > 1 && aus.back() == '/') aus.pop_back();
+  return aus;
+}
+
+std::int64_t Nanosekunden(const struct stat& st) {
+  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+}
+
+// A file descriptor that closes itself.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(Fd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+  Fd& operator=(Fd&& o) noexcept {
+    std::swap(fd_, o.fd_);
+    return *this;
+  }
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+enum class Zustand { Weg, WieGemacht, Geaendert };
+
+// The recorded entry as it is now, reached from the target folder without following any link;
+// `eltern` receives the folder that holds it.
+Zustand Nachsehen(int ziel, const ProtokollEintrag& e, Fd& eltern, std::string& name) {
+  const std::size_t schnitt = e.pfad.rfind('/');
+  name = schnitt == std::string::npos ? e.pfad : e.pfad.substr(schnitt + 1);
+  Fd ordner(::fcntl(ziel, F_DUPFD_CLOEXEC, 0));
+  if (schnitt != std::string::npos) {
+    for (std::size_t a = 0; a < schnitt;) {
+      std::size_t b = e.pfad.find('/', a);
+      if (b == std::string::npos || b > schnitt) b = schnitt;
+      const std::string teil = e.pfad.substr(a, b - a);
+      Fd naechster(::openat(ordner.get(), teil.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (!naechster.ok()) return errno == ENOENT ? Zustand::Weg : Zustand::Geaendert;
+      ordner = std::move(naechster);
+      a = b + 1;
+    }
+  }
+  struct stat st;
+  if (::fstatat(ordner.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? Zustand::Weg : Zustand::Geaendert;
+  eltern = std::move(ordner);
+  const bool gleich = static_cast<std::uint64_t>(st.st_dev) == e.geraet &&
+                      static_cast<std::uint64_t>(st.st_ino) == e.inode;
+  if (e.ordner) return gleich && S_ISDIR(st.st_mode) ? Zustand::WieGemacht : Zustand::Geaendert;
+  return gleich && S_ISREG(st.st_mode) && st.st_size == e.groesse && Nanosekunden(st) == e.geaendertNs
+             ? Zustand::WieGemacht
+             : Zustand::Geaendert;
+}
+
+// The target folder, when it is still the one the run used.
+Fd ZielOeffnen(const Laufprotokoll& p) {
+  Fd ziel(::open(p.ziel.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  struct stat st;
+  if (!ziel.ok() || ::fstat(ziel.get(), &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != p.zielGeraet ||
+      static_cast<std::uint64_t>(st.st_ino) != p.zielInode)
+    return Fd();
+  return ziel;
+}
+
+// Every name in the folder `ordner` (an entry of the record) is among the paths `weg`.
+bool NurWeg(int eltern, const std::string& name, const std::string& pfad, const std::set<std::string>& weg) {
+  const int fd = ::openat(eltern, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  DIR* verzeichnis = ::fdopendir(fd);
+  if (verzeichnis == nullptr) {
+    ::close(fd);
+    return false;
+  }
+  bool nur = true;
+  while (const dirent* e = ::readdir(verzeichnis)) {
+    const std::string kind = e->d_name;
+    if (kind == "." || kind == "..") continue;
+    if (weg.count(pfad + "/" + kind) == 0) {
+      nur = false;
+      break;
+    }
+  }
+  ::closedir(verzeichnis);
+  return nur;
+}
+
+RueckgaengigErgebnis Rueckgaengig(const Laufprotokoll& p, bool entfernen, std::vector<ProtokollEintrag>* uebrig) {
+  RueckgaengigErgebnis ergebnis;
+  const Fd ziel = ZielOeffnen(p);
+  std::set<std::string> weg;
+  std::vector<const ProtokollEintrag*> behalten;
+  for (auto it = p.eintraege.rbegin(); it != p.eintraege.rend(); ++it) {
+    const ProtokollEintrag& e = *it;
+    if (!ziel.ok()) {
+      behalten.push_back(&e);
+      ergebnis.behalten.push_back(e.pfad);
+      continue;
+    }
+    Fd eltern;
+    std::string name;
+    const Zustand z = Nachsehen(ziel.get(), e, eltern, name);
+    if (z == Zustand::Weg) {
+      weg.insert(e.pfad);
+      continue;
+    }
+    bool entfernt = false;
+    if (z == Zustand::WieGemacht) {
+      if (entfernen)
+        entfernt = ::unlinkat(eltern.get(), name.c_str(), e.ordner ? AT_REMOVEDIR : 0) == 0;
+      else
+        entfernt = !e.ordner || NurWeg(eltern.get(), name, e.pfad, weg);
+    }
+    if (entfernt) {
+      weg.insert(e.pfad);
+      ergebnis.entfernt.push_back(e.pfad);
+    } else {
+      behalten.push_back(&e);
+      ergebnis.behalten.push_back(e.pfad);
+    }
+  }
+  if (uebrig != nullptr)
+    for (auto it = behalten.rbegin(); it != behalten.rend(); ++it) uebrig->push_back(**it);
+  return ergebnis;
+}
+
+}  // namespace
+
+std::string ProtokollOrdner() {
+  const char* zustand = std::getenv("XDG_STATE_HOME");
+  if (zustand != nullptr && zustand[0] == '/') return std::string(zustand) + "/ordalis";
+  const char* heim = std::getenv("HOME");
+  if (heim != nullptr && heim[0] == '/') return std::string(heim) + "/.local/state/ordalis";
+  return {};
+}
+
+Protokollschreiber::Protokollschreiber(std::string ordner, const std::string& ziel, bool dateien)
+    : ordner_(std::move(ordner)) {
+  protokoll_.ziel = ziel.substr(0, ziel.rfind('/') + 1);
+  protokoll_.dateien = dateien;
+  protokoll_.zeit = static_cast<std::int64_t>(std::time(nullptr));
+  struct stat st;
+  if (!protokoll_.ziel.empty() && ::stat(protokoll_.ziel.c_str(), &st) == 0) {
+    protokoll_.zielGeraet = static_cast<std::uint64_t>(st.st_dev);
+    protokoll_.zielInode = static_cast<std::uint64_t>(st.st_ino);
+  } else {
+    fehler_ = true;  // no target folder: nothing to record against
+  }
+}
+
+Protokollschreiber::~Protokollschreiber() {
+  if (!abgeschlossen_) Abschliessen();
+}
+
+void Protokollschreiber::Eintragen(const std::string& pfad, bool ordner) {
+  if (fehler_) return;
+  const std::string ganz = Normalisiert(pfad);
+  const std::string ziel = Normalisiert(protokoll_.ziel);
+  const std::string vor = ziel == "/" ? ziel : ziel + "/";
+  if (ganz.size() <= vor.size() || ganz.compare(0, vor.size(), vor) != 0) return;
+  struct stat st;
+  if (::lstat(ganz.c_str(), &st) != 0) return;
+  ProtokollEintrag e;
+  e.pfad = ganz.substr(vor.size());
+  e.ordner = ordner;
+  e.geraet = static_cast<std::uint64_t>(st.st_dev);
+  e.inode = static_cast<std::uint64_t>(st.st_ino);
+  e.groesse = ordner ? 0 : static_cast<std::int64_t>(st.st_size);
+  e.geaendertNs = ordner ? 0 : Nanosekunden(st);
+  if (!JournalAnhaengen(e)) fehler_ = true;
+  protokoll_.eintraege.push_back(std::move(e));
+}
+
+bool Protokollschreiber::JournalAnhaengen(const ProtokollEintrag& e) {
+  if (journalFd_ < 0) {
+    if (ordner_.empty() || !OrdnerAnlegen(ordner_)) return false;
+    const auto jetzt = std::chrono::system_clock::now().time_since_epoch();
+    char name[64];
+    std::snprintf(name, sizeof name, "/%020lld-%d", static_cast<long long>(std::chrono::nanoseconds(jetzt).count()),
+                  static_cast<int>(::getpid()));
+    protokoll_.datei = ordner_ + name + ".lauf";
+    journal_ = ordner_ + name + ".teil";
+    journalFd_ = ::open(journal_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+    if (journalFd_ < 0 || !AllesSchreiben(journalFd_, KopfText(protokoll_))) return false;
+  }
+  return AllesSchreiben(journalFd_, EintragZeile(e));
+}
+
+bool Protokollschreiber::Abschliessen() {
+  if (abgeschlossen_) return !fehler_;
+  abgeschlossen_ = true;
+  if (journalFd_ >= 0) ::close(journalFd_);
+  if (protokoll_.eintraege.empty()) return !fehler_;
+  if (fehler_ || !AtomarSchreiben(protokoll_.datei, Inhalt(protokoll_))) {
+    fehler_ = true;
+    return false;  // the journal stays: it is the record as far as it got
+  }
+  ::unlink(journal_.c_str());
+  const std::vector<std::string> dateien = ProtokollDateien(ordner_);
+  for (std::size_t i = 0; i + kHoechstens < dateien.size(); ++i) ::unlink((ordner_ + "/" + dateien[i]).c_str());
+  return true;
+}
+
+std::vector<Laufprotokoll> ProtokolleLesen(const std::string& ordner) {
+  std::vector<Laufprotokoll> protokolle;
+  const std::vector<std::string> dateien = ProtokollDateien(ordner);
+  for (auto it = dateien.rbegin(); it != dateien.rend(); ++it) {
+    const std::string datei = ordner + "/" + *it;
+    const std::optional<std::string> text = DateiLesen(datei);
+    if (!text) continue;
+    std::optional<Laufprotokoll> p = Lesen(*text);
+    if (!p || p->eintraege.empty()) continue;
+    p->datei = datei;
+    protokolle.push_back(std::move(*p));
+  }
+  return protokolle;
+}
+
+std::optional<Laufprotokoll> NeuestesProtokoll(const std::string& ordner, const std::string* ziel) {
+  const std::string gesucht = ziel != nullptr ? Normalisiert(*ziel) : std::string();
+  for (Laufprotokoll& p : ProtokolleLesen(ordner))
+    if (ziel == nullptr || Normalisiert(p.ziel) == gesucht) return std::move(p);
+  return std::nullopt;
+}
+
+RueckgaengigErgebnis RueckgaengigPruefen(const Laufprotokoll& protokoll) { return Rueckgaengig(protokoll, false, nullptr); }
+
+RueckgaengigErgebnis RueckgaengigMachen(const Laufprotokoll& protokoll) {
+  std::vector<ProtokollEintrag> uebrig;
+  RueckgaengigErgebnis ergebnis = Rueckgaengig(protokoll, true, &uebrig);
+  if (!protokoll.datei.empty()) {
+    if (uebrig.empty()) {
+      ::unlink(protokoll.datei.c_str());
+    } else {
+      Laufprotokoll rest = protokoll;
+      rest.eintraege = std::move(uebrig);
+      // A journal of a run that broke off becomes a finished record of what is left.
+      std::string datei = protokoll.datei;
+      if (datei.size() > 5 && datei.compare(datei.size() - 5, 5, ".teil") == 0) {
+        datei.replace(datei.size() - 5, 5, ".lauf");
+        if (AtomarSchreiben(datei, Inhalt(rest))) ::unlink(protokoll.datei.c_str());
+      } else {
+        AtomarSchreiben(datei, Inhalt(rest));
+      }
+    }
+  }
+  return ergebnis;
+}
+
+std::string ProtokollZeile(const Laufprotokoll& p) {
+  const std::time_t zeit = static_cast<std::time_t>(p.zeit);
+  std::tm ortszeit{};
+  ::localtime_r(&zeit, &ortszeit);
+  char wann[32];
+  std::strftime(wann, sizeof wann, "%Y-%m-%d %H:%M", &ortszeit);
+  std::size_t ordner = 0;
+  for (const ProtokollEintrag& e : p.eintraege) ordner += e.ordner;
+  const std::size_t dateien = p.eintraege.size() - ordner;
+  std::string zeile = std::string(wann) + "  " + p.ziel + "  ";
+  if (ordner > 0) zeile += std::to_string(ordner) + " Ordner";
+  if (ordner > 0 && dateien > 0) zeile += ", ";
+  if (dateien > 0) zeile += std::to_string(dateien) + (dateien == 1 ? " Datei" : " Dateien");
+  return zeile;
+}
+
+}  // namespace ordalis

@@ -1,0 +1,101 @@
+// Laufprotokoll: the record of what a creation run made itself, kept in the user's state folder,
+// and the undo of a run, which removes only what is still exactly as the run left it.
+//
+// A record lists the target folder with its identity, the time, the kind of run and, for every
+// entry the run created (each folder of a chain, each file), its path relative to the target, its
+// device and inode, and for files their size and modification time. Entries that were there
+// before the run are never recorded. The record is written while the run goes (a journal that
+// survives the run's crash) and once more, whole and atomically, at its end; the last 20 runs are
+// kept, a run that made nothing leaves none.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lib/Text.h"
+
+namespace ordalis {
+
+struct ProtokollEintrag {
+  std::string pfad;  // relative to the target, UTF-8 bytes: "Jahr/Monat"
+  bool ordner = false;
+  std::uint64_t geraet = 0;
+  std::uint64_t inode = 0;
+  std::int64_t groesse = 0;      // files
+  std::int64_t geaendertNs = 0;  // files: the modification time in nanoseconds
+};
+
+struct Laufprotokoll {
+  std::string ziel;  // the target folder, absolute, UTF-8, with one trailing '/'
+  std::uint64_t zielGeraet = 0;
+  std::uint64_t zielInode = 0;
+  std::int64_t zeit = 0;  // seconds since 1970
+  bool dateien = false;
+  std::vector<ProtokollEintrag> eintraege;  // in the order made: every folder before what is in it
+  std::string datei;                       // where the record lies
+};
+
+// The records' folder: $XDG_STATE_HOME/ordalis/, or ~/.local/state/ordalis/ when that is unset
+// or not absolute. Empty when neither can be told.
+std::string ProtokollOrdner();
+
+// Records one run. Nothing is written before the first entry; each entry is appended to the
+// journal at once. Abschliessen writes the record atomically and removes the journal, then drops
+// the oldest records beyond 20; the destructor does it when nobody did.
+class Protokollschreiber {
+ public:
+  // ziel: the run's base path as the run uses it (UTF-8); the target folder is the part up to its
+  // last '/'.
+  Protokollschreiber(std::string ordner, const std::string& ziel, bool dateien);
+  ~Protokollschreiber();
+  Protokollschreiber(const Protokollschreiber&) = delete;
+  Protokollschreiber& operator=(const Protokollschreiber&) = delete;
+
+  // An entry the run has just made, by its whole path.
+  void Eintragen(const std::string& pfad, bool ordner);
+  // False when the record could not be written (the run itself is not affected).
+  bool Abschliessen();
+  const Laufprotokoll& Protokoll() const { return protokoll_; }
+
+ private:
+  bool JournalAnhaengen(const ProtokollEintrag& e);
+
+  std::string ordner_;
+  Laufprotokoll protokoll_;
+  std::string journal_;
+  int journalFd_ = -1;
+  bool fehler_ = false;
+  bool abgeschlossen_ = false;
+};
+
+// Every record in the folder (finished ones and journals of runs that broke off), newest first.
+// Damaged files are passed over.
+std::vector<Laufprotokoll> ProtokolleLesen(const std::string& ordner);
+
+// The newest record, or the newest whose target folder is `ziel` (with or without its trailing '/').
+std::optional<Laufprotokoll> NeuestesProtokoll(const std::string& ordner, const std::string* ziel = nullptr);
+
+struct RueckgaengigErgebnis {
+  std::vector<std::string> entfernt;  // relative paths, deepest first
+  std::vector<std::string> behalten;  // relative paths of entries kept because they changed
+};
+
+// What undo would remove now, and what it would keep, without touching anything.
+RueckgaengigErgebnis RueckgaengigPruefen(const Laufprotokoll& protokoll);
+
+// Removes, deepest first, each recorded entry that is still exactly what the run made: a folder
+// only while it is empty and has the recorded identity, a file only while it has the recorded
+// identity, size and modification time. Removal is rmdir/unlink of the entry itself, reached
+// from the target folder without following any link. Entries gone already count as removed.
+// Afterwards the record keeps only what was kept, or is deleted when nothing is left.
+RueckgaengigErgebnis RueckgaengigMachen(const Laufprotokoll& protokoll);
+
+// One line per record for a listing: "2026-12-17 09:30  /home/a/Projekte/  12 Ordner".
+std::string ProtokollZeile(const Laufprotokoll& protokoll);
+
+}  // namespace ordalis
