@@ -12,7 +12,7 @@ packages=(
   fonts-liberation2
   xvfb xauth imagemagick xdotool xclip
   # Installing and packaging: icons from SVG, validators, manual pages, the Debian package.
-  librsvg2-bin desktop-file-utils appstream libxml2-utils man-db groff-base dpkg-dev
+  librsvg2-bin desktop-file-utils appstream libxml2-utils man-db groff-base dpkg-dev lintian
 )
 
 missing=()

@@ -47,7 +47,8 @@ done
 # Contents: the same places as an installation into /usr, the program stripped.
 dpkg-deb -c "$deb" >"$tmp/inhalt"
 for pfad in ./usr/bin/ordalis ./usr/share/applications/de.ordalis.Ordalis.desktop \
-            ./usr/share/metainfo/de.ordalis.Ordalis.metainfo.xml ./usr/share/man/man1/ordalis.1 \
+            ./usr/share/metainfo/de.ordalis.Ordalis.metainfo.xml ./usr/share/man/man1/ordalis.1.gz \
+            ./usr/share/bash-completion/completions/ordalis ./usr/share/doc/ordalis/changelog.gz \
             ./usr/share/icons/hicolor/scalable/apps/de.ordalis.Ordalis.svg \
             ./usr/share/icons/hicolor/16x16/apps/de.ordalis.Ordalis.png \
             ./usr/share/icons/hicolor/256x256/apps/de.ordalis.Ordalis.png \
@@ -62,6 +63,16 @@ if grep -vE '^(d|-)[rwx-]{9} root/root ' "$tmp/inhalt"; then fail "entries above
 if grep -E ' \./(usr/local|home|tmp|work)' "$tmp/inhalt"; then fail "entries above lie outside /usr"; fi
 dpkg-deb -x "$deb" "$tmp/inhalt.d"
 if readelf -S "$tmp/inhalt.d/usr/bin/ordalis" | grep -q '\.debug_info'; then fail "the program still carries debug information"; fi
+
+# Debian's own checks: no error, no warning beyond the overrides the package carries with their reasons.
+if command -v lintian >/dev/null; then
+  if ! lintian --allow-root --fail-on error,warning --display-level '>=warning' "$deb" >"$tmp/lintian.log" 2>&1; then
+    cat "$tmp/lintian.log"
+    fail "lintian"
+  fi
+else
+  fail "lintian is missing (scripts/install-deps.sh installs it)"
+fi
 
 if [ "$fehler" -gt 0 ]; then
   echo "$fehler check(s) failed"

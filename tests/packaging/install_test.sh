@@ -31,7 +31,9 @@ exe bin/ordalis
 file share/applications/$id.desktop
 file share/metainfo/$id.metainfo.xml
 file share/icons/hicolor/scalable/apps/$id.svg
-file share/man/man1/ordalis.1
+file share/man/man1/ordalis.1.gz
+file share/bash-completion/completions/ordalis
+file share/doc/ordalis/changelog.gz
 exe share/kio/servicemenus/ordalis.desktop
 exe share/ordalis/nautilus-scripts/Neue Ordner hier (Ordalis)
 exe share/ordalis/nautilus-scripts/Neue Dateien hier (Ordalis)
@@ -98,12 +100,13 @@ for muster in "<id>$id</id>" "<launchable type=\"desktop-id\">$id.desktop</launc
   grep -qF "$muster" "$meta" || fail "metainfo lacks $muster"
 done
 
-# Manual page: groff with every warning on says nothing, and man shows the sections.
-man1=$share/man/man1/ordalis.1
-warnungen=$(groff -man -Tutf8 -ww -z "$man1" 2>&1)
+# Manual page (compressed): groff with every warning on says nothing, and man shows the sections.
+man1=$share/man/man1/ordalis.1.gz
+warnungen=$(gzip -dc "$man1" | groff -man -Tutf8 -ww -z 2>&1)
 [ -z "$warnungen" ] || fail "groff warnings: $warnungen"
 seite=$(MANWIDTH=80 man -l "$man1" 2>&1)
-for teil in BEZEICHNUNG ÜBERSICHT OPTIONEN EXIT-STATUS DATEIEN '--help' 'XDG_CONFIG_HOME/ordalis/ordalis_CHS1.CFG'; do
+for teil in BEZEICHNUNG ÜBERSICHT OPTIONEN EXIT-STATUS DATEIEN VORSCHAU '--help' '--herstellen' '--vorschau' \
+            '--struktur' 'XDG_CONFIG_HOME/ordalis/ordalis_CHS1.CFG'; do
   grep -qF -- "$teil" <<<"$seite" || fail "man page shows no '$teil'"
 done
 
@@ -148,6 +151,18 @@ for paar in "Ordner|V" "Dateien|D"; do
   pruefe "sftp://host/pfad"$'\n'"$modus" "$(aufruf "$skript" NAUTILUS_SCRIPT_CURRENT_URI="sftp://host/pfad")" \
     "$skript, remote folder"
 done
+
+# Bash completion: the options, folders after --struktur, files after --liste.
+mkdir -p "$tmp/vervollst/Quelle Alt" && : >"$tmp/vervollst/Quellen.txt"
+ergaenzt() { # WORT...: the completions of the last word
+  (cd "$tmp/vervollst" && bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _ordalis
+    printf "%s\n" "${COMPREPLY[@]}"' sh "$share/bash-completion/completions/ordalis" "$@" 2>&1 | sort | tr '\n' '|')
+}
+[ "$(ergaenzt ordalis --h)" = "--help|--herstellen|" ] || fail "completion of --h: $(ergaenzt ordalis --h)"
+[ "$(ergaenzt ordalis --herstellen . --struktur Qu)" = "Quelle Alt|" ] ||
+  fail "completion after --struktur: $(ergaenzt ordalis --herstellen . --struktur Qu)"
+[ "$(ergaenzt ordalis --vorschau . --liste Qu)" = "Quelle Alt|Quellen.txt|" ] ||
+  fail "completion after --liste: $(ergaenzt ordalis --vorschau . --liste Qu)"
 
 if [ "$fehler" -gt 0 ]; then
   echo "$fehler check(s) failed"
