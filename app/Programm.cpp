@@ -74,6 +74,19 @@ void DeutscheUebersetzungLaden() {
     delete uebersetzung;
 }
 
+void AnwendungEinrichten() {
+  // The icon installed under the desktop entry's id, so the window and the task bar show the same;
+  // the program's own picture when it is not installed.
+  if (QApplication::windowIcon().isNull())
+    QApplication::setWindowIcon(QIcon::fromTheme(kDesktopKennung, ProgrammSymbol()));
+  QGuiApplication::setDesktopFileName(kDesktopKennung);
+  // The windows' own font for the message boxes too (a box does not take its owner's font).
+  QFont schrift = QApplication::font();
+  schrift.setFamilies({QStringLiteral("Liberation Sans")});
+  schrift.setStyleHint(QFont::SansSerif);
+  QApplication::setFont(schrift);
+}
+
 namespace {
 
 // The target path can name only what it seems to name: it is absolute and has no "." or ".."
@@ -95,16 +108,7 @@ void ZielpfadFehlerZeigen(const QString& titel, const Text& pfad) {
 }  // namespace
 
 Programm::Programm(const Text& programmDatei, const std::vector<Text>& argumente) {
-  // The icon installed under the desktop entry's id, so the window and the task bar show the same;
-  // the program's own picture when it is not installed.
-  if (QApplication::windowIcon().isNull())
-    QApplication::setWindowIcon(QIcon::fromTheme(kDesktopKennung, ProgrammSymbol()));
-  QGuiApplication::setDesktopFileName(kDesktopKennung);
-  // The windows' own font for the message boxes too (a box does not take its owner's font).
-  QFont schrift = QApplication::font();
-  schrift.setFamilies({QStringLiteral("Liberation Sans")});
-  schrift.setStyleHint(QFont::SansSerif);
-  QApplication::setFont(schrift);
+  AnwendungEinrichten();
   werte_.programmOrdner = AdresseVerzeichnis(programmDatei);
   werte_.einstellungsDateiName = EinstellungsDateiName(programmDatei);
   EinstellungsDatei = EinstellungsDateiPfad(werte_.programmOrdner, werte_.einstellungsDateiName);

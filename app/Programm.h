@@ -40,6 +40,10 @@ QString Benutzungshinweis(const Text& programmDatei);
 // Loads Qt's own German texts (standard buttons and dialogs) into the application.
 void DeutscheUebersetzungLaden();
 
+// What every window of the program shares: the application's icon (the installed one, else the
+// program's own picture), its desktop entry, and the windows' font for the message boxes too.
+void AnwendungEinrichten();
+
 class Programm {
  public:
   // Start-up up to the settings load: the application's icon (the installed one, else the

@@ -1,0 +1,144 @@
+#include "app/RueckgaengigFenster.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/Programm.h"
+#include "app/Rueckgaengig.h"
+#include "ui/Schrift.h"
+#include "ui/TextQt.h"
+#include "ui/_lx_Dialog_1.h"
+
+namespace ordalis {
+
+const QString kRueckgaengigTitel = QStringLiteral("Letzte Herstellung rückgängig (Ordalis)");
+
+namespace {
+
+QString Pfad(const std::string& pfad) { return NachQt(AusUtf8(pfad)); }
+
+QString Eintraege(std::size_t n) {
+  return n == 1 ? QStringLiteral("1 Eintrag") : QStringLiteral("%1 Einträge").arg(n);
+}
+
+// At most kRueckgaengigHoechstens names, parents first, one a line, then "und N weitere".
+QStringList Namenszeilen(const std::vector<std::string>& tiefsteZuerst) {
+  const Namensauszug auszug = Auszug(tiefsteZuerst, kRueckgaengigHoechstens);
+  QStringList zeilen;
+  for (const std::string& name : auszug.namen) zeilen << Pfad(name);
+  if (auszug.weitere > 0) zeilen << QStringLiteral("und %1 weitere").arg(auszug.weitere);
+  return zeilen;
+}
+
+void Ergebnis(QMessageBox::Icon symbol, const QString& text) { MeldungFensterZeigen(symbol, kRueckgaengigTitel, text); }
+
+// What was kept after the entfernt entries went: a warning listing them, or the all-clear.
+int ErgebnisZeigen(std::size_t entfernt, const std::vector<std::string>& behalten) {
+  if (behalten.empty()) {
+    Ergebnis(QMessageBox::Information,
+             QStringLiteral("Die Herstellung ist rückgängig gemacht: %1 entfernt.").arg(Eintraege(entfernt)));
+    return 0;
+  }
+  const QString anfang = entfernt == 0 ? QStringLiteral("Nichts entfernt.")
+                                       : QStringLiteral("%1 entfernt.").arg(Eintraege(entfernt));
+  Ergebnis(QMessageBox::Warning,
+           anfang + QStringLiteral("\n\nGeändert, bleibt erhalten:\n") + Namenszeilen(behalten).join('\n'));
+  return 2;
+}
+
+}  // namespace
+
+RueckgaengigFenster::RueckgaengigFenster(const Laufprotokoll& protokoll, const RueckgaengigErgebnis& vorschau,
+                                         QWidget* parent)
+    : Dialogfenster(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setObjectName("RueckgaengigFenster");
+  setWindowTitle(kRueckgaengigTitel);
+  setFont(DialogSchrift(11));
+
+  const QString zeit =
+      QDateTime::fromSecsSinceEpoch(protokoll.zeit).toString(QStringLiteral("dd.MM.yyyy, HH:mm"));
+  LaLauf = new QLabel(QStringLiteral("Herstellung vom %1 in\n%2").arg(zeit, Pfad(protokoll.ziel)), this);
+  LaLauf->setObjectName("LaLauf");
+  LaLauf->setFont(DialogSchrift(11, true));
+  LaLauf->setWordWrap(true);
+
+  const std::size_t n = vorschau.entfernt.size();
+  LaEntfernen = new QLabel((n == 1 ? QStringLiteral("Entfernt wird %1:") : QStringLiteral("Entfernt werden %1:"))
+                               .arg(Eintraege(n)),
+                           this);
+  LaEntfernen->setObjectName("LaEntfernen");
+  LaEntfernen->setWordWrap(true);
+
+  LiEntfernen = new QListWidget(this);
+  LiEntfernen->setObjectName("LiEntfernen");
+  LiEntfernen->setAccessibleName(QStringLiteral("Wird entfernt"));
+  LiEntfernen->setSelectionMode(QAbstractItemView::NoSelection);
+  LiEntfernen->addItems(Namenszeilen(vorschau.entfernt));
+  LiEntfernen->setMinimumWidth(380);
+  const int zeilen = std::min(LiEntfernen->count(), 12);
+  LiEntfernen->setFixedHeight(LiEntfernen->sizeHintForRow(0) * zeilen + 2 * LiEntfernen->frameWidth() + 4);
+  LaEntfernen->setBuddy(LiEntfernen);
+
+  const std::size_t geaendert = vorschau.behalten.size();
+  LaBehalten = new QLabel(
+      geaendert == 1 ? QStringLiteral("1 Eintrag ist geändert und bleibt erhalten.")
+                     : QStringLiteral("%1 Einträge sind geändert und bleiben erhalten.").arg(geaendert),
+      this);
+  LaBehalten->setObjectName("LaBehalten");
+  LaBehalten->setWordWrap(true);
+  LaBehalten->setVisible(!vorschau.behalten.empty());
+
+  BuEntfernen = new QPushButton(QStringLiteral("&Entfernen"), this);
+  BuEntfernen->setObjectName("BuEntfernen");
+  BuEntfernen->setAccessibleName(QStringLiteral("Entfernen"));
+  BuAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
+  BuAbbrechen->setObjectName("BuAbbrechen");
+  BuAbbrechen->setAccessibleName(QStringLiteral("Abbrechen"));
+  BuAbbrechen->setFont(DialogSchrift(11, true));
+  for (QPushButton* knopf : {BuEntfernen, BuAbbrechen}) knopf->setMinimumSize(110, 30);
+  connect(BuEntfernen, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BuAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* knoepfe = new QHBoxLayout;
+  knoepfe->addStretch();
+  knoepfe->addWidget(BuEntfernen);
+  knoepfe->addWidget(BuAbbrechen);
+  auto* spalte = new QVBoxLayout(this);
+  spalte->setContentsMargins(10, 10, 10, 10);
+  spalte->addWidget(LaLauf);
+  spalte->addSpacing(4);
+  spalte->addWidget(LaEntfernen);
+  spalte->addWidget(LiEntfernen);
+  spalte->addWidget(LaBehalten);
+  spalte->addSpacing(4);
+  spalte->addLayout(knoepfe);
+  spalte->setSizeConstraint(QLayout::SetFixedSize);
+
+  setTabOrder(LiEntfernen, BuEntfernen);
+  setTabOrder(BuEntfernen, BuAbbrechen);
+  BuAbbrechen->setFocus();
+}
+
+int RueckgaengigMitFenster(const std::optional<std::string>& ordner) {
+  AnwendungEinrichten();
+  const Rueckgaengigvorhaben vorhaben = RueckgaengigVorbereiten(ordner);
+  if (!vorhaben.protokoll) {
+    const QString wo = ordner ? QStringLiteral(" in \u201E%1\u201C").arg(Pfad(*ordner)) : QString();
+    Ergebnis(QMessageBox::Information,
+             QStringLiteral("Es gibt keine Herstellung%1, die rückgängig gemacht werden kann.").arg(wo));
+    return 1;
+  }
+  if (vorhaben.vorschau.entfernt.empty()) return ErgebnisZeigen(0, vorhaben.vorschau.behalten);
+
+  RueckgaengigFenster fenster(*vorhaben.protokoll, vorhaben.vorschau);
+  if (fenster.exec() != QDialog::Accepted) return 1;
+  const RueckgaengigErgebnis ergebnis = RueckgaengigMachen(*vorhaben.protokoll);
+  return ErgebnisZeigen(ergebnis.entfernt.size(), ergebnis.behalten);
+}
+
+}  // namespace ordalis

@@ -1,0 +1,199 @@
+// The window of "ordalis --rueckgaengig-fenster" through its widgets, offscreen: runs recorded in
+// a state folder of the test's own on real temporary folders, the confirmation window read and
+// answered as a user would, the boxes it shows afterwards, and what is left on disk.
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "Hilfen.h"
+#include "app/Rueckgaengig.h"
+#include "app/RueckgaengigFenster.h"
+#include "lib/Laufprotokoll.h"
+
+namespace fs = std::filesystem;
+
+namespace ordalis {
+namespace {
+
+std::set<std::string> Inhalt(const std::string& ordner) {
+  std::set<std::string> inhalt;
+  for (auto it = fs::recursive_directory_iterator(ordner); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string relativ = it->path().lexically_relative(ordner).native();
+    inhalt.insert(it->is_directory() ? relativ + '/' : relativ);
+  }
+  return inhalt;
+}
+
+QStringList Eintraege(const QListWidget& liste) {
+  QStringList texte;
+  for (int i = 0; i < liste.count(); ++i) texte << liste.item(i)->text();
+  return texte;
+}
+
+}  // namespace
+
+class RueckgaengigFensterTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(wurzel_.isValid());
+    qputenv("XDG_CONFIG_HOME", (wurzel_.path() + "/konfiguration").toUtf8());
+  }
+  void init() {
+    qputenv("XDG_STATE_HOME", (wurzel_.path() + "/zustand" + QString::number(++zahl_)).toUtf8());
+    ziel_ = wurzel_.path().toStdString() + "/ziel" + std::to_string(zahl_);
+    fs::create_directory(ziel_);
+  }
+  // The window never reads or writes a settings file.
+  void cleanupTestCase() { QVERIFY(!QDir(wurzel_.path() + "/konfiguration").exists()); }
+
+  // The window names the run and lists at most 20 entries, parents first, then the count of the
+  // rest; "Abbrechen" has the focus. Abbrechen, Escape, Enter on the focused Abbrechen and Enter
+  // in the list all leave everything as it is, the record too, and show no further box.
+  void abbrechen_data() {
+    QTest::addColumn<QString>("wie");
+    for (const char* wie : {"Abbrechen geklickt", "Escape", "Eingabetaste", "Eingabetaste in der Liste"})
+      QTest::newRow(wie) << wie;
+  }
+  void abbrechen() {
+    QFETCH(QString, wie);
+    QStringList namen;
+    for (int i = 1; i <= 25; ++i) namen << QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0'));
+    Lauf(namen);
+    const std::set<std::string> vorher = Inhalt(ziel_);
+    bool gesehen = false;
+    test::ModalWaechter waechter([&](QWidget* modal) {
+      auto* fenster = qobject_cast<RueckgaengigFenster*>(modal);
+      if (fenster == nullptr) return;
+      gesehen = true;
+      QCOMPARE(fenster->windowTitle(), QStringLiteral("Letzte Herstellung rückgängig (Ordalis)"));
+      QVERIFY(fenster->LaLauf->text().endsWith(QString::fromStdString(ziel_ + "/")));
+      QCOMPARE(fenster->LaEntfernen->text(), QStringLiteral("Entfernt werden 25 Einträge:"));
+      QCOMPARE(Eintraege(*fenster->LiEntfernen), namen.mid(0, 20) << QStringLiteral("und 5 weitere"));
+      QVERIFY(fenster->LaBehalten->isHidden());
+      QCOMPARE(fenster->focusWidget(), fenster->BuAbbrechen);
+      QCOMPARE(fenster->BuEntfernen->accessibleName(), QStringLiteral("Entfernen"));
+      QCOMPARE(fenster->BuAbbrechen->accessibleName(), QStringLiteral("Abbrechen"));
+      QVERIFY(!fenster->LiEntfernen->accessibleName().isEmpty());
+      if (wie == "Abbrechen geklickt") fenster->BuAbbrechen->click();
+      if (wie == "Escape") QTest::keyClick(fenster, Qt::Key_Escape);
+      if (wie == "Eingabetaste") QTest::keyClick(fenster->BuAbbrechen, Qt::Key_Return);
+      if (wie == "Eingabetaste in der Liste") {
+        QTest::keyClick(fenster->LiEntfernen, Qt::Key_Return);
+        QVERIFY(fenster->isVisible());  // left open: the watcher cancels it
+      }
+    });
+    QCOMPARE(RueckgaengigMitFenster(std::nullopt), 1);
+    QVERIFY(gesehen);
+    QCOMPARE(waechter.Boxen().size(), 1);
+    QCOMPARE(Inhalt(ziel_), vorher);
+    QVERIFY(RueckgaengigVorbereiten(std::nullopt).protokoll.has_value());
+  }
+
+  // "Entfernen" removes what is still as the run made it; the result box says so, or, when
+  // something was changed, lists what was kept as a warning.
+  void entfernen_data() {
+    QTest::addColumn<bool>("aendern");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("alles unverändert") << false << 0
+                                       << "Die Herstellung ist rückgängig gemacht: 3 Einträge entfernt.";
+    QTest::newRow("Ordner gefüllt") << true << 2
+                                    << "1 Eintrag entfernt.\n\nGeändert, bleibt erhalten:\nA\nA/B";
+  }
+  void entfernen() {
+    QFETCH(bool, aendern);
+    QFETCH(int, status);
+    QFETCH(QString, text);
+    Lauf({"A/B", "C"});
+    if (aendern) std::ofstream(ziel_ + "/A/B/eigen.txt") << "meins";
+    test::ModalWaechter waechter([&](QWidget* modal) {
+      auto* fenster = qobject_cast<RueckgaengigFenster*>(modal);
+      if (fenster == nullptr) return;
+      QCOMPARE(Eintraege(*fenster->LiEntfernen), (aendern ? QStringList{"C"} : QStringList{"A", "A/B", "C"}));
+      QCOMPARE(fenster->LaBehalten->isVisible(), aendern);
+      if (aendern)
+        QCOMPARE(fenster->LaBehalten->text(), QStringLiteral("2 Einträge sind geändert und bleiben erhalten."));
+      fenster->BuEntfernen->click();
+    });
+    QCOMPARE(RueckgaengigMitFenster(std::nullopt), status);
+    QCOMPARE(waechter.Boxen().size(), 2);
+    const test::Box& ergebnis = waechter.Boxen().back();
+    QCOMPARE(ergebnis.text, text);
+    QCOMPARE(ergebnis.symbol, aendern ? QMessageBox::Warning : QMessageBox::Information);
+    QCOMPARE(Inhalt(ziel_),
+             (aendern ? std::set<std::string>{"A/", "A/B/", "A/B/eigen.txt"} : std::set<std::string>{}));
+  }
+
+  // Nothing left that undo may remove: no question, the box lists what was kept (20 names, then
+  // the count of the rest) and nothing is removed.
+  void nurGeaendert() {
+    QStringList namen;
+    for (int i = 1; i <= 22; ++i) namen << QStringLiteral("V%1").arg(i, 2, 10, QLatin1Char('0'));
+    Lauf(namen);
+    for (const QString& name : namen) std::ofstream(ziel_ + '/' + name.toStdString() + "/eigen");
+    test::ModalWaechter waechter;
+    QCOMPARE(RueckgaengigMitFenster(std::nullopt), 2);
+    QCOMPARE(waechter.Boxen().size(), 1);
+    QCOMPARE(waechter.Boxen()[0].symbol, QMessageBox::Warning);
+    QCOMPARE(waechter.Boxen()[0].text.split('\n'),
+             QStringList({"Nichts entfernt.", "", "Geändert, bleibt erhalten:"}) + namen.mid(0, 20) +
+                 QStringList{"und 2 weitere"});
+    QCOMPARE(Inhalt(ziel_).size(), 44u);
+  }
+
+  // Nothing to undo: no run at all, none into the folder asked about, or a run of which the user
+  // has removed everything already (its record goes): a box says so.
+  void nichts_data() {
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<QString>("text");  // %Z% the other folder
+    const QString keine = "Es gibt keine Herstellung, die rückgängig gemacht werden kann.";
+    QTest::newRow("kein Lauf") << "kein Lauf" << keine;
+    QTest::newRow("anderer Ordner")
+        << "anderer Ordner" << "Es gibt keine Herstellung in \u201E%Z%\u201C, die rückgängig gemacht werden kann.";
+    QTest::newRow("schon entfernt") << "schon entfernt" << keine;
+  }
+  void nichts() {
+    QFETCH(QString, fall);
+    QFETCH(QString, text);
+    std::optional<std::string> ordner;
+    const std::string anderer = ziel_ + "-anders";
+    fs::create_directory(anderer);
+    if (fall != "kein Lauf") Lauf({"X"});
+    if (fall == "anderer Ordner") ordner = anderer;
+    if (fall == "schon entfernt") fs::remove(ziel_ + "/X");
+    test::ModalWaechter waechter;
+    QCOMPARE(RueckgaengigMitFenster(ordner), 1);
+    QCOMPARE(waechter.Boxen().size(), 1);
+    QCOMPARE(waechter.Boxen()[0].titel, QStringLiteral("Letzte Herstellung rückgängig (Ordalis)"));
+    QCOMPARE(waechter.Boxen()[0].text, QString(text).replace("%Z%", QString::fromStdString(anderer)));
+    QCOMPARE(RueckgaengigVorbereiten(std::nullopt).protokoll.has_value(), fall == "anderer Ordner");
+  }
+
+ private:
+  // A recorded run of folders into the target, as the create button makes them.
+  void Lauf(const QStringList& namen) {
+    Protokollschreiber schreiber(ProtokollOrdner(), ziel_ + "/", false);
+    for (const QString& name : namen) {
+      std::string pfad = ziel_;
+      for (const QString& teil : name.split('/')) {
+        pfad += '/' + teil.toStdString();
+        if (fs::create_directory(pfad)) schreiber.Eintragen(pfad, true);
+      }
+    }
+    QVERIFY(schreiber.Abschliessen());
+  }
+
+  QTemporaryDir wurzel_;
+  std::string ziel_;
+  int zahl_ = 0;
+};
+
+}  // namespace ordalis
+
+QTEST_MAIN(ordalis::RueckgaengigFensterTest)
+#include "RueckgaengigFensterTest.moc"
