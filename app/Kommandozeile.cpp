@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
 
 #include "lib/Herstellungsplan.h"
+#include "lib/Laufprotokoll.h"
 #include "lib/Ordnerstruktur.h"
 #include "lib/Text.h"
 #include "platform/Dateisystem.h"
@@ -24,7 +26,13 @@ const char* const kKommandozeilenHilfe =
     "  --versteckte               mit --struktur auch versteckte Ordner\n"
     "  --txt                      mit D: \".txt\" anhängen\n"
     "  --ausfuehrlich             jeden hergestellten Namen ausgeben\n"
-    "Rückgabe: 0 fertig, 1 falscher Aufruf oder Ordner, 2 nicht alles hergestellt\n";
+    "Rückgabe: 0 fertig, 1 falscher Aufruf oder Ordner, 2 nicht alles hergestellt\n"
+    "Rückgängig:\n"
+    "  --rueckgaengig [ORDNER]    die letzte Herstellung (in ORDNER) rückgängig machen, nach Rückfrage\n"
+    "  --ja                       mit --rueckgaengig: ohne Rückfrage (ohne Terminal nötig)\n"
+    "  --rueckgaengig-fenster [ORDNER]  dasselbe in einem kleinen Fenster\n"
+    "  --verlauf [ORDNER]         die aufgezeichneten Herstellungen\n"
+    "Rückgabe: 0 alles entfernt, 1 falscher Aufruf oder nichts zu entfernen, 2 Geändertes bleibt erhalten\n";
 
 namespace {
 
@@ -249,7 +257,12 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
     return unvollstaendig;
   }
 
-  const std::vector<NichtHergestellt> nicht = PlanAusfuehren(*plan);
+  // What the run makes is recorded as it is made, so that it can be undone (--rueckgaengig).
+  Protokollschreiber protokoll(ProtokollOrdner(), basis, auftrag.dateien);
+  const std::vector<NichtHergestellt> nicht =
+      PlanAusfuehren(*plan, [&protokoll](const std::string& pfad, bool ordner) { protokoll.Eintragen(pfad, ordner); });
+  if (!protokoll.Abschliessen())
+    err << vorsatz << "Nicht aufgezeichnet: diese Herstellung kann nicht rückgängig gemacht werden\n";
   if (auftrag.ausfuehrlich) {
     // The names not made come in the order of the lines tried: each line tried that is not the
     // next of them was made.
