@@ -10,8 +10,8 @@
 
 namespace ordalis {
 
-// The options of the run without a window, one line each, as "--help" prints them after
-// Benutzungshinweis and the usage box shows them below it.
+// The options of the run without a window and of undo (app/Rueckgaengig.h), one line each, as
+// "--help" prints them after Benutzungshinweis and the usage box shows them below it.
 extern const char* const kKommandozeilenHilfe;
 
 // Whether the arguments (argv without the program) ask for the run without a window: one of them
@@ -26,7 +26,8 @@ bool OhneFensterGewuenscht(const std::vector<std::string>& argumente);
 // The names come from DATEI, from standard input without --liste or with "-", or from the folders
 // below QUELLE; a line ends with LF or CR LF. --herstellen writes nothing on success (with
 // --ausfuehrlich each name made, to ausgabe), each name not made as "Name<TAB>Grund" and a last
-// count to fehler. --vorschau writes one line per input line to ausgabe:
+// count to fehler; it records what it made for undo (app/Rueckgaengig.h) and says so once on
+// fehler when the record cannot be written. --vorschau writes one line per input line to ausgabe:
 // "Zustand<TAB>Name[<TAB>Angabe]", Zustand one of neu, bereinigt, vorhanden, doppelt, ungueltig,
 // leer. Status 0: done (every name made or already there); 1: wrong arguments, a target that is
 // not an existing folder, an unreadable list or source, a source with too many folders;

@@ -142,9 +142,10 @@ int RueckgaengigAusfuehren(const std::vector<std::string>& argumente, const std:
   const std::string vorsatz = programmName + ": ";
   const RueckgaengigAuftrag auftrag = RueckgaengigAuftragLesen(argumente);
   if (auftrag.hilfe) return OhneFensterAusfuehren({"--help"}, programmName, eingabe, ausgabe, fehler);
+  // The window's own call comes here only from a caller that has no window for it.
   if (!auftrag.fehler.empty() || auftrag.fenster) {
-    Schreiben(fehler, vorsatz + (auftrag.fenster ? "--rueckgaengig-fenster braucht ein Fenster" : auftrag.fehler) +
-                          "\nHilfe: " + programmName + " --help\n");
+    const std::string was = auftrag.fehler.empty() ? "--rueckgaengig-fenster braucht ein Fenster" : auftrag.fehler;
+    Schreiben(fehler, vorsatz + was + "\nHilfe: " + programmName + " --help\n");
     return 1;
   }
 

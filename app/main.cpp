@@ -1,8 +1,10 @@
 // Ordalis: creates many folders or empty files at once in one target folder.
 //   ordalis [FOLDER] [V|D]    V: folders only, D: files only; /?, -?, -h, --help: usage message
 //   ordalis --herstellen|--vorschau FOLDER ...   without a window (app/Kommandozeile.h)
+//   ordalis --rueckgaengig [FOLDER] [--ja] | --verlauf   undo of the last run (app/Rueckgaengig.h)
+//   ordalis --rueckgaengig-fenster [FOLDER]     the same with a small window (app/RueckgaengigFenster.h)
 // Exit status 0 after every normal end, 1 when the target path names nothing; without a window
-// also 2 when a name could not be made.
+// also 2 when a name could not be made; undo: 2 when something changed was kept.
 #include <QApplication>
 #include <algorithm>
 #include <csignal>
@@ -14,17 +16,27 @@
 
 #include "app/Kommandozeile.h"
 #include "app/Programm.h"
+#include "app/Rueckgaengig.h"
+#include "app/RueckgaengigFenster.h"
 
 int main(int argc, char** argv) {
   // A write beyond the file size limit then fails with EFBIG and is reported like a full disk,
   // instead of the signal ending the program with the user's list unsaved.
   std::signal(SIGXFSZ, SIG_IGN);
-  // Without a window: decided before anything of Qt starts, so no display is ever needed.
+  // Without a window: decided before anything of Qt starts, so no display is ever needed. Undo's
+  // small window is decided first: its wrong calls are answered without a window.
   const std::vector<std::string> rohArgumente(argv + (argc > 0 ? 1 : 0), argv + argc);
-  if (ordalis::OhneFensterGewuenscht(rohArgumente)) {
+  if (ordalis::RueckgaengigFensterGewuenscht(rohArgumente)) {
+    QApplication anwendung(argc, argv);
+    ordalis::DeutscheUebersetzungLaden();
+    return ordalis::RueckgaengigMitFenster(ordalis::RueckgaengigAuftragLesen(rohArgumente).ordner);
+  }
+  const bool rueckgaengig = ordalis::RueckgaengigGewuenscht(rohArgumente);
+  if (rueckgaengig || ordalis::OhneFensterGewuenscht(rohArgumente)) {
     const std::string aufruf = argc > 0 ? argv[0] : "ordalis";
-    const int status = ordalis::OhneFensterAusfuehren(rohArgumente, aufruf.substr(aufruf.rfind('/') + 1), stdin,
-                                                      stdout, stderr);
+    const std::string name = aufruf.substr(aufruf.rfind('/') + 1);
+    const int status = rueckgaengig ? ordalis::RueckgaengigAusfuehren(rohArgumente, name, stdin, stdout, stderr)
+                                    : ordalis::OhneFensterAusfuehren(rohArgumente, name, stdin, stdout, stderr);
     return std::fflush(stdout) == 0 ? status : std::max(status, 1);
   }
   // The arguments as bytes, before Qt takes its own options out of argv.

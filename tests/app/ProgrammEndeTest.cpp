@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,7 +152,104 @@ class ProgrammEndeTest : public QObject {
     QVERIFY(programm.waitForFinished(15000));
   }
 
+  // The undo actions of the desktop entry and of the file managers, their command lines run as
+  // the desktop runs them: the entry's and Dolphin's Exec line split into words, %f one word with
+  // the folder; Thunar's command through a shell with %f quoted as Thunar quotes it; the Nautilus
+  // script with the folder selected. "ordalis" is the built program, found in PATH. The folder's
+  // name holds blanks, quotes and a '$'. The window asks, Alt+E removes the run into that folder
+  // (the entry's action: the newest run), Return closes the result box, exit status 0.
+  void rueckgaengigAktion_data() {
+    QTest::addColumn<QString>("aktion");
+    for (const char* aktion : {"Anwendungsmenü", "Dolphin", "Thunar", "Nautilus"}) QTest::newRow(aktion) << aktion;
+  }
+  void rueckgaengigAktion() {
+    QFETCH(QString, aktion);
+    const QString zustand = ordner_.path() + "/zustand-" + aktion;
+    const QString ziel = Ziel("R\u00FCck \"g\u00E4ngig\" $HOME 'x' " + aktion);
+    const QString anderer = Ziel("anderer-" + aktion);
+    QCOMPARE(Herstellen(zustand, ziel, "Neu/Innen\nZwei\n"), 0);
+    QCOMPARE(Herstellen(zustand, anderer, "Neuer\n"), 0);
+
+    const QString pfad = ordner_.path() + "/pfad";
+    QDir().mkpath(pfad);
+    QFile::link(ORDALIS_PROGRAMM, pfad + "/ordalis");
+    QProcessEnvironment umgebung = Umgebung();
+    umgebung.insert("QT_QPA_PLATFORM", "xcb");
+    umgebung.insert("XDG_STATE_HOME", zustand);
+    umgebung.insert("XDG_CONFIG_HOME", ordner_.path() + "/konfiguration");
+    umgebung.insert("PATH", pfad + ':' + umgebung.value("PATH"));
+    const QString packaging = QStringLiteral(ORDALIS_QUELLEN) + "/packaging/";
+    QStringList befehl;
+    if (aktion == "Anwendungsmenü" || aktion == "Dolphin") {
+      const QString datei = packaging + (aktion == "Dolphin" ? "kio/ordalis.desktop" : "de.ordalis.Ordalis.desktop");
+      befehl = AktionsBefehl(datei, "Rueckgaengig").split(' ');
+      befehl.replaceInStrings(QRegularExpression("^%f$"), ziel);
+      // The launcher looks the program up in PATH (QProcess would in its own).
+      befehl[0] = QStandardPaths::findExecutable(befehl[0], {pfad});
+    } else if (aktion == "Thunar") {
+      QFile uca(packaging + "thunar/ordalis-uca.xml");
+      QVERIFY(uca.open(QIODevice::ReadOnly));
+      const QRegularExpressionMatch treffer =
+          QRegularExpression("<unique-id>ordalis-rueckgaengig</unique-id>\\s*<command>([^<]*)</command>")
+              .match(QString::fromUtf8(uca.readAll()));
+      QVERIFY(treffer.hasMatch());
+      QString gequotet = ziel;
+      gequotet.replace('\'', "'\\''");
+      befehl = QStringList{"sh", "-c", treffer.captured(1).replace("%f", '\'' + gequotet + '\'')};
+    } else {
+      umgebung.insert("NAUTILUS_SCRIPT_SELECTED_FILE_PATHS", ziel + '\n');
+      befehl = QStringList{packaging + "nautilus/Letzte Herstellung hier r\u00FCckg\u00E4ngig (Ordalis)"};
+    }
+    QVERIFY(befehl.size() >= 1);
+
+    QProcess programm;
+    programm.setProcessEnvironment(umgebung);
+    programm.setWorkingDirectory(ordner_.path());
+    programm.start(befehl.takeFirst(), befehl);
+    QVERIFY(programm.waitForStarted(10000));
+    const QString titel = "Letzte Herstellung r\u00FCckg\u00E4ngig \\(Ordalis\\)";
+    const QString fenster = Fenster(titel);
+    QVERIFY(!fenster.isEmpty());
+    QVERIFY(Xdotool({"windowfocus", "--sync", fenster}));
+    QVERIFY(Xdotool({"key", "alt+e"}));
+    // The result box has the same title.
+    QTRY_VERIFY_WITH_TIMEOUT(!Fenster(titel, true).isEmpty() && !Fenster(titel, true).contains(fenster), 15000);
+    QVERIFY(Xdotool({"windowfocus", "--sync", Fenster(titel, true).first()}));
+    QVERIFY(Xdotool({"key", "Return"}));
+    QVERIFY(programm.waitForFinished(15000));
+    QCOMPARE(programm.exitCode(), 0);
+    const bool nurNeuester = aktion == "Anwendungsmenü";
+    QCOMPARE(QDir(ziel).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             nurNeuester ? QStringList({"Neu", "Zwei"}) : QStringList());
+    QCOMPARE(QDir(anderer).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             nurNeuester ? QStringList() : QStringList{"Neuer"});
+  }
+
  private:
+  // The command line of the desktop action in the desktop file: its Exec value.
+  static QString AktionsBefehl(const QString& datei, const QString& aktion) {
+    QFile eintrag(datei);
+    if (!eintrag.open(QIODevice::ReadOnly)) return {};
+    bool drin = false;
+    for (const QString& zeile : QString::fromUtf8(eintrag.readAll()).split('\n')) {
+      if (zeile.startsWith('[')) drin = zeile == "[Desktop Action " + aktion + ']';
+      if (drin && zeile.startsWith("Exec=")) return zeile.mid(5);
+    }
+    return {};
+  }
+
+  // A creation run of the names into the folder by the program without a window, recorded in zustand.
+  int Herstellen(const QString& zustand, const QString& ziel, const QByteArray& namen) {
+    QProcess programm;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert("XDG_STATE_HOME", zustand);
+    programm.setProcessEnvironment(umgebung);
+    programm.start(ORDALIS_PROGRAMM, {"--herstellen", ziel});
+    programm.write(namen);
+    programm.closeWriteChannel();
+    return programm.waitForFinished(15000) ? programm.exitCode() : -1;
+  }
+
   // A copy of the built program, alone in a new folder of the temporary folder.
   QString ProgrammKopie(const QString& name) {
     const QString ordner = ordner_.path() + "/programm-" + name;

@@ -37,6 +37,7 @@ file share/doc/ordalis/changelog.gz
 exe share/kio/servicemenus/ordalis.desktop
 exe share/ordalis/nautilus-scripts/Neue Ordner hier (Ordalis)
 exe share/ordalis/nautilus-scripts/Neue Dateien hier (Ordalis)
+exe share/ordalis/nautilus-scripts/Letzte Herstellung hier rückgängig (Ordalis)
 file share/ordalis/thunar/ordalis-uca.xml
 file share/ordalis/LIESMICH
 file share/doc/ordalis/copyright
@@ -77,10 +78,17 @@ for paar in "Exec|ordalis %f" "Icon|$id" "Terminal|false" "Categories|Utility;Fi
 done
 [ -n "$(wert "$eintrag" "$gruppe" 'Comment')" ] && [ -n "$(wert "$eintrag" "$gruppe" 'Comment\[de\]')" ] ||
   fail "desktop entry: Comment and Comment[de] wanted"
+# Its action: undo of the last run, in the launcher's menu.
+[[ ";$(wert "$eintrag" "$gruppe" Actions)" == *";Rueckgaengig;"* ]] || fail "desktop entry: Rueckgaengig not in Actions"
+[ "$(wert "$eintrag" "Desktop Action Rueckgaengig" 'Name\[de\]')" = "Letzte Herstellung rückgängig" ] ||
+  fail "desktop entry: German name of the undo action"
+[ "$(wert "$eintrag" "Desktop Action Rueckgaengig" Exec)" = "ordalis --rueckgaengig-fenster" ] ||
+  fail "desktop entry: Exec of the undo action"
 dienst=$share/kio/servicemenus/ordalis.desktop
 [ "$(wert "$dienst" "$gruppe" MimeType)" = "inode/directory;" ] || fail "service menu: MimeType"
 [ "$(wert "$dienst" "$gruppe" X-KDE-ServiceTypes)" = "KonqPopupMenu/Plugin" ] || fail "service menu: X-KDE-ServiceTypes"
-for paar in "NeueOrdner|Neue Ordner hier (Ordalis)|ordalis %f V" "NeueDateien|Neue Dateien hier (Ordalis)|ordalis %f D"; do
+for paar in "NeueOrdner|Neue Ordner hier (Ordalis)|ordalis %f V" "NeueDateien|Neue Dateien hier (Ordalis)|ordalis %f D" \
+            "Rueckgaengig|Letzte Herstellung hier rückgängig (Ordalis)|ordalis --rueckgaengig-fenster %f"; do
   IFS='|' read -r aktion name befehl <<<"$paar"
   [[ ";$(wert "$dienst" "$gruppe" Actions)" == *";$aktion;"* ]] || fail "service menu: $aktion not in Actions"
   [ "$(wert "$dienst" "Desktop Action $aktion" Name)" = "$name" ] || fail "service menu: name of $aktion"
@@ -106,14 +114,15 @@ warnungen=$(gzip -dc "$man1" | groff -man -Tutf8 -ww -z 2>&1)
 [ -z "$warnungen" ] || fail "groff warnings: $warnungen"
 seite=$(MANWIDTH=80 man -l "$man1" 2>&1)
 for teil in BEZEICHNUNG ÜBERSICHT OPTIONEN EXIT-STATUS DATEIEN VORSCHAU '--help' '--herstellen' '--vorschau' \
-            '--struktur' 'XDG_CONFIG_HOME/ordalis/ordalis_CHS1.CFG'; do
+            '--struktur' 'XDG_CONFIG_HOME/ordalis/ordalis_CHS1.CFG' '--rueckgaengig' '--verlauf' \
+            'XDG_STATE_HOME/ordalis/'; do
   grep -qF -- "$teil" <<<"$seite" || fail "man page shows no '$teil'"
 done
 
 # Thunar actions: well-formed, one per mode, on folders.
 uca=$share/ordalis/thunar/ordalis-uca.xml
 if xmllint --noout "$uca"; then
-  for befehl in 'ordalis %f V' 'ordalis %f D'; do
+  for befehl in 'ordalis %f V' 'ordalis %f D' 'ordalis --rueckgaengig-fenster %f'; do
     [ "$(xmllint --xpath "count(/actions/action[command='$befehl']/directories)" "$uca")" = 1 ] ||
       fail "Thunar action '$befehl' missing or not for folders"
   done
@@ -151,6 +160,15 @@ for paar in "Ordner|V" "Dateien|D"; do
   pruefe "sftp://host/pfad"$'\n'"$modus" "$(aufruf "$skript" NAUTILUS_SCRIPT_CURRENT_URI="sftp://host/pfad")" \
     "$skript, remote folder"
 done
+
+# The undo script: the folder as one argument after the option, whatever its name holds.
+skript="Letzte Herstellung hier rückgängig (Ordalis)"
+mkdir -p "$tmp/Ordner \"mit\" \$HOME 'Zeichen'"
+pruefe "--rueckgaengig-fenster"$'\n'"$tmp/Ordner \"mit\" \$HOME 'Zeichen'" \
+  "$(aufruf "$skript" NAUTILUS_SCRIPT_SELECTED_FILE_PATHS="$tmp/Ordner \"mit\" \$HOME 'Zeichen'"$'\n' \
+     NAUTILUS_SCRIPT_CURRENT_URI="file://$tmp")" "$skript, selected"
+pruefe "--rueckgaengig-fenster"$'\n'"$tmp/gezeigt" "$(aufruf "$skript" NAUTILUS_SCRIPT_CURRENT_URI="file://$tmp/gezeigt")" \
+  "$skript, nothing selected"
 
 # Bash completion: the options, folders after --struktur, files after --liste.
 mkdir -p "$tmp/vervollst/Quelle Alt" && : >"$tmp/vervollst/Quellen.txt"
