@@ -28,11 +28,11 @@ const char* const kKommandozeilenHilfe =
     "  --ausfuehrlich             jeden hergestellten Namen ausgeben\n"
     "Rückgabe: 0 fertig, 1 falscher Aufruf oder Ordner, 2 nicht alles hergestellt\n"
     "Rückgängig:\n"
-    "  --rueckgaengig [ORDNER]    die letzte Herstellung (in ORDNER) rückgängig machen, nach Rückfrage\n"
-    "  --ja                       mit --rueckgaengig: ohne Rückfrage (ohne Terminal nötig)\n"
+    "  --rueckgaengig [ORDNER]    letzte Herstellung (in ORDNER) rückgängig machen\n"
+    "  --ja                       ohne Rückfrage (nötig ohne Terminal)\n"
     "  --rueckgaengig-fenster [ORDNER]  dasselbe in einem kleinen Fenster\n"
     "  --verlauf [ORDNER]         die aufgezeichneten Herstellungen\n"
-    "Rückgabe: 0 alles entfernt, 1 falscher Aufruf oder nichts zu entfernen, 2 Geändertes bleibt erhalten\n";
+    "Rückgabe: 0 alles entfernt, 1 falscher Aufruf oder nichts zu tun, 2 Geändertes blieb\n";
 
 namespace {
 

@@ -113,11 +113,21 @@ Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& o
     gesucht = OrdnerPfad(std::filesystem::path(gesucht).parent_path().native());
     da = ::stat(gesucht.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   }
+  // A damaged record may be of a later run, of this folder too: then no older run is undone.
+  const std::vector<std::string> beschaedigt = BeschaedigteProtokolle(protokolle);
+  const auto spaeterBeschaedigt = [&](const std::string& datei) {
+    const std::string name = datei.substr(datei.rfind('/') + 1);
+    for (auto it = beschaedigt.rbegin(); it != beschaedigt.rend(); ++it)
+      if (it->substr(it->rfind('/') + 1) > name) return *it;
+    return std::string();
+  };
   for (Laufprotokoll& p : ProtokolleLesen(protokolle)) {
     const bool passt = !ordner || OrdnerPfad(p.ziel) == gesucht ||
                        (da && p.zielGeraet == static_cast<std::uint64_t>(st.st_dev) &&
                         p.zielInode == static_cast<std::uint64_t>(st.st_ino));
     if (!passt) continue;
+    vorhaben.beschaedigt = spaeterBeschaedigt(p.datei);
+    if (!vorhaben.beschaedigt.empty()) return vorhaben;
     vorhaben.vorschau = RueckgaengigPruefen(p);
     if (vorhaben.vorschau.entfernt.empty() && vorhaben.vorschau.behalten.empty()) {
       RueckgaengigMachen(p);  // nothing of it is left: only the record goes
@@ -126,6 +136,7 @@ Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& o
     vorhaben.protokoll = std::move(p);
     return vorhaben;
   }
+  if (!beschaedigt.empty()) vorhaben.beschaedigt = beschaedigt.back();
   return vorhaben;
 }
 
@@ -163,6 +174,10 @@ int RueckgaengigAusfuehren(const std::vector<std::string>& argumente, const std:
   }
 
   const Rueckgaengigvorhaben vorhaben = RueckgaengigVorbereiten(auftrag.ordner);
+  if (!vorhaben.beschaedigt.empty()) {
+    Schreiben(fehler, vorsatz + vorhaben.beschaedigt + ": Aufzeichnung beschädigt; nichts entfernt\n");
+    return 1;
+  }
   if (!vorhaben.protokoll) {
     Schreiben(fehler, vorsatz + "Keine Herstellung" + (auftrag.ordner ? " in " + *auftrag.ordner : std::string()) +
                           ", die rückgängig gemacht werden kann\n");

@@ -42,12 +42,14 @@ RueckgaengigAuftrag RueckgaengigAuftragLesen(const std::vector<std::string>& arg
 struct Rueckgaengigvorhaben {
   std::optional<Laufprotokoll> protokoll;  // the run; nothing when there is none to undo
   RueckgaengigErgebnis vorschau;           // RueckgaengigPruefen of it
+  std::string beschaedigt;                 // a damaged record that may be of a later run: no run then
 };
 
 // The newest recorded run, or with ordner the newest into that folder: the same folder by its
 // identity (also when named through a link or relatively) or by its path; a file stands for its
 // folder. A run of which nothing is left at all (the user removed it all) has its record dropped
-// and counts as none.
+// and counts as none. When a damaged record is newer than the run (or there is no run but a
+// damaged record), nothing is offered: the damaged file is named instead.
 Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& ordner);
 
 // The entries of the run's undo in the order the run made them (parents first), at most
@@ -63,8 +65,8 @@ Namensauszug Auszug(const std::vector<std::string>& tiefsteZuerst, std::size_t h
 // "Entfernen? [j/N]" on fehler when eingabe is a terminal and --ja is not given, and refuses
 // without a terminal and without --ja; then writes each entry kept as "Pfad<TAB>geändert, bleibt
 // erhalten" and a count to fehler. --verlauf writes ProtokollZeile of each recorded run, newest
-// first. Status 0: all removed, or the listing; 1: a wrong call, nothing to undo, the answer was
-// not "j"; 2: something was kept.
+// first. Status 0: all removed, or the listing; 1: a wrong call, nothing to undo, a damaged
+// record in the way, the answer was not "j"; 2: something was kept.
 int RueckgaengigAusfuehren(const std::vector<std::string>& argumente, const std::string& programmName,
                            std::FILE* eingabe, std::FILE* ausgabe, std::FILE* fehler);
 

@@ -127,6 +127,11 @@ RueckgaengigFenster::RueckgaengigFenster(const Laufprotokoll& protokoll, const R
 int RueckgaengigMitFenster(const std::optional<std::string>& ordner) {
   AnwendungEinrichten();
   const Rueckgaengigvorhaben vorhaben = RueckgaengigVorbereiten(ordner);
+  if (!vorhaben.beschaedigt.empty()) {
+    Ergebnis(QMessageBox::Warning, QStringLiteral("Die Aufzeichnung \u201E%1\u201C ist beschädigt. Nichts entfernt.")
+                                       .arg(Pfad(vorhaben.beschaedigt)));
+    return 1;
+  }
   if (!vorhaben.protokoll) {
     const QString wo = ordner ? QStringLiteral(" in \u201E%1\u201C").arg(Pfad(*ordner)) : QString();
     Ergebnis(QMessageBox::Information,

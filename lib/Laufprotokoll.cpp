@@ -443,6 +443,16 @@ std::vector<Laufprotokoll> ProtokolleLesen(const std::string& ordner) {
   return protokolle;
 }
 
+std::vector<std::string> BeschaedigteProtokolle(const std::string& ordner) {
+  std::vector<std::string> beschaedigt;
+  for (const std::string& name : ProtokollDateien(ordner)) {
+    const std::string datei = ordner + "/" + name;
+    const std::optional<std::string> text = DateiLesen(datei);
+    if (!text || !Lesen(*text)) beschaedigt.push_back(datei);
+  }
+  return beschaedigt;
+}
+
 std::optional<Laufprotokoll> NeuestesProtokoll(const std::string& ordner, const std::string* ziel) {
   const std::string gesucht = ziel != nullptr ? Normalisiert(*ziel) : std::string();
   for (Laufprotokoll& p : ProtokolleLesen(ordner))

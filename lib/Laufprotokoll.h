@@ -77,6 +77,10 @@ class Protokollschreiber {
 // Damaged files are passed over.
 std::vector<Laufprotokoll> ProtokolleLesen(const std::string& ordner);
 
+// The record files of the folder that cannot be read or are damaged, oldest first, as whole paths.
+// Their names begin with the time like every record's, so they can be placed among the others.
+std::vector<std::string> BeschaedigteProtokolle(const std::string& ordner);
+
 // The newest record, or the newest whose target folder is `ziel` (with or without its trailing '/').
 std::optional<Laufprotokoll> NeuestesProtokoll(const std::string& ordner, const std::string* ziel = nullptr);
 

@@ -147,15 +147,18 @@ class RueckgaengigFensterTest : public QObject {
   }
 
   // Nothing to undo: no run at all, none into the folder asked about, or a run of which the user
-  // has removed everything already (its record goes): a box says so.
+  // has removed everything already (its record goes): a box says so. A damaged record newer than
+  // the run: a warning names it, and nothing is removed.
   void nichts_data() {
     QTest::addColumn<QString>("fall");
-    QTest::addColumn<QString>("text");  // %Z% the other folder
+    QTest::addColumn<QString>("text");  // %Z% the other folder, %B% the damaged record
     const QString keine = "Es gibt keine Herstellung, die rückgängig gemacht werden kann.";
     QTest::newRow("kein Lauf") << "kein Lauf" << keine;
     QTest::newRow("anderer Ordner")
         << "anderer Ordner" << "Es gibt keine Herstellung in \u201E%Z%\u201C, die rückgängig gemacht werden kann.";
     QTest::newRow("schon entfernt") << "schon entfernt" << keine;
+    QTest::newRow("beschädigt") << "beschädigt"
+                                << "Die Aufzeichnung \u201E%B%\u201C ist beschädigt. Nichts entfernt.";
   }
   void nichts() {
     QFETCH(QString, fall);
@@ -166,12 +169,20 @@ class RueckgaengigFensterTest : public QObject {
     if (fall != "kein Lauf") Lauf({"X"});
     if (fall == "anderer Ordner") ordner = anderer;
     if (fall == "schon entfernt") fs::remove(ziel_ + "/X");
+    const std::string kaputt = ProtokollOrdner() + "/99999999999999999999-1.lauf";
+    if (fall == "beschädigt") std::ofstream(kaputt) << "Unsinn\n";
     test::ModalWaechter waechter;
     QCOMPARE(RueckgaengigMitFenster(ordner), 1);
     QCOMPARE(waechter.Boxen().size(), 1);
     QCOMPARE(waechter.Boxen()[0].titel, QStringLiteral("Letzte Herstellung rückgängig (Ordalis)"));
-    QCOMPARE(waechter.Boxen()[0].text, QString(text).replace("%Z%", QString::fromStdString(anderer)));
-    QCOMPARE(RueckgaengigVorbereiten(std::nullopt).protokoll.has_value(), fall == "anderer Ordner");
+    QCOMPARE(waechter.Boxen()[0].text, QString(text)
+                                           .replace("%Z%", QString::fromStdString(anderer))
+                                           .replace("%B%", QString::fromStdString(kaputt)));
+    QCOMPARE(waechter.Boxen()[0].symbol, fall == "beschädigt" ? QMessageBox::Warning : QMessageBox::Information);
+    QCOMPARE(fs::exists(ziel_ + "/X"), fall == "anderer Ordner" || fall == "beschädigt");
+    fs::remove(kaputt);
+    QCOMPARE(RueckgaengigVorbereiten(std::nullopt).protokoll.has_value(),
+             fall == "anderer Ordner" || fall == "beschädigt");
   }
 
  private:

@@ -266,6 +266,27 @@ class RueckgaengigTest : public QObject {
     QCOMPARE(Inhalt(ziel), (std::set<std::string>{"a/", "a/b/", "c/"}));
   }
 
+  // A damaged record newer than the run (it may be of a later run into the same folder): nothing
+  // is removed, the file is named, status 1. One older than the run is no hindrance.
+  void beschaedigt() {
+    const std::string ziel = NeuerOrdner();
+    const std::string ordner = zustand_.toStdString() + "/ordalis/";
+    QCOMPARE(Ausfuehren({"--herstellen", Q(ziel)}, "a\n").status, 0);
+    Schreiben(ordner + "00000000000000000001-1.lauf", "Unsinn\n");
+    const std::string neu = ordner + "99999999999999999999-1.lauf";
+    Schreiben(neu, "Unsinn\n");
+    for (const QStringList& argumente : {QStringList{"--rueckgaengig", "--ja"},
+                                         QStringList{"--rueckgaengig", Q(ziel), "--ja"}}) {
+      const Lauf lauf = Ausfuehren(argumente);
+      QCOMPARE(lauf.status, 1);
+      QCOMPARE(lauf.fehler, "ordalis: " + Q(neu).toUtf8() + ": Aufzeichnung beschädigt; nichts entfernt\n");
+      QCOMPARE(Inhalt(ziel), std::set<std::string>{"a/"});
+    }
+    fs::remove(neu);
+    QCOMPARE(Ausfuehren({"--rueckgaengig", "--ja"}).status, 0);
+    QVERIFY(fs::is_empty(ziel));
+  }
+
   // Wrong calls: a German message on standard error, status 1, nothing removed.
   void falscherAufruf_data() {
     QTest::addColumn<QStringList>("argumente");

@@ -228,6 +228,20 @@ TEST_F(Protokoll, DamagedRecordsArePassedOver) {
   EXPECT_EQ(alle[0].eintraege[0].pfad, "gut");
 }
 
+// The damaged files are named, oldest first: refused or unreadable ones, not a record whose last
+// line a crash cut off.
+TEST_F(Protokoll, DamagedRecordsAreNamed) {
+  ASSERT_EQ(Lauf({U"gut"}, false), 0u);
+  EXPECT_TRUE(BeschaedigteProtokolle(zustand_).empty());
+  const std::string kopf = "Ordalis-Lauf 1\nziel\t" + ziel_ + "/\t1\t1\nzeit\t1\nart\tV\n";
+  std::ofstream(zustand_ + "/99999999999999999999-1.lauf") << "Unsinn\n";
+  std::ofstream(zustand_ + "/99999999999999999998-1.teil") << kopf << "e\tV\t1\t1\t0\t0\t../draussen\n";
+  std::ofstream(zustand_ + "/99999999999999999997-1.lauf") << kopf << "e\tV\t1\t1\t0\t0\ta%2";
+  EXPECT_EQ(BeschaedigteProtokolle(zustand_), (std::vector<std::string>{zustand_ + "/99999999999999999998-1.teil",
+                                                                        zustand_ + "/99999999999999999999-1.lauf"}));
+  EXPECT_TRUE(BeschaedigteProtokolle(wurzel_ + "/fehlt").empty());
+}
+
 TEST_F(Protokoll, NamesWithTabsAndBytesThatAreNotUtf8) {
   fs::create_directories(ziel_);
   const std::string name = std::string("a\tb%20c\xFF") + " ";
