@@ -43,6 +43,32 @@ bool IstJa(std::string antwort) {
   return antwort == "j" || antwort == "ja";
 }
 
+// The folder asked about, told among the runs' target folders by its path or by its identity (also
+// when named through a link or relatively); a file stands for its folder. Without one, every run fits.
+class GesuchterOrdner {
+ public:
+  explicit GesuchterOrdner(const std::optional<std::string>& ordner) : alle_(!ordner) {
+    if (alle_) return;
+    pfad_ = OrdnerPfad(*ordner);
+    da_ = ::stat(pfad_.c_str(), &st_) == 0;
+    if (da_ && !S_ISDIR(st_.st_mode)) {  // as on the window's command line
+      pfad_ = OrdnerPfad(std::filesystem::path(pfad_).parent_path().native());
+      da_ = ::stat(pfad_.c_str(), &st_) == 0 && S_ISDIR(st_.st_mode);
+    }
+  }
+  bool Passt(const Laufprotokoll& p) const {
+    return alle_ || OrdnerPfad(p.ziel) == pfad_ ||
+           (da_ && p.zielGeraet == static_cast<std::uint64_t>(st_.st_dev) &&
+            p.zielInode == static_cast<std::uint64_t>(st_.st_ino));
+  }
+
+ private:
+  bool alle_;
+  std::string pfad_;
+  bool da_ = false;
+  struct stat st_ {};
+};
+
 std::string Anzahl(std::size_t n, const char* einer, const char* mehrere) {
   return std::to_string(n) + ' ' + (n == 1 ? einer : mehrere);
 }
@@ -106,13 +132,7 @@ Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& o
   Rueckgaengigvorhaben vorhaben;
   const std::string protokolle = ProtokollOrdner();
   if (protokolle.empty()) return vorhaben;
-  std::string gesucht = ordner ? OrdnerPfad(*ordner) : std::string();
-  struct stat st;
-  bool da = ordner && ::stat(gesucht.c_str(), &st) == 0;
-  if (da && !S_ISDIR(st.st_mode)) {  // a file stands for its folder, as on the window's command line
-    gesucht = OrdnerPfad(std::filesystem::path(gesucht).parent_path().native());
-    da = ::stat(gesucht.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-  }
+  const GesuchterOrdner gesucht(ordner);
   // A damaged record may be of a later run, of this folder too: then no older run is undone.
   const std::vector<std::string> beschaedigt = BeschaedigteProtokolle(protokolle);
   const auto spaeterBeschaedigt = [&](const std::string& datei) {
@@ -122,10 +142,7 @@ Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& o
     return std::string();
   };
   for (Laufprotokoll& p : ProtokolleLesen(protokolle)) {
-    const bool passt = !ordner || OrdnerPfad(p.ziel) == gesucht ||
-                       (da && p.zielGeraet == static_cast<std::uint64_t>(st.st_dev) &&
-                        p.zielInode == static_cast<std::uint64_t>(st.st_ino));
-    if (!passt) continue;
+    if (!gesucht.Passt(p)) continue;
     vorhaben.beschaedigt = spaeterBeschaedigt(p.datei);
     if (!vorhaben.beschaedigt.empty()) return vorhaben;
     vorhaben.vorschau = RueckgaengigPruefen(p);
@@ -162,10 +179,10 @@ int RueckgaengigAusfuehren(const std::vector<std::string>& argumente, const std:
 
   if (auftrag.verlauf) {
     const std::string protokolle = ProtokollOrdner();
-    const std::string gesucht = auftrag.ordner ? OrdnerPfad(*auftrag.ordner) : std::string();
+    const GesuchterOrdner gesucht(auftrag.ordner);
     bool einer = false;
     for (const Laufprotokoll& p : protokolle.empty() ? std::vector<Laufprotokoll>() : ProtokolleLesen(protokolle)) {
-      if (auftrag.ordner && OrdnerPfad(p.ziel) != gesucht) continue;
+      if (!gesucht.Passt(p)) continue;
       Schreiben(ausgabe, ProtokollZeile(p) + '\n');
       einer = true;
     }

@@ -65,8 +65,9 @@ Namensauszug Auszug(const std::vector<std::string>& tiefsteZuerst, std::size_t h
 // "Entfernen? [j/N]" on fehler when eingabe is a terminal and --ja is not given, and refuses
 // without a terminal and without --ja; then writes each entry kept as "Pfad<TAB>geändert, bleibt
 // erhalten" and a count to fehler. --verlauf writes ProtokollZeile of each recorded run, newest
-// first. Status 0: all removed, or the listing; 1: a wrong call, nothing to undo, a damaged
-// record in the way, the answer was not "j"; 2: something was kept.
+// first (with ORDNER those into it, told as for undo). Status 0: all removed, or the listing;
+// 1: a wrong call, nothing to undo, a damaged record in the way, the answer was not "j";
+// 2: something was kept.
 int RueckgaengigAusfuehren(const std::vector<std::string>& argumente, const std::string& programmName,
                            std::FILE* eingabe, std::FILE* ausgabe, std::FILE* fehler);
 

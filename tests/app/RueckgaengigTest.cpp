@@ -213,6 +213,7 @@ class RueckgaengigTest : public QObject {
       fs::create_directory_symlink(a, name);
     }
     if (wie == "Datei") name = a + "/notiz.txt";
+    QCOMPARE(Zeilen(Ausfuehren({"--verlauf", Q(name)}, {}, arbeitsordner).aus).size(), 2);
     const Lauf lauf = Ausfuehren({"--rueckgaengig", Q(name), "--ja"}, {}, arbeitsordner);
     QCOMPARE(lauf.fehler, QByteArray());
     QCOMPARE(lauf.status, 0);
