@@ -223,6 +223,9 @@ class ProgrammEndeTest : public QObject {
              nurNeuester ? QStringList({"Neu", "Zwei"}) : QStringList());
     QCOMPARE(QDir(anderer).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              nurNeuester ? QStringList() : QStringList{"Neuer"});
+    // No settings file, neither beside the program nor in the user's folder.
+    QVERIFY(!QFileInfo::exists(QFileInfo(ORDALIS_PROGRAMM).path() + "/ordalis_CHS1.CFG"));
+    QVERIFY(!QFileInfo::exists(ordner_.path() + "/konfiguration"));
   }
 
  private:
