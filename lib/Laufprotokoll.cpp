@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <sstream>
 
@@ -366,6 +368,8 @@ Protokollschreiber::Protokollschreiber(std::string ordner, const std::string& zi
   protokoll_.ziel = ziel.substr(0, ziel.rfind('/') + 1);
   protokoll_.dateien = dateien;
   protokoll_.zeit = static_cast<std::int64_t>(std::time(nullptr));
+  const std::string normal = Normalisiert(protokoll_.ziel);
+  vorsilbe_ = normal == "/" ? normal : normal + "/";
   struct stat st;
   if (!protokoll_.ziel.empty() && ::stat(protokoll_.ziel.c_str(), &st) == 0) {
     protokoll_.zielGeraet = static_cast<std::uint64_t>(st.st_dev);
@@ -382,13 +386,18 @@ Protokollschreiber::~Protokollschreiber() {
 void Protokollschreiber::Eintragen(const std::string& pfad, bool ordner) {
   if (fehler_) return;
   const std::string ganz = Normalisiert(pfad);
-  const std::string ziel = Normalisiert(protokoll_.ziel);
-  const std::string vor = ziel == "/" ? ziel : ziel + "/";
-  if (ganz.size() <= vor.size() || ganz.compare(0, vor.size(), vor) != 0) return;
+  if (ganz.size() <= vorsilbe_.size() || ganz.compare(0, vorsilbe_.size(), vorsilbe_) != 0) return;
+  const std::size_t schnitt = ganz.rfind('/');
+  const std::string eltern = ganz.substr(0, schnitt + 1);
+  if (eltern != elternPfad_) {
+    if (elternFd_ >= 0) ::close(elternFd_);
+    elternFd_ = ::open(eltern.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    elternPfad_ = elternFd_ >= 0 ? eltern : std::string();
+  }
   struct stat st;
-  if (::lstat(ganz.c_str(), &st) != 0) return;
+  if (elternFd_ < 0 || ::fstatat(elternFd_, ganz.c_str() + schnitt + 1, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
   ProtokollEintrag e;
-  e.pfad = ganz.substr(vor.size());
+  e.pfad = ganz.substr(vorsilbe_.size());
   e.ordner = ordner;
   e.geraet = static_cast<std::uint64_t>(st.st_dev);
   e.inode = static_cast<std::uint64_t>(st.st_ino);
@@ -398,7 +407,21 @@ void Protokollschreiber::Eintragen(const std::string& pfad, bool ordner) {
   protokoll_.eintraege.push_back(std::move(e));
 }
 
+// Room for at least `mindestens` more bytes: the file is given its blocks first (a mapping of a
+// file without them would end the process on a full disk), then mapped again.
+bool Protokollschreiber::JournalVergroessern(std::size_t mindestens) {
+  std::size_t platz = std::max<std::size_t>(journalPlatz_ * 2, 1 << 20);
+  while (platz < journalLaenge_ + mindestens) platz *= 2;
+  if (::posix_fallocate(journalFd_, 0, static_cast<off_t>(platz)) != 0) return false;
+  if (journalDaten_ != nullptr) ::munmap(journalDaten_, journalPlatz_);
+  void* daten = ::mmap(nullptr, platz, PROT_READ | PROT_WRITE, MAP_SHARED, journalFd_, 0);
+  journalDaten_ = daten == MAP_FAILED ? nullptr : static_cast<char*>(daten);
+  journalPlatz_ = journalDaten_ != nullptr ? platz : 0;
+  return journalDaten_ != nullptr;
+}
+
 bool Protokollschreiber::JournalAnhaengen(const ProtokollEintrag& e) {
+  std::string text = EintragZeile(e);
   if (journalFd_ < 0) {
     if (ordner_.empty() || !OrdnerAnlegen(ordner_)) return false;
     const auto jetzt = std::chrono::system_clock::now().time_since_epoch();
@@ -407,22 +430,32 @@ bool Protokollschreiber::JournalAnhaengen(const ProtokollEintrag& e) {
                   static_cast<int>(::getpid()));
     protokoll_.datei = ordner_ + name + ".lauf";
     journal_ = ordner_ + name + ".teil";
-    journalFd_ = ::open(journal_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
-    if (journalFd_ < 0 || !AllesSchreiben(journalFd_, KopfText(protokoll_))) return false;
+    journalFd_ = ::open(journal_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (journalFd_ < 0) return false;
+    text = KopfText(protokoll_) + text;
   }
-  return AllesSchreiben(journalFd_, EintragZeile(e));
+  if (journalLaenge_ + text.size() > journalPlatz_ && !JournalVergroessern(text.size())) return false;
+  std::memcpy(journalDaten_ + journalLaenge_, text.data(), text.size());
+  journalLaenge_ += text.size();
+  return true;
 }
 
 bool Protokollschreiber::Abschliessen() {
   if (abgeschlossen_) return !fehler_;
   abgeschlossen_ = true;
+  if (elternFd_ >= 0) ::close(elternFd_);
+  if (journalDaten_ != nullptr) ::munmap(journalDaten_, journalPlatz_);
+  // The journal, cut to what it holds and on the disk, becomes the record under its final name in
+  // one step; when that fails it stays as the record as far as it got.
+  bool fertig = journalFd_ >= 0 && !fehler_ && ::ftruncate(journalFd_, static_cast<off_t>(journalLaenge_)) == 0 &&
+                ::fdatasync(journalFd_) == 0;
   if (journalFd_ >= 0) ::close(journalFd_);
   if (protokoll_.eintraege.empty()) return !fehler_;
-  if (fehler_ || !AtomarSchreiben(protokoll_.datei, Inhalt(protokoll_))) {
+  fertig = fertig && ::rename(journal_.c_str(), protokoll_.datei.c_str()) == 0;
+  if (!fertig) {
     fehler_ = true;
-    return false;  // the journal stays: it is the record as far as it got
+    return false;
   }
-  ::unlink(journal_.c_str());
   const std::vector<std::string> dateien = ProtokollDateien(ordner_);
   for (std::size_t i = 0; i + kHoechstens < dateien.size(); ++i) ::unlink((ordner_ + "/" + dateien[i]).c_str());
   return true;

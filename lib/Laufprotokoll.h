@@ -5,8 +5,8 @@
 // entry the run created (each folder of a chain, each file), its path relative to the target, its
 // device and inode, and for files their size and modification time. Entries that were there
 // before the run are never recorded. The record is written while the run goes (a journal that
-// survives the run's crash) and once more, whole and atomically, at its end; the last 20 runs are
-// kept, a run that made nothing leaves none.
+// survives the run's crash) and becomes the finished record in one step at its end; the last 20
+// runs are kept, a run that made nothing leaves none.
 #pragma once
 
 #include <sys/types.h>
@@ -45,8 +45,8 @@ struct Laufprotokoll {
 std::string ProtokollOrdner();
 
 // Records one run. Nothing is written before the first entry; each entry is appended to the
-// journal at once. Abschliessen writes the record atomically and removes the journal, then drops
-// the oldest records beyond 20; the destructor does it when nobody did.
+// journal at once. Abschliessen puts the journal on the disk and renames it to the finished
+// record, then drops the oldest records beyond 20; the destructor does it when nobody did.
 class Protokollschreiber {
  public:
   // ziel: the run's base path as the run uses it (UTF-8); the target folder is the part up to its
@@ -64,11 +64,21 @@ class Protokollschreiber {
 
  private:
   bool JournalAnhaengen(const ProtokollEintrag& e);
+  bool JournalVergroessern(std::size_t mindestens);
 
   std::string ordner_;
   Laufprotokoll protokoll_;
+  std::string vorsilbe_;  // the target folder, normalised, with its trailing '/'
+  // The journal is a file mapped into memory: an entry costs no system call, and what is in the
+  // mapping is on its way to the disk even when the process dies.
   std::string journal_;
   int journalFd_ = -1;
+  char* journalDaten_ = nullptr;
+  std::size_t journalLaenge_ = 0;
+  std::size_t journalPlatz_ = 0;
+  // The folder of the last entry, open, so that its next entry's identity is looked up there.
+  std::string elternPfad_;
+  int elternFd_ = -1;
   bool fehler_ = false;
   bool abgeschlossen_ = false;
 };
