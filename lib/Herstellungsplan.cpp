@@ -44,19 +44,6 @@ std::optional<Text> NameBilden(const Text& zeile, bool dateilauf, bool txtEndung
   return name;
 }
 
-// True when a component between separators is "." or "..".
-bool HatPunktTeil(std::string_view pfad) {
-  std::size_t anfang = 0;
-  while (anfang <= pfad.size()) {
-    std::size_t ende = pfad.find('/', anfang);
-    if (ende == std::string_view::npos) ende = pfad.size();
-    const std::string_view teil = pfad.substr(anfang, ende - anfang);
-    if (teil == "." || teil == "..") return true;
-    anfang = ende + 1;
-  }
-  return false;
-}
-
 // The components of an absolute path, as [anfang, ende) in the path; doubled separators make none.
 struct Teil {
   std::size_t anfang, ende;
@@ -178,7 +165,7 @@ void ZeilePlanen(Bestand& bestand, const std::string& basis, bool dateien, std::
     z.grund = std::move(grund);
     z.gemeldet = gemeldet;
   };
-  if (HatPunktTeil(bytes)) return ungueltig(kNameMitPunkt);
+  if (HatPunktKomponente(bytes)) return ungueltig(kNameMitPunkt);
   if (bytes.empty() || bytes.front() != '/') {
     // What a relative path names depends on the working folder; only an existing file counts there.
     if (plattform::ArtVon(bytes) == plattform::EintragArt::Datei) {
@@ -254,7 +241,7 @@ void ZeilePlanen(Bestand& bestand, const std::string& basis, bool dateien, std::
 // file with its folders; the reason of a failure as the report gives it.
 std::optional<NichtHergestellt> EinzelnHerstellen(const Text& name, const Text& voll, bool dateien,
                                                   const Hergestellt& hergestellt) {
-  if (HatPunktTeil(NachUtf8(voll))) return NichtHergestellt{name, kNameMitPunkt};
+  if (HatPunktKomponente(NachUtf8(voll))) return NichtHergestellt{name, kNameMitPunkt};
   if (IstVorhanden(voll)) return std::nullopt;
   if (voll.empty() || voll.front() != U'/') return NichtHergestellt{name, kNichtAbsolut};
   std::vector<std::string> angelegt;

@@ -37,19 +37,6 @@ bool NurSterne(const Text& maske) {
   return !maske.empty() && std::all_of(maske.begin(), maske.end(), [](Zeichen c) { return c == U'*'; });
 }
 
-// True when a component between separators is "." or "..".
-bool HatPunktKomponente(std::string_view pfad) {
-  std::size_t anfang = 0;
-  while (anfang <= pfad.size()) {
-    std::size_t ende = pfad.find('/', anfang);
-    if (ende == std::string_view::npos) ende = pfad.size();
-    const std::string_view teil = pfad.substr(anfang, ende - anfang);
-    if (teil == "." || teil == "..") return true;
-    anfang = ende + 1;
-  }
-  return false;
-}
-
 bool IstOrdner(const std::string& pfad) { return plattform::ArtVon(pfad) == plattform::EintragArt::Verzeichnis; }
 
 Ergebnis Erfolg() { return {true, {}}; }
@@ -193,6 +180,18 @@ TextListe Masken(const TextListe& liste) {
 }
 
 }  // namespace
+
+bool HatPunktKomponente(std::string_view pfad) {
+  std::size_t anfang = 0;
+  while (anfang <= pfad.size()) {
+    std::size_t ende = pfad.find('/', anfang);
+    if (ende == std::string_view::npos) ende = pfad.size();
+    const std::string_view teil = pfad.substr(anfang, ende - anfang);
+    if (teil == "." || teil == "..") return true;
+    anfang = ende + 1;
+  }
+  return false;
+}
 
 Adressteile AdresseZerlegen(const Text& pfad) {
   const std::size_t trenner = pfad.rfind(kTrenner);

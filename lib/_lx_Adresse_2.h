@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <string_view>
 #include <system_error>
 
 #include "lib/Text.h"
@@ -53,6 +54,10 @@ bool Vorhanden(Zeichen art, const Text& pfad);
 bool IstVorhanden(const Text& pfad);          // Vorhanden('o', pfad)
 bool VerzeichnisVorhanden(const Text& pfad);  // Vorhanden('v', pfad)
 bool DateiVorhanden(const Text& pfad);        // Vorhanden('d', pfad)
+
+// True when a component between separators of the UTF-8 path is "." or "..": "/a/../b", "./a", "a/." -> true;
+// "/a/..b" -> false.
+bool HatPunktKomponente(std::string_view pfad);
 
 // The outcome of a creation: ok, or the reason the system gave.
 struct Ergebnis {

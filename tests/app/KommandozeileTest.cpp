@@ -16,15 +16,13 @@
 #include <set>
 #include <string>
 
+#include "Befehlslauf.h"
+
+using namespace ordalis::test;
+
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Lauf {
-  int status = -1;
-  QByteArray aus;
-  QByteArray fehler;
-};
 
 QString Zeigen(const std::set<std::string>& eintraege) {
   QStringList liste;
@@ -295,21 +293,7 @@ class KommandozeileTest : public QObject {
   }
 
   Lauf Ausfuehren(const QStringList& argumente, const QByteArray& eingabe = {}) {
-    QProcess programm;
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) umgebung.remove(name);
-    umgebung.insert("XDG_CONFIG_HOME", ordner_.path() + "/konfiguration");
-    programm.setProcessEnvironment(umgebung);
-    programm.start(programm_, argumente);
-    Lauf lauf;
-    if (!programm.waitForStarted(10000)) return lauf;
-    programm.write(eingabe);
-    programm.closeWriteChannel();
-    if (!programm.waitForFinished(60000) || programm.exitStatus() != QProcess::NormalExit) return lauf;
-    lauf.status = programm.exitCode();
-    lauf.aus = programm.readAllStandardOutput();
-    lauf.fehler = programm.readAllStandardError();
-    return lauf;
+    return BefehlAusfuehren(programm_, argumente, OhneAnzeige(ordner_.path() + "/konfiguration"), eingabe);
   }
 
   QTemporaryDir ordner_;

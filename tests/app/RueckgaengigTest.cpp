@@ -19,15 +19,13 @@
 #include <set>
 #include <string>
 
+#include "Befehlslauf.h"
+
+using namespace ordalis::test;
+
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Lauf {
-  int status = -1;
-  QByteArray aus;
-  QByteArray fehler;
-};
 
 // Every entry below the folder, relative, folders with a trailing '/'; links not entered.
 std::set<std::string> Inhalt(const std::string& ordner) {
@@ -336,27 +334,13 @@ class RueckgaengigTest : public QObject {
   }
 
   QProcessEnvironment Umgebung() const {
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) umgebung.remove(name);
-    umgebung.insert("XDG_CONFIG_HOME", ordner_.path() + "/konfiguration");
+    QProcessEnvironment umgebung = OhneAnzeige(ordner_.path() + "/konfiguration");
     umgebung.insert("XDG_STATE_HOME", zustand_);
     return umgebung;
   }
 
   Lauf Ausfuehren(const QStringList& argumente, const QByteArray& eingabe = {}, const QString& arbeitsordner = {}) {
-    QProcess programm;
-    programm.setProcessEnvironment(Umgebung());
-    if (!arbeitsordner.isEmpty()) programm.setWorkingDirectory(arbeitsordner);
-    programm.start(ORDALIS_PROGRAMM, argumente);
-    Lauf lauf;
-    if (!programm.waitForStarted(10000)) return lauf;
-    programm.write(eingabe);
-    programm.closeWriteChannel();
-    if (!programm.waitForFinished(60000) || programm.exitStatus() != QProcess::NormalExit) return lauf;
-    lauf.status = programm.exitCode();
-    lauf.aus = programm.readAllStandardOutput();
-    lauf.fehler = programm.readAllStandardError();
-    return lauf;
+    return BefehlAusfuehren(ORDALIS_PROGRAMM, argumente, Umgebung(), eingabe, arbeitsordner);
   }
 
   // Runs the program on a new pseudo-terminal as its standard input and both outputs; once it
