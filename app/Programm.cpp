@@ -19,6 +19,7 @@
 #include "lib/_lx_ZeichenEinfach_1.h"
 #include "lib/_lx_ZeichenKomplex_1.h"
 #include "ui/Bilder.h"
+#include "ui/Tasten.h"
 #include "ui/TextQt.h"
 #include "ui/_lx_Dialog_1.h"
 #include "ui/_lx_EditPopup_1.h"
@@ -196,6 +197,7 @@ bool Programm::Starten() {
     return false;
   }
   aa.BiZA->setToolTip(QStringLiteral("in die Zwischenablage kopieren:\n\"%1\"").arg(NachQt(pfad)));
+  TasteImHinweis(*aa.BiZA, aa.BiZA->shortcut());
 
   aa.show();
   aa.RiHaupt->setFocus();

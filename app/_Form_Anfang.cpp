@@ -1,5 +1,6 @@
 #include "app/_Form_Anfang.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -34,6 +35,7 @@
 #include "lib/_lx_ZeichenEinfach_1.h"
 #include "ui/Bilder.h"
 #include "ui/Schrift.h"
+#include "ui/Tasten.h"
 #include "ui/TextQt.h"
 #include "ui/_lx_Control_1.h"
 #include "ui/_lx_Dialog_1.h"
@@ -194,7 +196,20 @@ Text HilfeStueckAuspacken(Zeichen code) {
   return Text(stueck.rbegin(), stueck.rend());
 }
 
+namespace {
+
+// The main window is a plain widget, which screen readers would see as a filler inside some
+// other window; it is the program's own top-level window.
+QAccessibleInterface* HauptfensterZugang(const QString& klasse, QObject* objekt) {
+  if (klasse != QLatin1String(Taa::staticMetaObject.className()) || !objekt->isWidgetType()) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(objekt), QAccessible::Window);
+}
+
+}  // namespace
+
 Taa::Taa(const Programmwerte& werte) : werte_(werte) {
+  static const bool zugangEingerichtet = (QAccessible::installFactory(HauptfensterZugang), true);
+  Q_UNUSED(zugangEingerichtet);
   setObjectName("Taa");
   if (dynamic_cast<HinweisStil*>(QApplication::style()) == nullptr)
     QApplication::setStyle(new HinweisStil(QApplication::style()->name()));
@@ -263,6 +278,8 @@ Taa::Taa(const Programmwerte& werte) : werte_(werte) {
   vorschau_ = new Vorschau(*this, *namenseditor, *MePfad, *vorschauZahlen, *BuOKD, werte_.verzeichnisseGewuenscht,
                            werte_.dateienGewuenscht);
 
+  TastaturZugangEinrichten();
+
   // Tab order: the editor, then the create buttons, "Abbrechen" and "(c)".
   for (QWidget* w : std::initializer_list<QWidget*>{BuOKD, BuOKV, BuProgEnde, BuHilfe})
     w->setFocusPolicy(Qt::StrongFocus);
@@ -292,6 +309,41 @@ Taa::Taa(const Programmwerte& werte) : werte_(werte) {
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 
   FormCreate();
+}
+
+void Taa::TastaturZugangEinrichten() {
+  MePfad->setAccessibleName(QStringLiteral("Zielordner"));
+  // Tab leaves the path as Enter does not break it: a path never holds a tab.
+  MePfad->setTabChangesFocus(true);
+  FokusTaste(*MePfad, QKeySequence(Qt::ALT | Qt::Key_P));
+  TasteImHinweis(*MePfad, QKeySequence(Qt::ALT | Qt::Key_P));
+  BiZA->setAccessibleName(QStringLiteral("Zielpfad in die Zwischenablage kopieren"));
+  SpeedButton2->setAccessibleName(QStringLiteral("Schrift größer"));
+  SpeedButton1->setAccessibleName(QStringLiteral("Schrift kleiner"));
+  Label1->setBuddy(RiHaupt);
+  RiHaupt->setAccessibleName(Label1->text());
+  BuHilfe->setAccessibleName(QStringLiteral("Hilfe und Version"));
+
+  // A key for every button, none of them underlined; they leave the editors' own keys alone.
+  const std::pair<QAbstractButton*, QKeySequence> tasten[] = {
+      {BiZA, QKeySequence(Qt::ALT | Qt::Key_K)},
+      {SpeedButton2, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+      {SpeedButton1, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+      {BuListeLoeschen, QKeySequence(Qt::ALT | Qt::Key_L)},
+      {BuAlteNamen, QKeySequence(Qt::ALT | Qt::Key_B)},
+      {BuMeineStandardNamen, QKeySequence(Qt::ALT | Qt::Key_M)},
+      {BuSucheHier, QKeySequence(Qt::ALT | Qt::Key_H)},
+      {BuSucheAnders, QKeySequence(Qt::ALT | Qt::Key_A)},
+      {BuZahlen, QKeySequence(Qt::ALT | Qt::Key_Z)},
+      {BuSpezial, QKeySequence(Qt::ALT | Qt::Key_S)},
+      {BuOKD, QKeySequence(Qt::ALT | Qt::Key_D)},
+      {BuHilfe, QKeySequence(Qt::Key_F1)},
+      {Button1, QKeySequence(Qt::ALT | Qt::Key_E)},
+      {BuOKV, QKeySequence(Qt::ALT | Qt::Key_V)},
+  };
+  for (const auto& [knopf, taste] : tasten) TasteGeben(*knopf, taste);
+  // Escape presses "Abbrechen" from every control (the window's key preview).
+  TasteImHinweis(*BuProgEnde, QKeySequence(Qt::Key_Escape));
 }
 
 void Taa::FormCreate() {
@@ -579,8 +631,11 @@ void Taa::KopierSchalterZeigen(bool sichtbar) { BiZA->setHidden(!sichtbar); }
 
 void Taa::DateiSchalterBeschriften(bool txtEndung) {
   vorschau_->TxtEndungSetzen(txtEndung);
+  // A new caption would replace the button's key by the caption's (none): it is kept.
+  const QKeySequence taste = BuOKD->shortcut();
   BuOKD->setText(txtEndung ? QStringLiteral(".TXT-Dateien jetzt herstellen")
                            : QStringLiteral("Dateien jetzt herstellen"));
+  BuOKD->setShortcut(taste);
 }
 
 }  // namespace ordalis

@@ -106,6 +106,7 @@ class Taa : public QWidget {
   void dropEvent(QDropEvent* ereignis) override;
 
  private:
+  void TastaturZugangEinrichten();
   void FormCreate();
   // Each time the program shows the window, never when the window system shows it again (restored
   // from minimised): brought forward, the editor's caret at the start of the text.

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "ui/Schrift.h"
+#include "ui/Tasten.h"
 #include "ui/TextQt.h"
 
 namespace ordalis {
@@ -16,7 +17,8 @@ constexpr int kLinks[4] = {10, 200, 390, 580};
 
 }  // namespace
 
-NamensatzDialog::NamensatzDialog(const QString& titel, int editorHoehe, QWidget* namenEditor, QWidget* parent)
+NamensatzDialog::NamensatzDialog(const QString& titel, const QString& listenName, int editorHoehe,
+                                 QWidget* namenEditor, QWidget* parent)
     : NamenDialog(namenEditor, parent) {
   setWindowTitle(titel);
   setFont(DialogSchrift(11));
@@ -40,10 +42,14 @@ NamensatzDialog::NamensatzDialog(const QString& titel, int editorHoehe, QWidget*
     editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor->setTabChangesFocus(true);
+    const QString name = QStringLiteral("%1 %2").arg(listenName).arg(k + 1);
+    editor->setAccessibleName(name);
     auto* knopf = new QPushButton(QStringLiteral("OK"), this);
     knopf->setObjectName(QStringLiteral("Bu%1").arg(k + 1));
     knopf->setFont(knopfSchrift);
     knopf->setGeometry(kLinks[k], knopfOben, kBreite, kKnopfHoehe);
+    knopf->setAccessibleName(name + QStringLiteral(" einfügen"));
+    TasteGeben(*knopf, QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + k)));
     connect(knopf, &QPushButton::clicked, this, [this, knopf] { Bu1Click(knopf); });
     setTabOrder(vorher, editor);
     setTabOrder(editor, knopf);

@@ -22,7 +22,8 @@ class NamensatzDialog : public NamenDialog {
   // buttons; the client area ends 10 beyond "OK" 4 and "Abbrechen" (770 wide).
   // namenEditor (may be null) gets the keyboard focus whenever the dialog closes.
   // "OK" k hands the not-empty lines of editor k out (namenGewaehlt) and closes the dialog.
-  NamensatzDialog(const QString& titel, int editorHoehe, QWidget* namenEditor, QWidget* parent);
+  NamensatzDialog(const QString& titel, const QString& listenName, int editorHoehe, QWidget* namenEditor,
+                  QWidget* parent);
 
   QPushButton* AButton;  // "Abbrechen", first in the tab order; Escape presses it
   QPlainTextEdit* Ri1;

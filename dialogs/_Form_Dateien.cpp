@@ -44,6 +44,7 @@ Tdd::Tdd(QWidget* namenEditor, QWidget* parent)
   AButton = NeuerKnopf(this, "AButton", QStringLiteral("Abbrechen"), 165, 530, 130);
   DateiList = new QListWidget(this);
   DateiList->setObjectName("DateiList");
+  DateiList->setAccessibleName(QStringLiteral("gefundene Namen"));
   DateiList->setGeometry(10, 10, 280, 470);
   DateiList->setSelectionMode(QAbstractItemView::ExtendedSelection);
   DateiList->setSortingEnabled(false);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "ui/Schrift.h"
+#include "ui/Tasten.h"
 
 namespace ordalis {
 
@@ -72,6 +73,21 @@ Tee::Tee(bool dateienGewuenscht, QWidget* parent)
   CheTxt = NeuerSchalter(this, "CheTxt", 145);
   LaTxt = NeuesEtikett(this, "LaTxt", 145,
                        QStringLiteral("Die Namen der neuen Dateien sollen immer mit \".TXT\" enden."));
+
+  // Each box is named by its label and switched by its own key; between the boxes the arrow keys
+  // move the focus. They stay out of the Tab order.
+  const std::pair<QCheckBox*, QLabel*> zeilen[] = {
+      {CheSchalterKopieSichtbar, Label2}, {CheReturnTaste, Label4}, {CheAutoSelect, Label1}, {CheTxt, LaTxt}};
+  const Qt::Key tasten[] = {Qt::Key_K, Qt::Key_Z, Qt::Key_A, Qt::Key_T};
+  QList<QAbstractButton*> boxen;
+  for (std::size_t i = 0; i < std::size(zeilen); ++i) {
+    auto [box, etikett] = zeilen[i];
+    etikett->setBuddy(box);
+    box->setAccessibleName(etikett->text());
+    TasteGeben(*box, QKeySequence(Qt::ALT | tasten[i]));
+    boxen << box;
+  }
+  PfeilRaster(boxen, 1);
 
   connect(CheSchalterKopieSichtbar, &QCheckBox::stateChanged, this, &Tee::CheSchalterKopieSichtbarClick);
   connect(CheTxt, &QCheckBox::stateChanged, this, &Tee::CheTxtClick);

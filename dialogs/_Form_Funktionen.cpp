@@ -214,6 +214,13 @@ Tff::Tff(QWidget* parent)
   Marke(PaEntf, 3, QStringLiteral("S"));
   BuAlleS = NeuerKnopf(PaEntf, "BuAlleS", 45, 135, QStringLiteral("alle Sonderzeichen entfernen"));
 
+  // The fields have no caption of their own; their buttons say what they are for.
+  EdZeichenVor->setAccessibleName(QStringLiteral("Text vor jede Zeile"));
+  EdZeichenHint->setAccessibleName(QStringLiteral("Text hinter jede Zeile"));
+  EdZeichenEnt->setAccessibleName(QStringLiteral("Text zum Entfernen"));
+  EdZeichenErs->setAccessibleName(QStringLiteral("Text zum Ersetzen"));
+  EdZeichenMit->setAccessibleName(QStringLiteral("ersetzen durch"));
+
   LaDummiFuerTextWidth = new QLabel(this);
   LaDummiFuerTextWidth->setObjectName("LaDummiFuerTextWidth");
   LaDummiFuerTextWidth->hide();

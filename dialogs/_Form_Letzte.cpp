@@ -3,7 +3,7 @@
 namespace ordalis {
 
 Tll::Tll(QWidget* namenEditor, QWidget* parent)
-    : NamensatzDialog(QStringLiteral("bisherige Namen"), 200, namenEditor, parent) {
+    : NamensatzDialog(QStringLiteral("bisherige Namen"), QStringLiteral("Liste"), 200, namenEditor, parent) {
   setObjectName("Tll");
 }
 

@@ -3,7 +3,7 @@
 namespace ordalis {
 
 Tss::Tss(QWidget* namenEditor, QWidget* parent)
-    : NamensatzDialog(QStringLiteral("meine Namen"), 150, namenEditor, parent) {
+    : NamensatzDialog(QStringLiteral("meine Namen"), QStringLiteral("Namensatz"), 150, namenEditor, parent) {
   setObjectName("Tss");
 }
 

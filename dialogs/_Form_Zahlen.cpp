@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "ui/Schrift.h"
+#include "ui/Tasten.h"
 
 namespace ordalis {
 
@@ -25,6 +26,18 @@ QString FolgeBeschriftung(int tag) {
   if (tag == kTagKleinBuchstaben) return QStringLiteral("az");
   return QString::number(tag);
 }
+
+// What the button puts into the list, for screen readers: "1 bis 20 einfügen".
+QString FolgeName(int tag) {
+  if (tag == kTagGrossBuchstaben) return QStringLiteral("A bis Z einfügen");
+  if (tag == kTagKleinBuchstaben) return QStringLiteral("a bis z einfügen");
+  if (tag == 1) return QStringLiteral("1 einfügen");
+  return QStringLiteral("1 bis %1 einfügen").arg(tag);
+}
+
+// The keys that lead into the grid of series buttons: to "1" and to "AZ".
+const QKeySequence kZuDenZahlen(Qt::ALT | Qt::Key_Z);
+const QKeySequence kZuDenBuchstaben(Qt::ALT | Qt::Key_B);
 
 }  // namespace
 
@@ -62,6 +75,10 @@ Tzz::Tzz(QWidget* namenEditor, QWidget* parent)
   LaDahinter->setObjectName("LaDahinter");
   EdDahinter = new QLineEdit(QStringLiteral("dahinter"), this);
   EdDahinter->setObjectName("EdDahinter");
+  LaDavor->setBuddy(EdDavor);
+  EdDavor->setAccessibleName(QStringLiteral("Text davor"));
+  LaDahinter->setBuddy(EdDahinter);
+  EdDahinter->setAccessibleName(QStringLiteral("Text dahinter"));
   setTabOrder(BuAbbrechen, EdDavor);
   setTabOrder(EdDavor, EdDahinter);
 
@@ -83,8 +100,15 @@ void Tzz::FormCreate() {
       // No tab stop, and never the default button that Enter in a field would press.
       knopf->setFocusPolicy(Qt::ClickFocus);
       knopf->setAutoDefault(false);
+      knopf->setAccessibleName(FolgeName(tag));
+      TasteImHinweis(*knopf, tag > 0 ? kZuDenZahlen : kZuDenBuchstaben);
+      knopf->setToolTip(knopf->toolTip() + QStringLiteral(", dann Pfeiltasten"));
     }
   }
+  // Reached by a key, walked by the arrow keys; still no Tab stops.
+  PfeilRaster(QList<QAbstractButton*>(FolgeKnoepfe.begin() + 1, FolgeKnoepfe.end()), 10);
+  FokusTaste(*FolgeKnoepfe[1], kZuDenZahlen);
+  FokusTaste(*FolgeKnoepfe[29], kZuDenBuchstaben);
 
   const QPushButton* letzter = FolgeKnoepfe[30];
   const int y0 = letzter->y() + kFolgeKante + 10;

@@ -146,8 +146,9 @@ class BefehlszeileTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&programm.aa()));
     QVERIFY(waechter.Boxen().isEmpty());
     QCOMPARE(programm.aa().MePfad->toPlainText(), pfadfeld);
-    // The hint names the path as it was passed.
-    QCOMPARE(programm.aa().BiZA->toolTip(), "in die Zwischenablage kopieren:\n\"" + erwartetesZiel + '"');
+    // The hint names the path as it was passed, and the button's key in a line of its own.
+    QCOMPARE(programm.aa().BiZA->toolTip(),
+             "in die Zwischenablage kopieren:\n\"" + erwartetesZiel + "\"\nTaste: Alt+K");
     QVERIFY(programm.aa().isVisible());
     QCOMPARE(QApplication::focusWidget(), programm.aa().RiHaupt);
   }
