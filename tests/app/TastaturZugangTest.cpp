@@ -385,6 +385,11 @@ class TastaturZugangTest : public QObject {
     QTRY_COMPARE(aa.RiHaupt->font().pointSize(), groesse + 1);
     QTest::keyClick(aa.RiHaupt, Qt::Key_Minus, Qt::ControlModifier);
     QTRY_COMPARE(aa.RiHaupt->font().pointSize(), groesse);
+    // The keys of the number pad do the same.
+    QTest::keyClick(aa.RiHaupt, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    QTRY_COMPARE(aa.RiHaupt->font().pointSize(), groesse + 1);
+    QTest::keyClick(aa.RiHaupt, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    QTRY_COMPARE(aa.RiHaupt->font().pointSize(), groesse);
     QCOMPARE(aa.RiHaupt->toPlainText(), QStringLiteral("Akten"));
   }
 };
