@@ -52,10 +52,11 @@ class StrukturwahlTest : public QObject {
         box.zugaenglich = che->accessibleName() == QStringLiteral("mit allen Unterordnern (Ordnerstruktur)");
         if (einschalten) {
           // The key reaches the chooser once it has the focus; the button clicks itself a moment later.
-          QTest::qWaitForWindowActive(auswahl);
-          QTest::qWaitFor([&] { return auswahl->isAncestorOf(QApplication::focusWidget()); });
+          // Whether all of it worked is what box.taste tells.
+          (void)QTest::qWaitForWindowActive(auswahl);
+          (void)QTest::qWaitFor([&] { return auswahl->isAncestorOf(QApplication::focusWidget()); });
           QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
-          QTest::qWaitFor([&] { return che->isChecked(); }, 2000);
+          (void)QTest::qWaitFor([&] { return che->isChecked(); }, 2000);
           box.taste = che->isChecked();
         }
         auswahl->setDirectory(lauf.wurzel.path() + "/woanders");
