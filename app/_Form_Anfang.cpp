@@ -208,8 +208,7 @@ QAccessibleInterface* HauptfensterZugang(const QString& klasse, QObject* objekt)
 }  // namespace
 
 Taa::Taa(const Programmwerte& werte) : werte_(werte) {
-  static const bool zugangEingerichtet = (QAccessible::installFactory(HauptfensterZugang), true);
-  Q_UNUSED(zugangEingerichtet);
+  [[maybe_unused]] static const bool zugangEingerichtet = (QAccessible::installFactory(HauptfensterZugang), true);
   setObjectName("Taa");
   if (dynamic_cast<HinweisStil*>(QApplication::style()) == nullptr)
     QApplication::setStyle(new HinweisStil(QApplication::style()->name()));
