@@ -257,8 +257,9 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
     return unvollstaendig;
   }
 
-  // What the run makes is recorded as it is made, so that it can be undone (--rueckgaengig).
-  Protokollschreiber protokoll(ProtokollOrdner(), basis, auftrag.dateien);
+  // What the run makes is recorded as it is made, so that it can be undone (--rueckgaengig); the
+  // record is written beside the run, on a thread of its own.
+  Protokollschreiber protokoll(ProtokollOrdner(), basis, auftrag.dateien, true);
   const std::vector<NichtHergestellt> nicht =
       PlanAusfuehren(*plan, [&protokoll](const std::string& pfad, bool ordner) { protokoll.Eintragen(pfad, ordner); });
   if (!protokoll.Abschliessen())

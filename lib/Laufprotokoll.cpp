@@ -8,12 +8,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <system_error>
 
 namespace ordalis {
 
@@ -22,20 +26,32 @@ namespace {
 constexpr std::size_t kHoechstens = 20;
 constexpr const char* kKopf = "Ordalis-Lauf 1";
 
-// Bytes below 0x21, '%' and DEL as %XX, so that a field holds no TAB or line break.
-std::string Maskiert(const std::string& text) {
-  std::string aus;
-  aus.reserve(text.size());
+// Appends the text with bytes below 0x21, '%' and DEL as %XX, so that a field holds no TAB or
+// line break.
+void MaskiertAnhaengen(std::string& aus, std::string_view text) {
+  static constexpr char kZiffern[] = "0123456789ABCDEF";
   for (unsigned char c : text) {
     if (c <= 0x20 || c == '%' || c == 0x7F) {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", c);
-      aus += hex;
+      const char hex[3] = {'%', kZiffern[c >> 4], kZiffern[c & 15]};
+      aus.append(hex, 3);
     } else {
       aus += static_cast<char>(c);
     }
   }
+}
+
+std::string Maskiert(const std::string& text) {
+  std::string aus;
+  aus.reserve(text.size());
+  MaskiertAnhaengen(aus, text);
   return aus;
+}
+
+template <typename Z>
+void ZahlAnhaengen(std::string& aus, Z zahl) {
+  char puffer[24];
+  const std::to_chars_result r = std::to_chars(puffer, puffer + sizeof puffer, zahl);
+  aus.append(puffer, r.ptr);
 }
 
 std::optional<std::string> Demaskiert(const std::string& text) {
@@ -87,9 +103,20 @@ bool Zahl(const std::string& text, std::uint64_t& wert) {
   return true;
 }
 
-std::string EintragZeile(const ProtokollEintrag& e) {
-  return "e\t" + std::string(e.ordner ? "V" : "D") + '\t' + std::to_string(e.geraet) + '\t' + std::to_string(e.inode) +
-         '\t' + std::to_string(e.groesse) + '\t' + std::to_string(e.geaendertNs) + '\t' + Maskiert(e.pfad) + '\n';
+// Appends the entry's line: "e", V or D, device, inode, size, modification time, the masked path.
+void EintragAnhaengen(std::string& aus, bool ordner, std::uint64_t geraet, std::uint64_t inode, std::int64_t groesse,
+                      std::int64_t geaendertNs, std::string_view pfad) {
+  aus.append(ordner ? "e\tV\t" : "e\tD\t");
+  ZahlAnhaengen(aus, geraet);
+  aus += '\t';
+  ZahlAnhaengen(aus, inode);
+  aus += '\t';
+  ZahlAnhaengen(aus, groesse);
+  aus += '\t';
+  ZahlAnhaengen(aus, geaendertNs);
+  aus += '\t';
+  MaskiertAnhaengen(aus, pfad);
+  aus += '\n';
 }
 
 std::string KopfText(const Laufprotokoll& p) {
@@ -100,7 +127,8 @@ std::string KopfText(const Laufprotokoll& p) {
 
 std::string Inhalt(const Laufprotokoll& p) {
   std::string text = KopfText(p);
-  for (const ProtokollEintrag& e : p.eintraege) text += EintragZeile(e);
+  for (const ProtokollEintrag& e : p.eintraege)
+    EintragAnhaengen(text, e.ordner, e.geraet, e.inode, e.groesse, e.geaendertNs, e.pfad);
   return text;
 }
 
@@ -363,7 +391,7 @@ std::string ProtokollOrdner() {
   return {};
 }
 
-Protokollschreiber::Protokollschreiber(std::string ordner, const std::string& ziel, bool dateien)
+Protokollschreiber::Protokollschreiber(std::string ordner, const std::string& ziel, bool dateien, bool nebenher)
     : ordner_(std::move(ordner)) {
   protokoll_.ziel = ziel.substr(0, ziel.rfind('/') + 1);
   protokoll_.dateien = dateien;
@@ -375,7 +403,14 @@ Protokollschreiber::Protokollschreiber(std::string ordner, const std::string& zi
     protokoll_.zielGeraet = static_cast<std::uint64_t>(st.st_dev);
     protokoll_.zielInode = static_cast<std::uint64_t>(st.st_ino);
   } else {
-    fehler_ = true;  // no target folder: nothing to record against
+    ohneZiel_ = fehler_ = true;
+  }
+  if (nebenher && !ohneZiel_) {
+    try {
+      faden_ = std::thread(&Protokollschreiber::Nebenher, this);
+    } catch (const std::system_error&) {
+      // No thread: Eintragen does the work itself.
+    }
   }
 }
 
@@ -384,27 +419,54 @@ Protokollschreiber::~Protokollschreiber() {
 }
 
 void Protokollschreiber::Eintragen(const std::string& pfad, bool ordner) {
+  if (ohneZiel_) return;
+  if (!faden_.joinable()) return Aufnehmen(pfad, ordner);
+  const std::lock_guard<std::mutex> sperre(sperre_);
+  offen_.emplace_back(pfad, ordner);
+}
+
+// The thread of a writer `nebenher`: takes what the run made meanwhile, about every 100
+// microseconds, until Abschliessen tells it the run is over and it has taken the rest.
+void Protokollschreiber::Nebenher() {
+  std::vector<std::pair<std::string, bool>> stapel;
+  std::unique_lock<std::mutex> sperre(sperre_);
+  for (;;) {
+    ende_.wait_for(sperre, std::chrono::microseconds(100), [this] { return fertig_; });
+    const bool letzte = fertig_;
+    stapel.swap(offen_);
+    sperre.unlock();
+    try {
+      for (const auto& [pfad, ordner] : stapel) Aufnehmen(pfad, ordner);
+    } catch (const std::bad_alloc&) {
+      fehler_ = true;
+    }
+    stapel.clear();
+    if (letzte) return;
+    sperre.lock();
+  }
+}
+
+void Protokollschreiber::Aufnehmen(const std::string& pfad, bool ordner) {
   if (fehler_) return;
   const std::string ganz = Normalisiert(pfad);
   if (ganz.size() <= vorsilbe_.size() || ganz.compare(0, vorsilbe_.size(), vorsilbe_) != 0) return;
   const std::size_t schnitt = ganz.rfind('/');
-  const std::string eltern = ganz.substr(0, schnitt + 1);
+  const std::string_view eltern = std::string_view(ganz).substr(0, schnitt + 1);
   if (eltern != elternPfad_) {
     if (elternFd_ >= 0) ::close(elternFd_);
-    elternFd_ = ::open(eltern.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    elternPfad_ = elternFd_ >= 0 ? eltern : std::string();
+    elternPfad_ = eltern;
+    elternFd_ = ::open(elternPfad_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (elternFd_ < 0) elternPfad_.clear();
   }
   struct stat st;
   if (elternFd_ < 0 || ::fstatat(elternFd_, ganz.c_str() + schnitt + 1, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
-  ProtokollEintrag e;
-  e.pfad = ganz.substr(vorsilbe_.size());
-  e.ordner = ordner;
-  e.geraet = static_cast<std::uint64_t>(st.st_dev);
-  e.inode = static_cast<std::uint64_t>(st.st_ino);
-  e.groesse = ordner ? 0 : static_cast<std::int64_t>(st.st_size);
-  e.geaendertNs = ordner ? 0 : Nanosekunden(st);
-  if (!JournalAnhaengen(e)) fehler_ = true;
-  protokoll_.eintraege.push_back(std::move(e));
+  zeile_.clear();
+  if (journalFd_ < 0) zeile_ = KopfText(protokoll_);
+  EintragAnhaengen(zeile_, ordner, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                   ordner ? 0 : static_cast<std::int64_t>(st.st_size), ordner ? 0 : Nanosekunden(st),
+                   std::string_view(ganz).substr(vorsilbe_.size()));
+  if (!JournalAnhaengen(zeile_)) fehler_ = true;
+  ++eintraege_;
 }
 
 // Room for at least `mindestens` more bytes: the file is given its blocks first (a mapping of a
@@ -420,8 +482,8 @@ bool Protokollschreiber::JournalVergroessern(std::size_t mindestens) {
   return journalDaten_ != nullptr;
 }
 
-bool Protokollschreiber::JournalAnhaengen(const ProtokollEintrag& e) {
-  std::string text = EintragZeile(e);
+// The line of an entry; the journal's first one comes after the head of the record.
+bool Protokollschreiber::JournalAnhaengen(const std::string& zeile) {
   if (journalFd_ < 0) {
     if (ordner_.empty() || !OrdnerAnlegen(ordner_)) return false;
     const auto jetzt = std::chrono::system_clock::now().time_since_epoch();
@@ -432,17 +494,24 @@ bool Protokollschreiber::JournalAnhaengen(const ProtokollEintrag& e) {
     journal_ = ordner_ + name + ".teil";
     journalFd_ = ::open(journal_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (journalFd_ < 0) return false;
-    text = KopfText(protokoll_) + text;
   }
-  if (journalLaenge_ + text.size() > journalPlatz_ && !JournalVergroessern(text.size())) return false;
-  std::memcpy(journalDaten_ + journalLaenge_, text.data(), text.size());
-  journalLaenge_ += text.size();
+  if (journalLaenge_ + zeile.size() > journalPlatz_ && !JournalVergroessern(zeile.size())) return false;
+  std::memcpy(journalDaten_ + journalLaenge_, zeile.data(), zeile.size());
+  journalLaenge_ += zeile.size();
   return true;
 }
 
 bool Protokollschreiber::Abschliessen() {
   if (abgeschlossen_) return !fehler_;
   abgeschlossen_ = true;
+  if (faden_.joinable()) {
+    {
+      const std::lock_guard<std::mutex> sperre(sperre_);
+      fertig_ = true;
+    }
+    ende_.notify_one();
+    faden_.join();
+  }
   if (elternFd_ >= 0) ::close(elternFd_);
   if (journalDaten_ != nullptr) ::munmap(journalDaten_, journalPlatz_);
   // The journal, cut to what it holds and on the disk, becomes the record under its final name in
@@ -450,7 +519,7 @@ bool Protokollschreiber::Abschliessen() {
   bool fertig = journalFd_ >= 0 && !fehler_ && ::ftruncate(journalFd_, static_cast<off_t>(journalLaenge_)) == 0 &&
                 ::fdatasync(journalFd_) == 0;
   if (journalFd_ >= 0) ::close(journalFd_);
-  if (protokoll_.eintraege.empty()) return !fehler_;
+  if (eintraege_ == 0) return !fehler_;
   fertig = fertig && ::rename(journal_.c_str(), protokoll_.datei.c_str()) == 0;
   if (!fertig) {
     fehler_ = true;

@@ -11,10 +11,14 @@
 
 #include <sys/types.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <ctime>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "lib/Text.h"
@@ -47,11 +51,16 @@ std::string ProtokollOrdner();
 // Records one run. Nothing is written before the first entry; each entry is appended to the
 // journal at once. Abschliessen puts the journal on the disk and renames it to the finished
 // record, then drops the oldest records beyond 20; the destructor does it when nobody did.
+//
+// With `nebenher`, a thread of the writer looks up each entry's identity and appends it to the
+// journal while the run goes on making the next ones: Eintragen only hands the path over, and
+// the journal follows the run by the entries of a fraction of a millisecond. The record is the
+// same either way. Without it (or when no thread can be started) Eintragen does the work itself.
 class Protokollschreiber {
  public:
   // ziel: the run's base path as the run uses it (UTF-8); the target folder is the part up to its
   // last '/'.
-  Protokollschreiber(std::string ordner, const std::string& ziel, bool dateien);
+  Protokollschreiber(std::string ordner, const std::string& ziel, bool dateien, bool nebenher = false);
   ~Protokollschreiber();
   Protokollschreiber(const Protokollschreiber&) = delete;
   Protokollschreiber& operator=(const Protokollschreiber&) = delete;
@@ -60,15 +69,18 @@ class Protokollschreiber {
   void Eintragen(const std::string& pfad, bool ordner);
   // False when the record could not be written (the run itself is not affected).
   bool Abschliessen();
-  const Laufprotokoll& Protokoll() const { return protokoll_; }
 
  private:
-  bool JournalAnhaengen(const ProtokollEintrag& e);
+  void Aufnehmen(const std::string& pfad, bool ordner);
+  void Nebenher();
+  bool JournalAnhaengen(const std::string& zeile);
   bool JournalVergroessern(std::size_t mindestens);
 
   std::string ordner_;
-  Laufprotokoll protokoll_;
+  Laufprotokoll protokoll_;  // the head of the record; its entries are in the journal only
+  std::size_t eintraege_ = 0;
   std::string vorsilbe_;  // the target folder, normalised, with its trailing '/'
+  bool ohneZiel_ = false;  // no target folder: nothing to record against
   // The journal is a file mapped into memory: an entry costs no system call, and what is in the
   // mapping is on its way to the disk even when the process dies.
   std::string journal_;
@@ -76,11 +88,20 @@ class Protokollschreiber {
   char* journalDaten_ = nullptr;
   std::size_t journalLaenge_ = 0;
   std::size_t journalPlatz_ = 0;
+  std::string zeile_;  // the entry being written, kept for its buffer
   // The folder of the last entry, open, so that its next entry's identity is looked up there.
   std::string elternPfad_;
   int elternFd_ = -1;
   bool fehler_ = false;
   bool abgeschlossen_ = false;
+
+  // With `nebenher`: the entries made and not taken yet, handed from the run to the thread.
+  // Everything above belongs to the thread while it runs; Abschliessen joins it first.
+  std::thread faden_;
+  std::mutex sperre_;
+  std::condition_variable ende_;
+  std::vector<std::pair<std::string, bool>> offen_;
+  bool fertig_ = false;
 };
 
 // Every record in the folder (finished ones and journals of runs that broke off), newest first.

@@ -165,6 +165,43 @@ TEST_F(Protokoll, UndoKeepsWhatChanged) {
   EXPECT_EQ(ProtokolleLesen(zustand_).size(), 1u);
 }
 
+// A writer whose thread records beside the run writes what one recording by itself writes: every
+// entry in the order made, each with the identity it has on the disk, and undo removes them all.
+TEST_F(Protokoll, RecordWrittenBesideTheRunIsTheSame) {
+  std::vector<Text> liste{U"Alt", U"Alt/Neu", U"Jahr\\Monat\\Tag", U"Jahr/Monat/Tag", U"x/../y", U"a\tb%c"};
+  for (int i = 0; i < 400; ++i) liste.push_back(U"Viele/n" + AusUtf8(std::to_string(i)));
+  for (const bool dateien : {false, true}) {
+    std::vector<std::string> gemacht[2];  // "V pfad" or "D pfad", per way of recording
+    for (const bool nebenher : {false, true}) {
+      SCOPED_TRACE(std::string(dateien ? "Dateien" : "Ordner") + (nebenher ? ", nebenher" : ""));
+      fs::remove_all(ziel_);
+      fs::create_directories(ziel_ + "/Alt");
+      const Text basis = AusUtf8(ziel_ + "/");
+      const std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, liste, dateien, false);
+      Protokollschreiber schreiber(zustand_, NachUtf8(basis), dateien, nebenher);
+      EXPECT_EQ(PlanAusfuehren(*plan, [&](const std::string& p, bool o) { schreiber.Eintragen(p, o); }).size(), 1u);
+      ASSERT_TRUE(schreiber.Abschliessen());
+      const std::optional<Laufprotokoll> p = NeuestesProtokoll(zustand_);
+      ASSERT_TRUE(p.has_value());
+      for (const ProtokollEintrag& e : p->eintraege) {
+        gemacht[nebenher].push_back((e.ordner ? "V " : "D ") + e.pfad);
+        struct stat st;
+        ASSERT_EQ(::lstat((ziel_ + "/" + e.pfad).c_str(), &st), 0) << e.pfad;
+        EXPECT_EQ(e.geraet, static_cast<std::uint64_t>(st.st_dev)) << e.pfad;
+        EXPECT_EQ(e.inode, static_cast<std::uint64_t>(st.st_ino)) << e.pfad;
+        EXPECT_EQ(e.groesse, e.ordner ? 0 : static_cast<std::int64_t>(st.st_size)) << e.pfad;
+        EXPECT_EQ(e.geaendertNs, e.ordner ? 0 : st.st_mtim.tv_sec * 1'000'000'000 + st.st_mtim.tv_nsec) << e.pfad;
+      }
+      EXPECT_EQ(RueckgaengigMachen(*p).entfernt.size(), p->eintraege.size());
+      EXPECT_EQ(Eintraege(), std::set<std::string>{"Alt/"});
+    }
+    EXPECT_EQ(gemacht[0], gemacht[1]);
+    ASSERT_EQ(gemacht[1].size(), 406u);
+    EXPECT_EQ(gemacht[1][0], std::string(dateien ? "D " : "V ") + "Alt/Neu");
+    EXPECT_EQ(gemacht[1].back(), std::string(dateien ? "D " : "V ") + "Viele/n399");
+  }
+}
+
 // A target folder that is not the one of the run any more (moved away, a new one in its place)
 // keeps everything.
 TEST_F(Protokoll, OtherTargetFolderKeepsEverything) {
