@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "lib/Ordnerstruktur.h"
+#include "lib/_lx_Feld_3.h"
 
 namespace ordalis {
 namespace {
@@ -71,6 +73,58 @@ TEST_F(StrukturLesenTest, Limit) {
   const Ordnerstruktur s = StrukturLesen(wurzel_, false, 3);
   EXPECT_TRUE(s.zuViele);
   EXPECT_EQ(Pfade(s), (std::vector<std::string>{"a", "a/x", "b"}));
+}
+
+// A tree of many folders at several depths, read by several threads, comes out as a plain walk
+// of it lists it: every folder followed by what lies below it, siblings in German order; below
+// the limit the same first ones, with zuViele.
+TEST_F(StrukturLesenTest, LargeTreeInOrderAtEveryLimit) {
+  const std::vector<std::string> namen{"Ärger", "apfel", "Bär", "Barsch", "co-op", "coop", "Zebra", "10", "2",
+                                       "Übersicht", "Öl", "straße", "Strasse1", "ab", "B"};
+  for (std::size_t i = 0; i < namen.size(); ++i) {
+    const std::string oben = namen[i] + " " + std::to_string(i);
+    Ordner(oben);
+    for (std::size_t j = 0; j < (i * 7) % namen.size(); ++j) {
+      const std::string mitte = oben + "/" + namen[(i + j) % namen.size()];
+      Ordner(mitte);
+      for (std::size_t k = 0; k < (i + j) % 4; ++k) Ordner(mitte + "/" + namen[(j * 3 + k) % namen.size()] + " x");
+    }
+    if (i % 4 == 0) std::ofstream(wurzel_ + "/" + oben + "/datei");
+    if (i % 5 == 0) Ordner(oben + "/.versteckt/innen");
+  }
+  fs::create_directory_symlink(wurzel_, wurzel_ + "/Bär 2/zurück");
+
+  // The plain walk: sub-folders (links to folders too, not entered), no hidden ones, in German order.
+  std::vector<std::string> erwartet;
+  const auto gehen = [&](const auto& selbst, const std::string& relativ) -> void {
+    std::vector<std::string> kinder;
+    for (const fs::directory_entry& e : fs::directory_iterator(wurzel_ + "/" + relativ)) {
+      const std::string name = e.path().filename().string();
+      if (e.is_directory() && name.front() != '.') kinder.push_back(name);
+    }
+    std::sort(kinder.begin(), kinder.end(), [](const std::string& a, const std::string& b) {
+      return DeutschVergleichen(AusUtf8(a), AusUtf8(b)) < 0;
+    });
+    for (const std::string& kind : kinder) {
+      const std::string pfad = relativ.empty() ? kind : relativ + "/" + kind;
+      erwartet.push_back(pfad);
+      if (!fs::is_symlink(wurzel_ + "/" + pfad)) selbst(selbst, pfad);
+    }
+  };
+  gehen(gehen, "");
+  ASSERT_GT(erwartet.size(), 150u);
+
+  const Ordnerstruktur alle = StrukturLesen(wurzel_, false);
+  EXPECT_FALSE(alle.fehler);
+  EXPECT_FALSE(alle.zuViele);
+  EXPECT_TRUE(alle.unlesbar.empty());
+  EXPECT_EQ(Pfade(alle), erwartet);
+  for (const std::size_t grenze : {erwartet.size(), erwartet.size() - 1, erwartet.size() / 2, std::size_t{5}}) {
+    SCOPED_TRACE(grenze);
+    const Ordnerstruktur s = StrukturLesen(wurzel_, false, grenze);
+    EXPECT_EQ(s.zuViele, grenze < erwartet.size());
+    EXPECT_EQ(Pfade(s), std::vector<std::string>(erwartet.begin(), erwartet.begin() + grenze));
+  }
 }
 
 // A source that is missing or a file: the error and nothing else; an unreadable folder below is
