@@ -248,8 +248,9 @@ std::vector<std::string> ProtokollDateien(const std::string& ordner) {
   return namen;
 }
 
-std::string Normalisiert(const std::string& pfad) {
+std::string Normalisiert(std::string_view pfad) {
   std::string aus;
+  aus.reserve(pfad.size());
   for (char c : pfad)
     if (!(c == '/' && !aus.empty() && aus.back() == '/')) aus += c;
   while (aus.size() > 1 && aus.back() == '/') aus.pop_back();
@@ -422,31 +423,39 @@ void Protokollschreiber::Eintragen(const std::string& pfad, bool ordner) {
   if (ohneZiel_) return;
   if (!faden_.joinable()) return Aufnehmen(pfad, ordner);
   const std::lock_guard<std::mutex> sperre(sperre_);
-  offen_.emplace_back(pfad, ordner);
+  offenText_ += pfad;
+  offen_.push_back({offenText_.size(), ordner});
 }
 
-// The thread of a writer `nebenher`: takes what the run made meanwhile, about every 100
-// microseconds, until Abschliessen tells it the run is over and it has taken the rest.
+// The thread of a writer `nebenher`: takes what the run made meanwhile, about every half
+// millisecond, until Abschliessen tells it the run is over and it has taken the rest.
 void Protokollschreiber::Nebenher() {
-  std::vector<std::pair<std::string, bool>> stapel;
+  std::string text;
+  std::vector<Offen> stapel;
   std::unique_lock<std::mutex> sperre(sperre_);
   for (;;) {
-    ende_.wait_for(sperre, std::chrono::microseconds(100), [this] { return fertig_; });
+    ende_.wait_for(sperre, std::chrono::microseconds(500), [this] { return fertig_; });
     const bool letzte = fertig_;
+    text.swap(offenText_);
     stapel.swap(offen_);
     sperre.unlock();
     try {
-      for (const auto& [pfad, ordner] : stapel) Aufnehmen(pfad, ordner);
+      std::size_t anfang = 0;
+      for (const Offen& e : stapel) {
+        Aufnehmen(std::string_view(text).substr(anfang, e.ende - anfang), e.ordner);
+        anfang = e.ende;
+      }
     } catch (const std::bad_alloc&) {
       fehler_ = true;
     }
+    text.clear();
     stapel.clear();
     if (letzte) return;
     sperre.lock();
   }
 }
 
-void Protokollschreiber::Aufnehmen(const std::string& pfad, bool ordner) {
+void Protokollschreiber::Aufnehmen(std::string_view pfad, bool ordner) {
   if (fehler_) return;
   const std::string ganz = Normalisiert(pfad);
   if (ganz.size() <= vorsilbe_.size() || ganz.compare(0, vorsilbe_.size(), vorsilbe_) != 0) return;

@@ -17,8 +17,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "lib/Text.h"
@@ -54,7 +54,7 @@ std::string ProtokollOrdner();
 //
 // With `nebenher`, a thread of the writer looks up each entry's identity and appends it to the
 // journal while the run goes on making the next ones: Eintragen only hands the path over, and
-// the journal follows the run by the entries of a fraction of a millisecond. The record is the
+// the journal follows the run by the entries of about a millisecond. The record is the
 // same either way. Without it (or when no thread can be started) Eintragen does the work itself.
 class Protokollschreiber {
  public:
@@ -71,7 +71,7 @@ class Protokollschreiber {
   bool Abschliessen();
 
  private:
-  void Aufnehmen(const std::string& pfad, bool ordner);
+  void Aufnehmen(std::string_view pfad, bool ordner);
   void Nebenher();
   bool JournalAnhaengen(const std::string& zeile);
   bool JournalVergroessern(std::size_t mindestens);
@@ -97,10 +97,17 @@ class Protokollschreiber {
 
   // With `nebenher`: the entries made and not taken yet, handed from the run to the thread.
   // Everything above belongs to the thread while it runs; Abschliessen joins it first.
+  // The paths lie one after the other in offenText_, each entry of offen_ holding where its path
+  // ends and whether it is a folder: handing one over costs no allocation.
+  struct Offen {
+    std::size_t ende;
+    bool ordner;
+  };
   std::thread faden_;
   std::mutex sperre_;
   std::condition_variable ende_;
-  std::vector<std::pair<std::string, bool>> offen_;
+  std::string offenText_;
+  std::vector<Offen> offen_;
   bool fertig_ = false;
 };
 
