@@ -256,6 +256,45 @@ std::optional<NichtHergestellt> EinzelnHerstellen(const Text& name, const Text& 
   return NichtHergestellt{name, GrundAlsText(imWeg ? std::make_error_code(std::errc::not_a_directory) : e.grund)};
 }
 
+// Makes the entries of the lines made in one step. The folder they go into is opened once a
+// second line in a row goes there, and each further one is made by its name in it, without the
+// system walking the whole path again.
+class Elternordner {
+ public:
+  Elternordner() = default;
+  Elternordner(const Elternordner&) = delete;
+  Elternordner& operator=(const Elternordner&) = delete;
+  ~Elternordner() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  // A folder (trailing separators ignored) or a file at the whole path.
+  std::error_code Anlegen(const std::string& pfad, bool datei) {
+    const std::size_t ende = pfad.find_last_not_of('/') + 1;
+    const std::size_t schnitt = pfad.rfind('/', ende - 1);
+    const std::string_view eltern(pfad.data(), schnitt + 1);
+    if (eltern != pfad_) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = -1;
+      pfad_.assign(eltern);
+      geoeffnet_ = false;
+    } else if (!geoeffnet_) {
+      geoeffnet_ = true;
+      fd_ = ::open(pfad_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    const int ordner = fd_ >= 0 ? fd_ : AT_FDCWD;
+    const std::size_t anfang = fd_ >= 0 ? schnitt + 1 : 0;
+    name_.assign(pfad, anfang, ende - anfang);
+    return datei ? plattform::DateiExklusivAnlegen(ordner, name_) : plattform::VerzeichnisAnlegen(ordner, name_);
+  }
+
+ private:
+  std::string pfad_;  // with its trailing '/'
+  int fd_ = -1;
+  bool geoeffnet_ = false;  // opening was tried
+  std::string name_;
+};
+
 std::optional<Herstellungsplan> Planen(const Text& basis, std::vector<Planzeile> zeilen, bool dateien,
                                        bool txtEndung, const std::atomic<bool>* abbrechen) {
   Herstellungsplan plan{basis, dateien, txtEndung, std::move(zeilen)};
@@ -310,21 +349,14 @@ Planzahlen PlanZaehlen(const Herstellungsplan& plan) {
 
 std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const Hergestellt& hergestellt) {
   std::vector<NichtHergestellt> fehler;
+  Elternordner eltern;
   for (const Planzeile& z : plan.zeilen) {
     const bool machen = z.vorhaben == Vorhaben::Neu || z.vorhaben == Vorhaben::Bereinigt;
     if (!machen && !(z.vorhaben == Vorhaben::Ungueltig && z.gemeldet)) continue;
     if (machen && z.einSchritt) {
       // Every folder above is there (or made by an earlier line): one call, which is the
       // existence test as well. Anything unexpected takes the whole way below.
-      std::error_code ec;
-      if (plan.dateien) {
-        ec = plattform::DateiExklusivAnlegen(z.pfad);
-      } else if (z.pfad.back() != '/') {
-        ec = plattform::VerzeichnisAnlegen(z.pfad);
-      } else {
-        const std::size_t ende = z.pfad.find_last_not_of('/');
-        ec = plattform::VerzeichnisAnlegen(z.pfad.substr(0, ende + 1));
-      }
+      const std::error_code ec = eltern.Anlegen(z.pfad, plan.dateien);
       if (!ec) {
         if (hergestellt) hergestellt(z.pfad, !plan.dateien);
         continue;

@@ -29,9 +29,11 @@ EintragArt ArtVon(const std::string& pfad) {
   return EintragArt::Fehlt;
 }
 
-std::error_code VerzeichnisAnlegen(const std::string& pfad) {
-  if (HatNul(pfad)) return Ungueltig();
-  if (::mkdir(pfad.c_str(), 0777) != 0) return Systemfehler();
+std::error_code VerzeichnisAnlegen(const std::string& pfad) { return VerzeichnisAnlegen(AT_FDCWD, pfad); }
+
+std::error_code VerzeichnisAnlegen(int ordner, const std::string& name) {
+  if (HatNul(name)) return Ungueltig();
+  if (::mkdirat(ordner, name.c_str(), 0777) != 0) return Systemfehler();
   return {};
 }
 
@@ -41,9 +43,11 @@ std::error_code LeeresVerzeichnisEntfernen(const std::string& pfad) {
   return {};
 }
 
-std::error_code DateiExklusivAnlegen(const std::string& pfad) {
-  if (HatNul(pfad)) return Ungueltig();
-  const int fd = ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+std::error_code DateiExklusivAnlegen(const std::string& pfad) { return DateiExklusivAnlegen(AT_FDCWD, pfad); }
+
+std::error_code DateiExklusivAnlegen(int ordner, const std::string& name) {
+  if (HatNul(name)) return Ungueltig();
+  const int fd = ::openat(ordner, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) return Systemfehler();
   if (::close(fd) != 0 && errno != EINTR) return Systemfehler();
   return {};

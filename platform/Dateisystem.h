@@ -20,6 +20,9 @@ EintragArt ArtVon(const std::string& pfad);
 // std::errc::file_exists when any entry of that name exists (a dangling link included).
 std::error_code VerzeichnisAnlegen(const std::string& pfad);
 
+// The same in the open folder `ordner` (a descriptor, O_PATH is enough), by the new entry's name.
+std::error_code VerzeichnisAnlegen(int ordner, const std::string& name);
+
 // Removes the folder only when it is empty (rmdir).
 std::error_code LeeresVerzeichnisEntfernen(const std::string& pfad);
 
@@ -27,6 +30,9 @@ std::error_code LeeresVerzeichnisEntfernen(const std::string& pfad);
 // before the umask); an existing entry, a dangling link included, gives std::errc::file_exists
 // and is left untouched.
 std::error_code DateiExklusivAnlegen(const std::string& pfad);
+
+// The same in the open folder `ordner` (a descriptor, O_PATH is enough), by the new file's name.
+std::error_code DateiExklusivAnlegen(int ordner, const std::string& name);
 
 struct VerzeichnisEintrag {
   std::string_view name;         // the stored bytes; valid only during the call

@@ -1,5 +1,6 @@
 #include "platform/Dateisystem.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,6 +111,42 @@ TEST_F(Dateisystem, DateiExklusivAnlegenNeverTouchesWhatExists) {
   EXPECT_EQ(DateiExklusivAnlegen(P("fehlt/neu.txt")), std::errc::no_such_file_or_directory);
   EXPECT_EQ(DateiExklusivAnlegen(P("neu2") + std::string(1, '\0')), std::errc::invalid_argument);
   EXPECT_FALSE(fs::exists(P("neu2")));
+}
+
+// Made by name in an open folder (opened only as a path), a folder or a file answers as by the
+// whole path, and only in that folder.
+TEST_F(Dateisystem, AnlegenInAnOpenFolder) {
+  fs::create_directories(P("in/schon"));
+  Schreiben("in/voll.txt", "Inhalt");
+  fs::create_symlink(P("in/ziel"), P("in/lose"));
+  const int ordner = ::open(P("in").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(ordner, 0);
+  struct Fall {
+    std::string name;
+    bool datei;
+    std::error_code erwartet;
+  };
+  const std::error_code gut;
+  for (const Fall& f : {Fall{"neu", false, gut}, Fall{"neu.txt", true, gut},
+                        Fall{"schon", false, std::make_error_code(std::errc::file_exists)},
+                        Fall{"voll.txt", true, std::make_error_code(std::errc::file_exists)},
+                        Fall{"lose", false, std::make_error_code(std::errc::file_exists)},
+                        Fall{"lose", true, std::make_error_code(std::errc::file_exists)},
+                        Fall{"fehlt/x", false, std::make_error_code(std::errc::no_such_file_or_directory)},
+                        Fall{"voll.txt/x", true, std::make_error_code(std::errc::not_a_directory)},
+                        Fall{std::string("nul") + '\0' + "x", false, std::make_error_code(std::errc::invalid_argument)},
+                        Fall{std::string("nul") + '\0', true, std::make_error_code(std::errc::invalid_argument)}}) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(f.datei ? DateiExklusivAnlegen(ordner, f.name) : VerzeichnisAnlegen(ordner, f.name), f.erwartet);
+  }
+  ::close(ordner);
+  EXPECT_TRUE(fs::is_directory(P("in/neu")));
+  EXPECT_TRUE(fs::is_regular_file(P("in/neu.txt")));
+  EXPECT_EQ(fs::file_size(P("in/neu.txt")), 0u);
+  EXPECT_EQ(Lesen("in/voll.txt"), "Inhalt");
+  EXPECT_FALSE(fs::exists(P("in/ziel")));
+  EXPECT_FALSE(fs::exists(P("in/nul")));
+  EXPECT_FALSE(fs::exists(P("neu")));
 }
 
 TEST_F(Dateisystem, VerzeichnisLesenDeliversEveryEntryWithItsKind) {
