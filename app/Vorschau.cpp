@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <filesystem>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -108,11 +109,15 @@ class Vorschaurand : public QWidget {
     // The margin paints all of itself: nothing below it is painted first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     BreiteAnpassen();
+    // The editor repaints a line for every key typed in it and for the blinking caret; the margin
+    // beside it only when what it shows there changes (a mark goes or comes, a line moves).
     connect(&editor_, &QPlainTextEdit::updateRequest, this, [this](const QRect& bereich, int dy) {
-      if (dy != 0)
+      if (dy != 0) {
+        gemalt_.clear();
         scroll(0, dy);
-      else
+      } else if (!WieGemalt(bereich)) {
         update(0, bereich.y(), width(), bereich.height());
+      }
     });
   }
 
@@ -142,6 +147,7 @@ class Vorschaurand : public QWidget {
       if (rechteck.top() > ereignis->rect().bottom()) break;
       if (!absatz.isVisible() || rechteck.bottom() < ereignis->rect().top()) continue;
       const std::optional<Vorhaben> vorhaben = vorschau_.AbsatzVorhaben(absatz);
+      gemalt_[absatz.blockNumber()] = {int(rechteck.top()), vorhaben};
       if (!vorhaben) continue;
       // Beside the block's first line.
       const QTextLayout* satz = absatz.layout();
@@ -149,6 +155,7 @@ class Vorschaurand : public QWidget {
       const qreal oben = rechteck.top() + (zeile - s) / 2.0;
       ZeichenMalen(maler, *vorhaben, QRectF((width() - 1 - s) / 2.0, oben, s, s), farben);
     }
+    gemalteAbsaetze_ = editor_.blockCount();
   }
 
   bool event(QEvent* ereignis) override {
@@ -168,8 +175,32 @@ class Vorschaurand : public QWidget {
   }
 
  private:
+  // True when every line in the height of bereich stands where it stood at the last paint and
+  // would get the same mark.
+  bool WieGemalt(const QRect& bereich) {
+    if (editor_.blockCount() != gemalteAbsaetze_) return false;
+    for (QTextBlock absatz = editor_.ErsterSichtbarerAbsatz(); absatz.isValid(); absatz = absatz.next()) {
+      const QRectF rechteck = editor_.AbsatzRechteck(absatz);
+      if (rechteck.top() > bereich.bottom()) break;
+      if (!absatz.isVisible() || rechteck.bottom() < bereich.top()) continue;
+      const auto gemalt = gemalt_.find(absatz.blockNumber());
+      if (gemalt == gemalt_.end() || gemalt->second.oben != int(rechteck.top()) ||
+          gemalt->second.vorhaben != vorschau_.AbsatzVorhaben(absatz))
+        return false;
+    }
+    return true;
+  }
+
+  struct Gemalt {
+    int oben = 0;
+    std::optional<Vorhaben> vorhaben;
+  };
+
   Namenseditor& editor_;
   Vorschau& vorschau_;
+  // What the last paints showed per block number, while the lines have not scrolled since.
+  std::unordered_map<int, Gemalt> gemalt_;
+  int gemalteAbsaetze_ = -1;
 };
 
 void Namenseditor::RandSetzen(QWidget* rand, int breite) {

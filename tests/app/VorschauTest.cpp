@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QToolButton>
@@ -247,6 +248,55 @@ class VorschauTest : public QObject {
     QCOMPARE(Hinweis(lauf, 0),
              Gaensefuesse("Neu") + " wird neu angelegt\n" + Gaensefuesse("Briefe") + " ist schon vorhanden (Ordner)");
     QCOMPARE(Hinweis(lauf, 1), Gaensefuesse("Neu") + ": wie Zeile 1");
+  }
+
+  // The margin beside a line is painted again when its mark goes or a line moves, not for every
+  // key typed in a line whose mark is gone already.
+  void randMaltNurWasSichAendert() {
+    Lauf lauf;
+    lauf.Anlegen(QStringLiteral("ziel/Briefe/"));
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    Tippen(lauf, {"Briefe", "Neu"});
+    QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("VN"));
+    auto* editor = static_cast<Namenseditor*>(lauf.aa().RiHaupt);
+    const auto zeile = [editor](int nummer) {
+      return editor->AbsatzRechteck(editor->document()->findBlockByNumber(nummer)).toAlignedRect();
+    };
+    struct Maler : QObject {
+      QRegion gemalt;
+      bool eventFilter(QObject*, QEvent* ereignis) override {
+        if (ereignis->type() == QEvent::Paint) gemalt += static_cast<QPaintEvent*>(ereignis)->region();
+        return false;
+      }
+    } rand, text;
+    Rand(lauf).installEventFilter(&rand);
+    editor->viewport()->installEventFilter(&text);
+    const auto tippen = [&](const QString& zeichen) {
+      rand.gemalt = text.gemalt = QRegion();
+      QTest::keyClicks(editor, zeichen);
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+    };
+
+    QTextCursor cursor = editor->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    editor->setTextCursor(cursor);
+    tippen("x");  // the mark of "Briefe" goes
+    QCOMPARE(Zeichenfolge(lauf), QStringLiteral("?N"));
+    QVERIFY(text.gemalt.intersects(zeile(0)));
+    QVERIFY(rand.gemalt.intersects(QRect(0, zeile(0).y(), Rand(lauf).width(), zeile(0).height())));
+    tippen("y");  // nothing changes beside the line
+    QVERIFY(text.gemalt.intersects(zeile(0)));
+    QVERIFY(rand.gemalt.isEmpty());
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Return);  // "Neu" moves down a line
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(rand.gemalt.intersects(QRect(0, zeile(2).y(), Rand(lauf).width(), zeile(2).height())));
+    // The next plan brings the marks back.
+    rand.gemalt = QRegion();
+    QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral(".NN"));
+    QTRY_VERIFY(rand.gemalt.intersects(QRect(0, zeile(1).y(), Rand(lauf).width(), zeile(1).height())));
   }
 
   // A long list: every line planned, the totals grouped; the margin grows with the font.
