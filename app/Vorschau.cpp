@@ -125,12 +125,12 @@ class Vorschaurand : public QWidget {
 
   // The block at the height y of the margin, or an invalid one.
   QTextBlock AbsatzBei(int y) const {
-    for (QTextBlock absatz = editor_.ErsterSichtbarerAbsatz(); absatz.isValid(); absatz = absatz.next()) {
-      const QRectF rechteck = editor_.AbsatzRechteck(absatz);
-      if (rechteck.top() > y) break;
-      if (absatz.isVisible() && rechteck.bottom() >= y) return absatz;
-    }
-    return {};
+    QTextBlock gefunden;
+    editor_.AbsaetzeBis(y, [&](const QTextBlock& absatz, const QRectF& rechteck) {
+      if (absatz.isVisible() && rechteck.bottom() >= y) gefunden = absatz;
+      return !gefunden.isValid();
+    });
+    return gefunden;
   }
 
  protected:
@@ -142,19 +142,18 @@ class Vorschaurand : public QWidget {
     maler.drawLine(width() - 1, ereignis->rect().top(), width() - 1, ereignis->rect().bottom());
     maler.setRenderHint(QPainter::Antialiasing);
     const int s = ZeichenGroesse(editor_.fontMetrics());
-    for (QTextBlock absatz = editor_.ErsterSichtbarerAbsatz(); absatz.isValid(); absatz = absatz.next()) {
-      const QRectF rechteck = editor_.AbsatzRechteck(absatz);
-      if (rechteck.top() > ereignis->rect().bottom()) break;
-      if (!absatz.isVisible() || rechteck.bottom() < ereignis->rect().top()) continue;
+    editor_.AbsaetzeBis(ereignis->rect().bottom(), [&](const QTextBlock& absatz, const QRectF& rechteck) {
+      if (!absatz.isVisible() || rechteck.bottom() < ereignis->rect().top()) return true;
       const std::optional<Vorhaben> vorhaben = vorschau_.AbsatzVorhaben(absatz);
       gemalt_[absatz.blockNumber()] = {int(rechteck.top()), vorhaben};
-      if (!vorhaben) continue;
+      if (!vorhaben) return true;
       // Beside the block's first line.
       const QTextLayout* satz = absatz.layout();
       const qreal zeile = satz != nullptr && satz->lineCount() > 0 ? satz->lineAt(0).height() : rechteck.height();
       const qreal oben = rechteck.top() + (zeile - s) / 2.0;
       ZeichenMalen(maler, *vorhaben, QRectF((width() - 1 - s) / 2.0, oben, s, s), farben);
-    }
+      return true;
+    });
     gemalteAbsaetze_ = editor_.blockCount();
   }
 
@@ -179,16 +178,15 @@ class Vorschaurand : public QWidget {
   // would get the same mark.
   bool WieGemalt(const QRect& bereich) {
     if (editor_.blockCount() != gemalteAbsaetze_) return false;
-    for (QTextBlock absatz = editor_.ErsterSichtbarerAbsatz(); absatz.isValid(); absatz = absatz.next()) {
-      const QRectF rechteck = editor_.AbsatzRechteck(absatz);
-      if (rechteck.top() > bereich.bottom()) break;
-      if (!absatz.isVisible() || rechteck.bottom() < bereich.top()) continue;
+    bool gleich = true;
+    editor_.AbsaetzeBis(bereich.bottom(), [&](const QTextBlock& absatz, const QRectF& rechteck) {
+      if (!absatz.isVisible() || rechteck.bottom() < bereich.top()) return true;
       const auto gemalt = gemalt_.find(absatz.blockNumber());
-      if (gemalt == gemalt_.end() || gemalt->second.oben != int(rechteck.top()) ||
-          gemalt->second.vorhaben != vorschau_.AbsatzVorhaben(absatz))
-        return false;
-    }
-    return true;
+      gleich = gemalt != gemalt_.end() && gemalt->second.oben == int(rechteck.top()) &&
+               gemalt->second.vorhaben == vorschau_.AbsatzVorhaben(absatz);
+      return gleich;
+    });
+    return gleich;
   }
 
   struct Gemalt {

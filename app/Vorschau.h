@@ -34,10 +34,23 @@ class Namenseditor : public QPlainTextEdit {
 
   // The margin (a child of the editor) placed beside the text area, breite pixels wide.
   void RandSetzen(QWidget* rand, int breite);
-  QTextBlock ErsterSichtbarerAbsatz() const { return firstVisibleBlock(); }
   // The block's rectangle in the coordinates of the text area (and so of the margin).
   QRectF AbsatzRechteck(const QTextBlock& absatz) const {
     return blockBoundingGeometry(absatz).translated(contentOffset());
+  }
+  // Calls tun(absatz, rechteck) for each block from the first visible one down to the height bis,
+  // rechteck as AbsatzRechteck gives it, until tun returns false. Each block's place is taken from
+  // the one above it: AbsatzRechteck alone walks down from the top for every block.
+  template <class Tun>
+  void AbsaetzeBis(qreal bis, Tun&& tun) const {
+    QTextBlock absatz = firstVisibleBlock();
+    if (!absatz.isValid()) return;
+    const QRectF erstes = AbsatzRechteck(absatz);
+    for (qreal oben = erstes.top(); absatz.isValid() && oben <= bis; absatz = absatz.next()) {
+      const QRectF groesse = blockBoundingRect(absatz);
+      if (!tun(absatz, QRectF(erstes.left(), oben, groesse.width(), groesse.height()))) return;
+      oben += groesse.height();
+    }
   }
 
  protected:

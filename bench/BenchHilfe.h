@@ -33,10 +33,13 @@ inline double CpuSekunden() {
   return sekunden;
 }
 
-// For a figure timed by hand (one pass per repetition): the CPU time of the timed part, which
-// bench/run.sh compares instead of Google Benchmark's cpu_time (that one includes the untimed set-up).
+// For a figure timed by hand: the CPU time of the timed part of one pass, which bench/run.sh
+// compares instead of Google Benchmark's cpu_time (that one includes the untimed set-up). Called
+// once per pass; the figure reports the mean over the passes of a repetition.
 inline void CpuZeitSetzen(benchmark::State& state, double sekunden) {
-  state.counters["cpu_ms"] = benchmark::Counter(sekunden * 1e3);
+  benchmark::Counter& zaehler = state.counters["cpu_ms"];
+  zaehler.flags = benchmark::Counter::kAvgIterations;
+  zaehler.value += sekunden * 1e3;
 }
 
 inline void ZielSetzen(benchmark::State& state, double faktor) {
