@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 #include "lib/Herstellungsplan.h"
 #include "lib/Laufprotokoll.h"
@@ -258,10 +260,12 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   }
 
   // What the run makes is recorded as it is made, so that it can be undone (--rueckgaengig); the
-  // record is written beside the run, on a thread of its own.
+  // record is written beside the run, on a thread of its own. Below an empty target, folders of
+  // their own are made side by side, as many as the machine has cores (at most four).
   Protokollschreiber protokoll(ProtokollOrdner(), basis, auftrag.dateien, true);
   const std::vector<NichtHergestellt> nicht =
-      PlanAusfuehren(*plan, [&protokoll](const std::string& pfad, bool ordner) { protokoll.Eintragen(pfad, ordner); });
+      PlanAusfuehren(*plan, [&protokoll](const std::string& pfad, bool ordner) { protokoll.Eintragen(pfad, ordner); },
+                     std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
   if (!protokoll.Abschliessen())
     err << vorsatz << "Nicht aufgezeichnet: diese Herstellung kann nicht rückgängig gemacht werden\n";
   if (auftrag.ausfuehrlich) {

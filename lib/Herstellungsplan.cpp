@@ -4,11 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -347,25 +354,122 @@ Planzahlen PlanZaehlen(const Herstellungsplan& plan) {
   return zahlen;
 }
 
-std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const Hergestellt& hergestellt) {
-  std::vector<NichtHergestellt> fehler;
-  Elternordner eltern;
-  for (const Planzeile& z : plan.zeilen) {
+namespace {
+
+// Carries out one line of the plan; the name and reason when it was not made.
+std::optional<NichtHergestellt> ZeileAusfuehren(const Herstellungsplan& plan, const Planzeile& z,
+                                                Elternordner& eltern, const Hergestellt& hergestellt) {
+  const bool machen = z.vorhaben == Vorhaben::Neu || z.vorhaben == Vorhaben::Bereinigt;
+  if (!machen && !(z.vorhaben == Vorhaben::Ungueltig && z.gemeldet)) return std::nullopt;
+  if (machen && z.einSchritt) {
+    // Every folder above is there (or made by an earlier line): one call, which is the
+    // existence test as well. Anything unexpected takes the whole way below.
+    const std::error_code ec = eltern.Anlegen(z.pfad, plan.dateien);
+    if (!ec) {
+      if (hergestellt) hergestellt(z.pfad, !plan.dateien);
+      return std::nullopt;
+    }
+    if (ec == std::errc::file_exists) return std::nullopt;
+  }
+  return EinzelnHerstellen(z.name, plan.basis + z.name, plan.dateien, hergestellt);
+}
+
+// The lines to carry out, grouped by the first folder of their path below an empty target, with
+// ASCII case ignored: what two groups make can never meet, so they can be made side by side.
+// Empty when that does not hold or too little would be gained.
+std::vector<std::vector<std::size_t>> UnabhaengigeGruppen(const Herstellungsplan& plan) {
+  const std::string basis = NachUtf8(plan.basis);
+  if (basis.empty() || basis.back() != '/' || !plattform::LeerMitGetrenntenNamen(basis)) return {};
+  std::vector<std::vector<std::size_t>> gruppen;
+  std::unordered_map<std::string, std::size_t> nachName;
+  std::string schluessel;
+  for (std::size_t i = 0; i < plan.zeilen.size(); ++i) {
+    const Planzeile& z = plan.zeilen[i];
     const bool machen = z.vorhaben == Vorhaben::Neu || z.vorhaben == Vorhaben::Bereinigt;
     if (!machen && !(z.vorhaben == Vorhaben::Ungueltig && z.gemeldet)) continue;
-    if (machen && z.einSchritt) {
-      // Every folder above is there (or made by an earlier line): one call, which is the
-      // existence test as well. Anything unexpected takes the whole way below.
-      const std::error_code ec = eltern.Anlegen(z.pfad, plan.dateien);
-      if (!ec) {
-        if (hergestellt) hergestellt(z.pfad, !plan.dateien);
-        continue;
-      }
-      if (ec == std::errc::file_exists) continue;
-    }
-    if (std::optional<NichtHergestellt> f = EinzelnHerstellen(z.name, plan.basis + z.name, plan.dateien, hergestellt))
-      fehler.push_back(std::move(*f));
+    // The first folder of the name, as the system sees it below the target.
+    std::u32string_view rest(z.name);
+    rest.remove_prefix(std::min(rest.find_first_not_of(U'/'), rest.size()));
+    schluessel = NachUtf8(Text(rest.substr(0, rest.find(U'/'))));
+    for (char& c : schluessel)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const auto [it, neu] = nachName.try_emplace(schluessel, gruppen.size());
+    if (neu) gruppen.emplace_back();
+    gruppen[it->second].push_back(i);
   }
+  // Side by side only where folders hold several lines: names in one folder wait for each other
+  // in the system anyway.
+  const auto mehrere = std::count_if(gruppen.begin(), gruppen.end(), [](const auto& g) { return g.size() > 1; });
+  if (mehrere < 2) return {};
+  return gruppen;
+}
+
+}  // namespace
+
+std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const Hergestellt& hergestellt,
+                                             unsigned faeden) {
+  std::vector<std::vector<std::size_t>> gruppen;
+  if (faeden > 1) gruppen = UnabhaengigeGruppen(plan);
+  if (gruppen.empty()) {
+    std::vector<NichtHergestellt> fehler;
+    Elternordner eltern;
+    for (const Planzeile& z : plan.zeilen)
+      if (std::optional<NichtHergestellt> f = ZeileAusfuehren(plan, z, eltern, hergestellt))
+        fehler.push_back(std::move(*f));
+    return fehler;
+  }
+  // Each thread takes the next group and makes its lines in their order; the report is put
+  // together in the order of the lines. What a thread made goes on in runs of up to 64 entries
+  // of one group, one thread at a time.
+  std::vector<std::optional<NichtHergestellt>> proZeile(plan.zeilen.size());
+  std::atomic<std::size_t> naechste{0};
+  std::mutex sperre;
+  std::exception_ptr problem;
+  auto arbeiten = [&] {
+    std::vector<std::pair<std::string, bool>> gemacht;
+    std::size_t anzahl = 0;
+    const auto weitergeben = [&] {
+      if (anzahl == 0) return;
+      const std::lock_guard<std::mutex> halten(sperre);
+      for (std::size_t k = 0; k < anzahl; ++k) hergestellt(gemacht[k].first, gemacht[k].second);
+      anzahl = 0;
+    };
+    const Hergestellt sammeln = [&](const std::string& pfad, bool ordner) {
+      if (anzahl == gemacht.size()) gemacht.emplace_back();
+      gemacht[anzahl].first.assign(pfad);
+      gemacht[anzahl++].second = ordner;
+      if (anzahl == 64) weitergeben();
+    };
+    try {
+      Elternordner eltern;
+      for (std::size_t g; (g = naechste.fetch_add(1)) < gruppen.size();) {
+        for (std::size_t i : gruppen[g])
+          proZeile[i] = ZeileAusfuehren(plan, plan.zeilen[i], eltern, hergestellt ? sammeln : Hergestellt());
+        weitergeben();
+      }
+    } catch (...) {
+      std::exception_ptr jetzt = std::current_exception();
+      try {
+        weitergeben();  // what was made is still told
+      } catch (...) {
+      }
+      const std::lock_guard<std::mutex> halten(sperre);
+      if (!problem) problem = jetzt;
+      naechste = gruppen.size();
+    }
+  };
+  std::vector<std::thread> helfer;
+  try {
+    for (unsigned i = 1; i < std::min<std::size_t>(faeden, gruppen.size()); ++i) helfer.emplace_back(arbeiten);
+  } catch (const std::system_error&) {
+    // Fewer threads: the others do the work.
+  }
+  arbeiten();
+  for (std::thread& h : helfer) h.join();
+  if (problem) std::rethrow_exception(problem);
+  std::vector<NichtHergestellt> fehler;
+  for (std::optional<NichtHergestellt>& f : proZeile)
+    if (f) fehler.push_back(std::move(*f));
   return fehler;
 }
 

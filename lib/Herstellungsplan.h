@@ -84,8 +84,15 @@ struct NichtHergestellt {
 // since the plan was made is skipped. `hergestellt`, when given, is told of every entry the run
 // made itself, as it is made (the folders of a chain outermost first, then the file): its whole
 // path in UTF-8 and whether it is a folder.
+//
+// With faeden > 1, lines below an empty target are made on up to that many threads, where the
+// outcome cannot depend on it (their first folders differ, also without ASCII case, on a file
+// system that tells such names apart): the entries made and the report are those of the run
+// line by line; `hergestellt` is then called from those threads, one at a time, each folder still
+// before what is in it.
 using Hergestellt = std::function<void(const std::string& pfad, bool ordner)>;
-std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const Hergestellt& hergestellt = {});
+std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const Hergestellt& hergestellt = {},
+                                             unsigned faeden = 1);
 
 // Plans and carries out the run for names already taken from their lines (NameAusZeile).
 // Each name is put directly after basis (no separator is added: "/daten" + "neu" -> "/datenneu").

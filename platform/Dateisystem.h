@@ -46,4 +46,10 @@ struct VerzeichnisEintrag {
 std::error_code VerzeichnisLesen(const std::string& ordner,
                                  const std::function<bool(const VerzeichnisEintrag&)>& eintrag);
 
+// True when the folder holds no entry and its file system tells names apart byte by byte, up to
+// ASCII case at most (ext4, XFS, Btrfs, tmpfs, without case folding on the folder): then entries
+// made below two names that differ even without ASCII case can never meet. False when that cannot
+// be told.
+bool LeerMitGetrenntenNamen(const std::string& ordner);
+
 }  // namespace ordalis::plattform

@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "lib/Herstellungsplan.h"
 #include "lib/_lx_Adresse_2.h"
+#include "platform/Dateisystem.h"
 
 namespace ordalis {
 namespace {
@@ -290,14 +293,15 @@ void ZufallsBaum(const Ordner& o, unsigned saat) {
   }
 }
 
-std::vector<Text> ZufallsZeilen(std::mt19937& zufall) {
-  const char32_t zeichen[] = {U'a', U'b', U'/', U'\\', U'.', U'?', U' ', U'a', U'b', U't', U'x'};
-  std::vector<Text> zeilen(zufall() % 12);
-  for (Text& z : zeilen) {
-    const std::size_t laenge = zufall() % 7;
-    for (std::size_t i = 0; i < laenge; ++i) z.push_back(zeichen[zufall() % std::size(zeichen)]);
+// Fewer than `zeilen` lines of fewer than `laenge` characters drawn from `zeichen`.
+std::vector<Text> ZufallsZeilen(std::mt19937& zufall, std::u32string_view zeichen = U"ab/\\.? abtx",
+                                unsigned zeilen = 12, unsigned laenge = 7) {
+  std::vector<Text> ergebnis(zufall() % zeilen);
+  for (Text& z : ergebnis) {
+    const std::size_t n = zufall() % laenge;
+    for (std::size_t i = 0; i < n; ++i) z.push_back(zeichen[zufall() % zeichen.size()]);
   }
-  return zeilen;
+  return ergebnis;
 }
 
 TEST(PlanAusfuehren, DoesWhatThePlanSaysAndWhatThePlainRunDoes) {
@@ -370,6 +374,109 @@ TEST(PlanAusfuehren, DoesWhatThePlanSaysAndWhatThePlainRunDoes) {
     for (const std::string& e : nachher)
       if (vorher.count(e) == 0) gemacht.insert(e);
     EXPECT_EQ(gemacht, geplant);
+  }
+}
+
+// --- Side by side below an empty target ---
+
+struct Aufgezeichnet {
+  std::vector<std::string> pfade;  // relative, in the order told
+  std::set<std::thread::id> faeden;
+  bool gleichzeitig = false;  // told from two threads at once
+};
+
+// Carries the plan out on `faeden` threads and notes what `hergestellt` was told.
+std::vector<NichtHergestellt> Aufzeichnen(const Herstellungsplan& plan, const Ordner& o, unsigned faeden,
+                                          Aufgezeichnet& a) {
+  std::atomic<int> drin{0};
+  return PlanAusfuehren(
+      plan,
+      [&](const std::string& pfad, bool ordner) {
+        if (drin.fetch_add(1) != 0) a.gleichzeitig = true;
+        // Relative, separators as the system reads them: "x//y/" -> "x/y".
+        std::string relativ;
+        for (char c : pfad.substr(o.Pfad().size()))
+          if (c != '/' || (!relativ.empty() && relativ.back() != '/')) relativ += c;
+        if (!relativ.empty() && relativ.back() == '/') relativ.pop_back();
+        a.pfade.push_back(relativ + (ordner ? "/" : ""));
+        a.faeden.insert(std::this_thread::get_id());
+        drin.fetch_sub(1);
+      },
+      faeden);
+}
+
+TEST(PlanAusfuehren, SideBySideAsLineByLine) {
+  std::mt19937 zufall(17122026);
+  int nebeneinanderFaelle = 0;  // cases made by more than one thread
+  for (int fall = 0; fall < 300; ++fall) {
+    const bool dateien = fall % 2 == 1;
+    const bool txt = fall % 4 == 1;
+    // Lines with several folders at the top, some told apart only by case, some below each
+    // other, repeats, refused names.
+    const std::vector<Text> zeilen = ZufallsZeilen(zufall, U"abA//\\.? x", 60, 8);
+    std::string liste;
+    for (const Text& z : zeilen) liste += NachUtf8(z) + "|";
+    SCOPED_TRACE("Fall " + std::to_string(fall) + (dateien ? " Dateien" : " Ordner") + " Zeilen " + liste);
+    Ordner nebeneinander;
+    Ordner einzeln;
+    const std::optional<Herstellungsplan> plan = HerstellungPlanen(nebeneinander.Basis(), zeilen, dateien, txt);
+    const std::optional<Herstellungsplan> planEinzeln = HerstellungPlanen(einzeln.Basis(), zeilen, dateien, txt);
+    ASSERT_TRUE(plan && planEinzeln);
+    Aufgezeichnet a;
+    Aufgezeichnet b;
+    const std::vector<NichtHergestellt> fehler = Aufzeichnen(*plan, nebeneinander, 4, a);
+    const std::vector<NichtHergestellt> fehlerEinzeln = Aufzeichnen(*planEinzeln, einzeln, 1, b);
+
+    // The same entries and the same report, in the order of the lines.
+    const std::set<std::string> gemacht = nebeneinander.Eintraege();
+    ASSERT_EQ(gemacht, einzeln.Eintraege());
+    ASSERT_EQ(fehler.size(), fehlerEinzeln.size());
+    for (std::size_t i = 0; i < fehler.size(); ++i) {
+      EXPECT_EQ(Zeige(fehler[i].name), Zeige(fehlerEinzeln[i].name));
+      EXPECT_EQ(Zeige(fehler[i].grund), Zeige(fehlerEinzeln[i].grund));
+    }
+    nebeneinanderFaelle += a.faeden.size() > 1;
+    // Told: every entry made, once, one call at a time, each folder before what is in it.
+    EXPECT_FALSE(a.gleichzeitig);
+    EXPECT_EQ(std::set<std::string>(a.pfade.begin(), a.pfade.end()), gemacht);
+    EXPECT_EQ(a.pfade.size(), gemacht.size());
+    std::set<std::string> schon;
+    for (const std::string& pfad : a.pfade) {
+      const std::size_t schnitt = pfad.find_last_of('/', pfad.size() - 2);
+      if (schnitt != std::string::npos) {
+        EXPECT_TRUE(schon.count(pfad.substr(0, schnitt + 1))) << pfad;
+      }
+      schon.insert(pfad);
+    }
+  }
+  Ordner probe;
+  if (plattform::LeerMitGetrenntenNamen(probe.Pfad())) {
+    EXPECT_GT(nebeneinanderFaelle, 30);
+  }
+}
+
+TEST(PlanAusfuehren, SideBySideOnlyBelowAnEmptyTarget) {
+  // 40 folders with 25 each: worth several threads.
+  std::vector<Text> zeilen;
+  for (int i = 0; i < 40; ++i)
+    for (int j = 0; j < 25; ++j)
+      zeilen.push_back(AusUtf8("Projekt " + std::to_string(i) + "/Teil " + std::to_string(j)));
+  Ordner leer;
+  if (!plattform::LeerMitGetrenntenNamen(leer.Pfad())) GTEST_SKIP() << "Dateisystem ohne getrennte Namen";
+  Ordner belegt;
+  belegt.Datei("schon da");
+  for (const Ordner* o : {&leer, &belegt}) {
+    SCOPED_TRACE(o == &leer ? "leer" : "belegt");
+    const std::optional<Herstellungsplan> plan = HerstellungPlanen(o->Basis(), zeilen, false, false);
+    ASSERT_TRUE(plan);
+    Aufgezeichnet a;
+    EXPECT_TRUE(Aufzeichnen(*plan, *o, 2, a).empty());
+    EXPECT_EQ(a.pfade.size(), 40u * 26u);
+    if (o == &leer) {
+      EXPECT_EQ(a.faeden.size(), 2u);
+    } else {
+      EXPECT_EQ(a.faeden, std::set<std::thread::id>{std::this_thread::get_id()});
+    }
   }
 }
 
