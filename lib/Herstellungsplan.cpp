@@ -356,12 +356,17 @@ Planzahlen PlanZaehlen(const Herstellungsplan& plan) {
 
 namespace {
 
+// Whether carrying out the plan does anything with the line: make it, or try and report it.
+bool Auszufuehren(const Planzeile& z) {
+  return z.vorhaben == Vorhaben::Neu || z.vorhaben == Vorhaben::Bereinigt ||
+         (z.vorhaben == Vorhaben::Ungueltig && z.gemeldet);
+}
+
 // Carries out one line of the plan; the name and reason when it was not made.
 std::optional<NichtHergestellt> ZeileAusfuehren(const Herstellungsplan& plan, const Planzeile& z,
                                                 Elternordner& eltern, const Hergestellt& hergestellt) {
-  const bool machen = z.vorhaben == Vorhaben::Neu || z.vorhaben == Vorhaben::Bereinigt;
-  if (!machen && !(z.vorhaben == Vorhaben::Ungueltig && z.gemeldet)) return std::nullopt;
-  if (machen && z.einSchritt) {
+  if (!Auszufuehren(z)) return std::nullopt;
+  if (z.vorhaben != Vorhaben::Ungueltig && z.einSchritt) {
     // Every folder above is there (or made by an earlier line): one call, which is the
     // existence test as well. Anything unexpected takes the whole way below.
     const std::error_code ec = eltern.Anlegen(z.pfad, plan.dateien);
@@ -374,33 +379,50 @@ std::optional<NichtHergestellt> ZeileAusfuehren(const Herstellungsplan& plan, co
   return EinzelnHerstellen(z.name, plan.basis + z.name, plan.dateien, hergestellt);
 }
 
+// The first folder of a planned line's path below the base path (its first name, the
+// separators before it skipped), compared without ASCII case.
+struct ErsterOrdner {
+  static std::string_view Von(const Planzeile& z, std::size_t basis) {
+    std::string_view rest = std::string_view(z.pfad).substr(std::min(basis, z.pfad.size()));
+    rest.remove_prefix(std::min(rest.find_first_not_of('/'), rest.size()));
+    return rest.substr(0, rest.find('/'));
+  }
+  static char Klein(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+  std::size_t operator()(std::string_view name) const {
+    std::size_t h = 14695981039346656037ull;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(Klein(c))) * 1099511628211ull;
+    return h;
+  }
+  bool operator()(std::string_view a, std::string_view b) const {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Klein(x) == Klein(y); });
+  }
+};
+
 // The lines to carry out, grouped by the first folder of their path below an empty target, with
 // ASCII case ignored: what two groups make can never meet, so they can be made side by side.
 // Empty when that does not hold or too little would be gained.
 std::vector<std::vector<std::size_t>> UnabhaengigeGruppen(const Herstellungsplan& plan) {
   const std::string basis = NachUtf8(plan.basis);
-  if (basis.empty() || basis.back() != '/' || !plattform::LeerMitGetrenntenNamen(basis)) return {};
+  if (basis.empty() || basis.back() != '/') return {};
+  // Side by side only where folders hold several lines: names in one folder wait for each other
+  // in the system anyway. A list without two lines below a folder is done at once.
+  std::size_t verschachtelt = 0;
+  for (const Planzeile& z : plan.zeilen) {
+    const std::string_view erster = ErsterOrdner::Von(z, basis.size());
+    verschachtelt += Auszufuehren(z) && erster.data() + erster.size() < z.pfad.data() + z.pfad.size();
+  }
+  if (verschachtelt < 2 || !plattform::LeerMitGetrenntenNamen(basis)) return {};
   std::vector<std::vector<std::size_t>> gruppen;
-  std::unordered_map<std::string, std::size_t> nachName;
-  std::string schluessel;
+  std::unordered_map<std::string_view, std::size_t, ErsterOrdner, ErsterOrdner> nachName;
   for (std::size_t i = 0; i < plan.zeilen.size(); ++i) {
     const Planzeile& z = plan.zeilen[i];
-    const bool machen = z.vorhaben == Vorhaben::Neu || z.vorhaben == Vorhaben::Bereinigt;
-    if (!machen && !(z.vorhaben == Vorhaben::Ungueltig && z.gemeldet)) continue;
-    // The first folder of the name, as the system sees it below the target.
-    std::u32string_view rest(z.name);
-    rest.remove_prefix(std::min(rest.find_first_not_of(U'/'), rest.size()));
-    schluessel = NachUtf8(Text(rest.substr(0, rest.find(U'/'))));
-    for (char& c : schluessel)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    const auto [it, neu] = nachName.try_emplace(schluessel, gruppen.size());
+    if (!Auszufuehren(z)) continue;
+    const auto [it, neu] = nachName.try_emplace(ErsterOrdner::Von(z, basis.size()), gruppen.size());
     if (neu) gruppen.emplace_back();
     gruppen[it->second].push_back(i);
   }
-  // Side by side only where folders hold several lines: names in one folder wait for each other
-  // in the system anyway.
-  const auto mehrere = std::count_if(gruppen.begin(), gruppen.end(), [](const auto& g) { return g.size() > 1; });
-  if (mehrere < 2) return {};
+  if (std::count_if(gruppen.begin(), gruppen.end(), [](const auto& g) { return g.size() > 1; }) < 2) return {};
   return gruppen;
 }
 
