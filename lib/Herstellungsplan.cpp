@@ -456,17 +456,18 @@ std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const
       for (std::size_t k = 0; k < anzahl; ++k) hergestellt(gemacht[k].first, gemacht[k].second);
       anzahl = 0;
     };
-    const Hergestellt sammeln = [&](const std::string& pfad, bool ordner) {
-      if (anzahl == gemacht.size()) gemacht.emplace_back();
-      gemacht[anzahl].first.assign(pfad);
-      gemacht[anzahl++].second = ordner;
-      if (anzahl == 64) weitergeben();
-    };
+    Hergestellt sammeln;
+    if (hergestellt)
+      sammeln = [&](const std::string& pfad, bool ordner) {
+        if (anzahl == gemacht.size()) gemacht.emplace_back();
+        gemacht[anzahl].first.assign(pfad);
+        gemacht[anzahl++].second = ordner;
+        if (anzahl == 64) weitergeben();
+      };
     try {
       Elternordner eltern;
       for (std::size_t g; (g = naechste.fetch_add(1)) < gruppen.size();) {
-        for (std::size_t i : gruppen[g])
-          proZeile[i] = ZeileAusfuehren(plan, plan.zeilen[i], eltern, hergestellt ? sammeln : Hergestellt());
+        for (std::size_t i : gruppen[g]) proZeile[i] = ZeileAusfuehren(plan, plan.zeilen[i], eltern, sammeln);
         weitergeben();
       }
     } catch (...) {

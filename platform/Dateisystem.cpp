@@ -113,21 +113,12 @@ bool LeerMitGetrenntenNamen(const std::string& ordner) {
   // A file system that knows no flags has no case folding either.
   int merkmale = 0;
   if (getrennt && ::ioctl(fd, FS_IOC_GETFLAGS, &merkmale) == 0) getrennt = (merkmale & kFaltung) == 0;
-  alignas(dirent64) char puffer[4096];
-  for (ssize_t gelesen; getrennt && (gelesen = ::getdents64(fd, puffer, sizeof puffer)) != 0;) {
-    if (gelesen < 0) {
-      getrennt = false;
-      break;
-    }
-    for (ssize_t stelle = 0; stelle < gelesen && getrennt;) {
-      const auto* e = reinterpret_cast<const dirent64*>(puffer + stelle);
-      stelle += e->d_reclen;
-      const char* name = e->d_name;
-      getrennt = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-    }
-  }
   ::close(fd);
-  return getrennt;
+  if (!getrennt) return false;
+  // Empty: not a single entry, hidden ones included.
+  bool leer = true;
+  const std::error_code fehler = VerzeichnisLesen(ordner, [&leer](const VerzeichnisEintrag&) { return leer = false; });
+  return leer && !fehler;
 }
 
 }  // namespace ordalis::plattform

@@ -405,6 +405,13 @@ std::vector<NichtHergestellt> Aufzeichnen(const Herstellungsplan& plan, const Or
       faeden);
 }
 
+// The failure report as its lines, "name<TAB>reason".
+std::vector<std::string> Bericht(const std::vector<NichtHergestellt>& fehler) {
+  std::vector<std::string> zeilen;
+  for (const NichtHergestellt& f : fehler) zeilen.push_back(NachUtf8(f.name) + "\t" + NachUtf8(f.grund));
+  return zeilen;
+}
+
 TEST(PlanAusfuehren, SideBySideAsLineByLine) {
   std::mt19937 zufall(17122026);
   int nebeneinanderFaelle = 0;  // cases made by more than one thread
@@ -430,11 +437,7 @@ TEST(PlanAusfuehren, SideBySideAsLineByLine) {
     // The same entries and the same report, in the order of the lines.
     const std::set<std::string> gemacht = nebeneinander.Eintraege();
     ASSERT_EQ(gemacht, einzeln.Eintraege());
-    ASSERT_EQ(fehler.size(), fehlerEinzeln.size());
-    for (std::size_t i = 0; i < fehler.size(); ++i) {
-      EXPECT_EQ(Zeige(fehler[i].name), Zeige(fehlerEinzeln[i].name));
-      EXPECT_EQ(Zeige(fehler[i].grund), Zeige(fehlerEinzeln[i].grund));
-    }
+    EXPECT_EQ(Bericht(fehler), Bericht(fehlerEinzeln));
     nebeneinanderFaelle += a.faeden.size() > 1;
     // Told: every entry made, once, one call at a time, each folder before what is in it.
     EXPECT_FALSE(a.gleichzeitig);

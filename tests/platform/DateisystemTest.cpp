@@ -149,6 +149,21 @@ TEST_F(Dateisystem, AnlegenInAnOpenFolder) {
   EXPECT_FALSE(fs::exists(P("neu")));
 }
 
+TEST_F(Dateisystem, LeerMitGetrenntenNamenOnlyForAnEmptyFolder) {
+  fs::create_directory(P("leer"));
+  Schreiben("datei", "x");
+  EXPECT_FALSE(LeerMitGetrenntenNamen(P("fehlt")));
+  EXPECT_FALSE(LeerMitGetrenntenNamen(P("datei")));
+  EXPECT_FALSE(LeerMitGetrenntenNamen(wurzel_));  // holds "leer" and "datei"
+  // True only where the file system keeps names apart; then any entry, a hidden one too, ends it.
+  if (!LeerMitGetrenntenNamen(P("leer"))) GTEST_SKIP() << "Dateisystem ohne getrennte Namen";
+  Schreiben("leer/.versteckt", "");
+  EXPECT_FALSE(LeerMitGetrenntenNamen(P("leer")));
+  fs::remove(P("leer/.versteckt"));
+  fs::create_directory_symlink(P("nirgends"), P("leer/link"));
+  EXPECT_FALSE(LeerMitGetrenntenNamen(P("leer")));
+}
+
 TEST_F(Dateisystem, VerzeichnisLesenDeliversEveryEntryWithItsKind) {
   fs::create_directory(P("ordner"));
   fs::create_directory(P("ordner/unter"));
