@@ -14,7 +14,10 @@
 #include <QTextLayout>
 #include <QToolTip>
 #include <algorithm>
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -250,6 +253,30 @@ QString ZahlenText(const Planzahlen& zahlen, bool kurz) {
   return teile.join(QStringLiteral(" \u00B7 "));
 }
 
+// A plan under way on the worker. Once it is dropped, the worker stops within a line and waits
+// there, holding what it had worked out, until Freigeben: the typing that dropped it has paused
+// by then, and giving back a long list's plan no longer runs beside the keystrokes.
+struct Vorschau::Auftrag {
+  std::atomic<bool> abbrechen{false};
+
+  void Anhalten() {
+    std::unique_lock sperre(sperre_);
+    wecker_.wait(sperre, [this] { return frei_; });
+  }
+  void Freigeben() {
+    {
+      const std::lock_guard sperre(sperre_);
+      frei_ = true;
+    }
+    wecker_.notify_all();
+  }
+
+ private:
+  std::mutex sperre_;
+  std::condition_variable wecker_;
+  bool frei_ = false;
+};
+
 struct Vorschau::Ergebnis {
   std::uint64_t textStand = 0;
   std::uint64_t auftrag = 0;
@@ -263,23 +290,28 @@ struct Vorschau::Ergebnis {
 namespace {
 
 // The editor's raw text (blocks separated by U+2029, lines inside a block by U+2028) cut into the
-// lines of the run, as ZeilenAusEditor gives them, with each block's first line.
-void ZeilenSchneiden(const QString& roh, std::vector<Text>& zeilen, std::vector<std::size_t>& ersteZeile) {
-  const Text text = AusQt(roh);
+// lines of the run, as ZeilenAusEditor gives them, with each block's first line. False when
+// abbrechen was set meanwhile.
+bool ZeilenSchneiden(const QString& roh, std::vector<Text>& zeilen, std::vector<std::size_t>& ersteZeile,
+                     const std::atomic<bool>& abbrechen) {
   bool mehrzeilig = false;
   ersteZeile.assign(1, 0);
-  std::size_t anfang = 0;
-  for (std::size_t i = 0;; ++i) {
-    if (i < text.size() && text[i] != U'\u2029' && text[i] != U'\u2028') continue;
-    zeilen.emplace_back(text.substr(anfang, i - anfang));
+  const QStringView text = roh;
+  const auto trenner = [](QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator; };
+  zeilen.reserve(std::size_t(std::count_if(text.begin(), text.end(), trenner)) + 1);
+  for (qsizetype anfang = 0, i = 0;; ++i) {
+    if (i < text.size() && !trenner(text[i])) continue;
+    if (abbrechen.load(std::memory_order_relaxed)) return false;
+    zeilen.push_back(AusQt(text.sliced(anfang, i - anfang)));
     if (i == text.size()) break;
-    if (text[i] == U'\u2029')
+    if (text[i] == QChar::ParagraphSeparator)
       ersteZeile.push_back(zeilen.size());
     else
       mehrzeilig = true;
     anfang = i + 1;
   }
   if (!mehrzeilig) ersteZeile.clear();
+  return true;
 }
 
 // The existing folders in which the plan's names would appear: a folder made there by someone
@@ -313,7 +345,7 @@ Vorschau::Vorschau(QWidget& fenster, Namenseditor& editor, QPlainTextEdit& pfad,
       dateiKnopf_(dateiKnopf),
       ordnerlauf_(ordnerlauf),
       dateilauf_(dateilauf),
-      abbrechen_(std::make_shared<std::atomic<bool>>(false)) {
+      laufend_(std::make_shared<Auftrag>()) {
   setObjectName(QStringLiteral("Vorschau"));
   rand_ = new Vorschaurand(editor_, *this);
   zahlen_.setAccessibleName(QStringLiteral("Vorschau"));
@@ -323,6 +355,8 @@ Vorschau::Vorschau(QWidget& fenster, Namenseditor& editor, QPlainTextEdit& pfad,
   rechner_.setMaxThreadCount(1);
   verzoegerung_.setSingleShot(true);
   connect(&verzoegerung_, &QTimer::timeout, this, &Vorschau::Planen);
+  aufraeumen_.setSingleShot(true);
+  connect(&aufraeumen_, &QTimer::timeout, this, &Vorschau::Aufraeumen);
   connect(editor_.document(), &QTextDocument::contentsChange, this, &Vorschau::TextGeaendert);
   connect(&pfad_, &QPlainTextEdit::textChanged, this, [this] { NeuPlanen(kPause); });
   connect(&editor_, &QPlainTextEdit::cursorPositionChanged, this, &Vorschau::CaretBeschreiben);
@@ -333,7 +367,8 @@ Vorschau::Vorschau(QWidget& fenster, Namenseditor& editor, QPlainTextEdit& pfad,
 }
 
 Vorschau::~Vorschau() {
-  abbrechen_->store(true);
+  laufend_->abbrechen.store(true);
+  laufend_->Freigeben();
   rechner_.waitForDone();
   // The margin lives as long as the editor; with the window closing the editor may be gone already.
   if (rand_ != nullptr) {
@@ -377,13 +412,17 @@ void Vorschau::TextGeaendert() {
 }
 
 void Vorschau::NeuPlanen(int verzoegerung) {
-  abbrechen_->store(true);
+  laufend_->abbrechen.store(true);
   verzoegerung_.start(verzoegerung);
+  if (aufraeumen_.isActive()) aufraeumen_.start(kPause);
 }
 
 void Vorschau::Planen() {
+  // The typing has paused: the dropped plan and the plans replaced are given back first.
+  laufend_->Freigeben();
+  Aufraeumen();
   if (!fenster_.isVisible()) return;
-  abbrechen_ = std::make_shared<std::atomic<bool>>(false);
+  laufend_ = std::make_shared<Auftrag>();
   zuletztDateilauf_ = Dateilauf();
   auto ergebnis = std::make_shared<Ergebnis>();
   ergebnis->textStand = textStand_;
@@ -391,18 +430,19 @@ void Vorschau::Planen() {
   // The text is taken as one piece here, once the typing has paused; it is cut into lines on the
   // worker. A plan's memory is given back there too, never on this thread.
   rechner_.start([this, ergebnis, roh = editor_.document()->toRawText(), basis = AusQt(pfad_.toPlainText()),
-                  dateien = zuletztDateilauf_, txtEndung = txtEndung_, abbrechen = abbrechen_]() mutable {
+                  dateien = zuletztDateilauf_, txtEndung = txtEndung_, auftrag = laufend_]() mutable {
     // Behind the window's own thread: on a busy machine typing comes first, the preview after.
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kNachrang);
-    if (abbrechen->load()) return;
+    const std::function<void()> anhalten = [&auftrag] { auftrag->Anhalten(); };
+    const std::atomic<bool>& abbrechen = auftrag->abbrechen;
     std::vector<Text> zeilen;
-    ZeilenSchneiden(roh, zeilen, ergebnis->ersteZeile);
-    std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, zeilen, dateien, txtEndung, abbrechen.get());
-    if (!plan || abbrechen->load()) return;
+    if (abbrechen.load() || !ZeilenSchneiden(roh, zeilen, ergebnis->ersteZeile, abbrechen)) return anhalten();
+    std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, zeilen, dateien, txtEndung, &abbrechen, anhalten);
+    if (!plan) return;  // held there already
     ergebnis->plan = std::move(*plan);
     ergebnis->zahlen = PlanZaehlen(ergebnis->plan);
-    ergebnis->ordner = BeobachteteOrdner(ergebnis->plan, *abbrechen);
-    if (abbrechen->load()) return;
+    ergebnis->ordner = BeobachteteOrdner(ergebnis->plan, abbrechen);
+    if (abbrechen.load()) return anhalten();
     QMetaObject::invokeMethod(
         this,
         [this, fertig = std::shared_ptr<const Ergebnis>(std::move(ergebnis))]() mutable {
@@ -413,7 +453,14 @@ void Vorschau::Planen() {
 }
 
 void Vorschau::Entsorgen(std::shared_ptr<const Ergebnis> ergebnis) {
-  if (ergebnis != nullptr) rechner_.start([alt = std::move(ergebnis)]() mutable { alt.reset(); });
+  if (ergebnis == nullptr) return;
+  muell_.push_back(std::move(ergebnis));
+  aufraeumen_.start(kPause);
+}
+
+void Vorschau::Aufraeumen() {
+  aufraeumen_.stop();
+  if (!muell_.empty()) rechner_.start([alt = std::exchange(muell_, {})]() mutable { alt.clear(); });
 }
 
 void Vorschau::Uebernehmen(std::shared_ptr<const Ergebnis> ergebnis) {

@@ -11,7 +11,6 @@
 #include <QTextBlock>
 #include <QThreadPool>
 #include <QTimer>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -113,6 +112,7 @@ class Vorschau : public QObject {
 
  private:
   struct Ergebnis;
+  struct Auftrag;
 
   // The text changed: the running plan is dropped; a new one is started after the pause.
   void TextGeaendert();
@@ -120,8 +120,10 @@ class Vorschau : public QObject {
   void NeuPlanen(int verzoegerung);
   void Planen();
   void Uebernehmen(std::shared_ptr<const Ergebnis> ergebnis);
-  // Frees a plan on the worker: a long list's plan takes milliseconds to give back.
+  // Frees a plan on the worker once the typing has paused: a long list's plan takes milliseconds
+  // to give back, which should not run beside the keystrokes.
   void Entsorgen(std::shared_ptr<const Ergebnis> ergebnis);
+  void Aufraeumen();
   void ZahlenZeigen();
   void CaretBeschreiben();
   void OrdnerBeobachten(const QStringList& ordner);
@@ -140,9 +142,11 @@ class Vorschau : public QObject {
 
   std::uint64_t textStand_ = 0;  // counts the edits of the editor's text
   std::uint64_t auftrag_ = 0;    // counts the plans started
-  std::shared_ptr<std::atomic<bool>> abbrechen_;
+  std::shared_ptr<Auftrag> laufend_;           // the plan started last
   std::shared_ptr<const Ergebnis> ergebnis_;  // the plan shown
+  std::vector<std::shared_ptr<const Ergebnis>> muell_;  // plans to be freed
   QTimer verzoegerung_;
+  QTimer aufraeumen_;
   QFileSystemWatcher beobachter_;
   QThreadPool rechner_;
 };

@@ -87,12 +87,32 @@ struct Knoten {
   std::unique_ptr<std::unordered_map<std::string, Knoten, Hash, std::equal_to<>>> kinder;
 };
 
+// The request to stop planning, and the caller's hold before anything is given back.
+class Abbruch {
+ public:
+  explicit Abbruch(const std::atomic<bool>* abbrechen, const std::function<void()>* anhalten = nullptr)
+      : abbrechen_(abbrechen), anhalten_(anhalten) {}
+
+  bool Verlangt() const { return abbrechen_ != nullptr && abbrechen_->load(std::memory_order_relaxed); }
+  // Whether to stop here; the first time it says so, the caller's hold comes first.
+  bool Jetzt() {
+    if (!Verlangt()) return false;
+    if (!angehalten_ && anhalten_ != nullptr && *anhalten_) (*anhalten_)();
+    angehalten_ = true;
+    return true;
+  }
+
+ private:
+  const std::atomic<bool>* abbrechen_;
+  const std::function<void()>* anhalten_;
+  bool angehalten_ = false;
+};
+
 // What exists, read from the file system once per entry (a folder that many lines look into is
 // read as a whole), with what the planned run makes on top.
 class Bestand {
  public:
-  Bestand(std::size_t zeilen, const std::atomic<bool>* abbrechen)
-      : hoechstensGelesen_(4 * zeilen + 256), abbrechen_(abbrechen) {
+  Bestand(std::size_t zeilen, const Abbruch& abbruch) : hoechstensGelesen_(4 * zeilen + 256), abbruch_(abbruch) {
     wurzel_.art = Art::Ordner;
   }
 
@@ -131,8 +151,6 @@ class Bestand {
     return ordner.schreibFehler;
   }
 
-  bool Abgebrochen() const { return abbrechen_ != nullptr && abbrechen_->load(std::memory_order_relaxed); }
-
  private:
   // Reads the folder as a whole, unless it holds far more entries than the list has lines.
   void Lesen(Knoten& ordner, std::string_view pfad) {
@@ -141,7 +159,7 @@ class Bestand {
     bool zuGross = false;
     const std::error_code fehler = plattform::VerzeichnisLesen(
         pfad.empty() ? std::string("/") : std::string(pfad), [&](const plattform::VerzeichnisEintrag& e) {
-          if (kinder.size() >= hoechstensGelesen_ || Abgebrochen()) {
+          if (kinder.size() >= hoechstensGelesen_ || abbruch_.Verlangt()) {
             zuGross = true;
             return false;
           }
@@ -154,7 +172,7 @@ class Bestand {
 
   static constexpr int kEinzelnHoechstens = 8;
   std::size_t hoechstensGelesen_;
-  const std::atomic<bool>* abbrechen_;
+  const Abbruch& abbruch_;
   Knoten wurzel_;
 };
 
@@ -302,21 +320,20 @@ class Elternordner {
   std::string name_;
 };
 
-std::optional<Herstellungsplan> Planen(const Text& basis, std::vector<Planzeile> zeilen, bool dateien,
-                                       bool txtEndung, const std::atomic<bool>* abbrechen) {
-  Herstellungsplan plan{basis, dateien, txtEndung, std::move(zeilen)};
-  Bestand bestand(plan.zeilen.size(), abbrechen);
+std::optional<Herstellungsplan> Planen(const Text& basis, std::vector<Planzeile>& zeilen, bool dateien,
+                                       bool txtEndung, Abbruch& abbruch) {
+  Bestand bestand(zeilen.size(), abbruch);
   const std::string basisBytes = NachUtf8(basis);
   long nameMax = ::pathconf(basisBytes.c_str(), _PC_NAME_MAX);
   if (nameMax <= 0) nameMax = NAME_MAX;
   std::vector<Teil> teile;
-  for (std::size_t i = 0; i < plan.zeilen.size(); ++i) {
-    if ((i & 255) == 0 && bestand.Abgebrochen()) return std::nullopt;
-    Planzeile& z = plan.zeilen[i];
+  for (std::size_t i = 0; i < zeilen.size(); ++i) {
+    if (abbruch.Jetzt()) return std::nullopt;
+    Planzeile& z = zeilen[i];
     if (z.vorhaben != Vorhaben::Leer) ZeilePlanen(bestand, basisBytes, dateien, i + 1, z, nameMax, teile);
   }
-  if (bestand.Abgebrochen()) return std::nullopt;
-  return plan;
+  if (abbruch.Jetzt()) return std::nullopt;
+  return Herstellungsplan{basis, dateien, txtEndung, std::move(zeilen)};
 }
 
 }  // namespace
@@ -326,17 +343,19 @@ std::optional<Text> NameAusZeile(const Text& zeile, bool dateilauf, bool txtEndu
 }
 
 std::optional<Herstellungsplan> HerstellungPlanen(const Text& basis, const std::vector<Text>& zeilen, bool dateien,
-                                                  bool txtEndung, const std::atomic<bool>* abbrechen) {
+                                                  bool txtEndung, const std::atomic<bool>* abbrechen,
+                                                  const std::function<void()>& anhalten) {
+  Abbruch abbruch(abbrechen, &anhalten);
   std::vector<Planzeile> plan(zeilen.size());
   for (std::size_t i = 0; i < zeilen.size(); ++i) {
-    if ((i & 1023) == 0 && abbrechen != nullptr && abbrechen->load(std::memory_order_relaxed)) return std::nullopt;
+    if (abbruch.Jetzt()) return std::nullopt;
     bool bereinigt = false;
     if (std::optional<Text> name = NameBilden(zeilen[i], dateien, txtEndung, &bereinigt)) {
       plan[i].name = std::move(*name);
       plan[i].vorhaben = bereinigt ? Vorhaben::Bereinigt : Vorhaben::Neu;
     }
   }
-  return Planen(basis, std::move(plan), dateien, txtEndung, abbrechen);
+  return Planen(basis, plan, dateien, txtEndung, abbruch);
 }
 
 Planzahlen PlanZaehlen(const Herstellungsplan& plan) {
@@ -502,7 +521,8 @@ std::vector<NichtHergestellt> NamenHerstellen(const Text& basis, const std::vect
     zeilen[i].name = namen[i];
     zeilen[i].vorhaben = Vorhaben::Neu;
   }
-  return PlanAusfuehren(*Planen(basis, std::move(zeilen), dateien, false, nullptr));
+  Abbruch nie(nullptr);
+  return PlanAusfuehren(*Planen(basis, zeilen, dateien, false, nie));
 }
 
 Text GrundAlsText(std::error_code grund) {

@@ -66,9 +66,12 @@ struct Planzahlen {
 
 // Plans the run for the lines below basis (each name is appended to basis as it is: "/daten" +
 // "neu" -> "/datenneu"). Reads each folder on the way once; makes nothing. When abbrechen is set
-// meanwhile, stops early and returns nothing.
+// meanwhile, stops within a line and returns nothing. anhalten, when given, is called once on the
+// planning thread as soon as it notices, before it gives back what it had worked out: a caller
+// may hold the thread there, so that the freeing waits for a quieter moment.
 std::optional<Herstellungsplan> HerstellungPlanen(const Text& basis, const std::vector<Text>& zeilen, bool dateien,
-                                                  bool txtEndung, const std::atomic<bool>* abbrechen = nullptr);
+                                                  bool txtEndung, const std::atomic<bool>* abbrechen = nullptr,
+                                                  const std::function<void()>& anhalten = {});
 
 Planzahlen PlanZaehlen(const Herstellungsplan& plan);
 

@@ -22,20 +22,21 @@ QString NachQt(const Text& text) {
   return ergebnis;
 }
 
-Text AusQt(const QString& text) {
-  Text ergebnis;
-  ergebnis.reserve(static_cast<std::size_t>(text.size()));
-  const QChar* p = text.constData();
-  const qsizetype n = text.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t c = p[i].unicode();
-    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode())) {
-      ergebnis.push_back(QChar::surrogateToUcs4(c, p[i + 1].unicode()));
+Text AusQt(QStringView text) {
+  const char16_t* p = text.utf16();
+  const auto n = static_cast<std::size_t>(text.size());
+  Text ergebnis(n, U'\0');
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t c = p[i];
+    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+      ergebnis[j++] = QChar::surrogateToUcs4(c, p[i + 1]);
       ++i;
     } else {
-      ergebnis.push_back(c);
+      ergebnis[j++] = c;
     }
   }
+  ergebnis.resize(j);
   return ergebnis;
 }
 

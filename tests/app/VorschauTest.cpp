@@ -299,6 +299,30 @@ class VorschauTest : public QObject {
     QTRY_VERIFY(rand.gemalt.intersects(QRect(0, zeile(1).y(), Rand(lauf).width(), zeile(1).height())));
   }
 
+  // Keys that drop the plan of a long list while it is worked out: the worker waits until the
+  // typing pauses, then the plan of the new text is shown. The window closes at once while a
+  // dropped plan waits.
+  void verworfenerPlanWartet() {
+    QStringList zeilen;
+    for (int i = 0; i < 50'000; ++i) zeilen << QStringLiteral("Akte %1").arg(i);
+    Lauf lauf;
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    QPlainTextEdit* editor = lauf.aa().RiHaupt;
+    editor->setPlainText(zeilen.join('\n'));
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    // Each key comes a little after the pause that starts a plan, while the plan is under way.
+    for (int i = 0; i < 5; ++i) {
+      QTest::qWait(90);
+      QTest::keyClick(editor, Qt::Key_X);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(Zahlen(lauf).text(), QStringLiteral("50.000 neu"), 30000);
+    QCOMPARE(VorschauVon(lauf).AbsatzText(editor->document()->lastBlock()),
+             Gaensefuesse(QStringLiteral("Akte 49999xxxxx")) + QStringLiteral(" wird neu angelegt"));
+    QTest::qWait(90);
+    QTest::keyClick(editor, Qt::Key_X);
+  }
+
   // A long list: every line planned, the totals grouped; the margin grows with the font.
   void langeListe() {
     Lauf lauf;

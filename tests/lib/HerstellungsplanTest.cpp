@@ -7,7 +7,9 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -203,6 +205,48 @@ TEST(HerstellungPlanen, StopsWhenAsked) {
   Ordner o;
   std::atomic<bool> abbrechen{true};
   EXPECT_FALSE(HerstellungPlanen(o.Basis(), Zeilen({U"a", U"b"}), false, false, &abbrechen).has_value());
+  EXPECT_TRUE(o.Eintraege().empty());
+}
+
+// Asked to stop while it works, the planner stops and calls the caller's hold once, on its own
+// thread, before it returns: while the hold lasts it has not given anything back. Asked before it
+// starts, it holds as well; never asked, it never holds.
+TEST(HerstellungPlanen, HoldsOnceWhereItStops) {
+  Ordner o;
+  std::vector<Text> zeilen;
+  for (int i = 0; i < 20'000; ++i) zeilen.push_back(U"Ordner " + AusUtf8(std::to_string(i)) + U"/a");
+  for (const bool schonVorher : {true, false}) {
+    SCOPED_TRACE(schonVorher ? "asked before" : "asked meanwhile");
+    std::atomic<bool> abbrechen{schonVorher};
+    std::atomic<int> gehalten{0};
+    std::atomic<bool> frei{false};
+    std::atomic<bool> zurueck{false};
+    std::thread::id haltFaden;
+    const std::function<void()> anhalten = [&] {
+      haltFaden = std::this_thread::get_id();
+      ++gehalten;
+      while (!frei) std::this_thread::yield();
+    };
+    std::optional<Herstellungsplan> plan;
+    std::thread::id planFaden;
+    std::thread planer([&] {
+      planFaden = std::this_thread::get_id();
+      plan = HerstellungPlanen(o.Basis(), zeilen, false, false, &abbrechen, anhalten);
+      zurueck = true;
+    });
+    abbrechen = true;
+    while (gehalten == 0 && !zurueck) std::this_thread::yield();
+    EXPECT_FALSE(zurueck) << "returned without holding";
+    frei = true;
+    planer.join();
+    EXPECT_FALSE(plan.has_value());
+    EXPECT_EQ(gehalten, 1);
+    EXPECT_EQ(haltFaden, planFaden);
+  }
+  std::atomic<bool> nie{false};
+  int gehalten = 0;
+  EXPECT_TRUE(HerstellungPlanen(o.Basis(), zeilen, false, false, &nie, [&] { ++gehalten; }).has_value());
+  EXPECT_EQ(gehalten, 0);
   EXPECT_TRUE(o.Eintraege().empty());
 }
 
