@@ -289,27 +289,25 @@ struct Vorschau::Ergebnis {
 
 namespace {
 
-// The editor's raw text (blocks separated by U+2029, lines inside a block by U+2028) cut into the
-// lines of the run, as ZeilenAusEditor gives them, with each block's first line. False when
-// abbrechen was set meanwhile.
-bool ZeilenSchneiden(const QString& roh, std::vector<Text>& zeilen, std::vector<std::size_t>& ersteZeile,
-                     const std::atomic<bool>& abbrechen) {
+// Where the lines of the editor's raw text start (blocks separated by U+2029, lines inside a block
+// by U+2028), as ZeilenAusEditor cuts them: line i is [anfaenge[i], anfaenge[i + 1] - 1); with
+// each block's first line. False when abbrechen was set meanwhile.
+bool ZeilenFinden(QStringView text, std::vector<qsizetype>& anfaenge, std::vector<std::size_t>& ersteZeile,
+                  const std::atomic<bool>& abbrechen) {
   bool mehrzeilig = false;
   ersteZeile.assign(1, 0);
-  const QStringView text = roh;
-  const auto trenner = [](QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator; };
-  zeilen.reserve(std::size_t(std::count_if(text.begin(), text.end(), trenner)) + 1);
-  for (qsizetype anfang = 0, i = 0;; ++i) {
-    if (i < text.size() && !trenner(text[i])) continue;
+  anfaenge.assign(1, 0);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c != QChar::ParagraphSeparator && c != QChar::LineSeparator) continue;
     if (abbrechen.load(std::memory_order_relaxed)) return false;
-    zeilen.push_back(AusQt(text.sliced(anfang, i - anfang)));
-    if (i == text.size()) break;
-    if (text[i] == QChar::ParagraphSeparator)
-      ersteZeile.push_back(zeilen.size());
+    anfaenge.push_back(i + 1);
+    if (c == QChar::ParagraphSeparator)
+      ersteZeile.push_back(anfaenge.size() - 1);
     else
       mehrzeilig = true;
-    anfang = i + 1;
   }
+  anfaenge.push_back(text.size() + 1);
   if (!mehrzeilig) ersteZeile.clear();
   return true;
 }
@@ -435,9 +433,16 @@ void Vorschau::Planen() {
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kNachrang);
     const std::function<void()> anhalten = [&auftrag] { auftrag->Anhalten(); };
     const std::atomic<bool>& abbrechen = auftrag->abbrechen;
-    std::vector<Text> zeilen;
-    if (abbrechen.load() || !ZeilenSchneiden(roh, zeilen, ergebnis->ersteZeile, abbrechen)) return anhalten();
-    std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, zeilen, dateien, txtEndung, &abbrechen, anhalten);
+    // Each line is made a string only as the planner takes it, in one buffer.
+    std::vector<qsizetype> anfaenge;
+    if (abbrechen.load() || !ZeilenFinden(roh, anfaenge, ergebnis->ersteZeile, abbrechen)) return anhalten();
+    Text puffer;
+    const auto zeile = [&](std::size_t i) -> const Text& {
+      AusQt(QStringView(roh).sliced(anfaenge[i], anfaenge[i + 1] - 1 - anfaenge[i]), puffer);
+      return puffer;
+    };
+    std::optional<Herstellungsplan> plan =
+        HerstellungPlanen(basis, anfaenge.size() - 1, zeile, dateien, txtEndung, false, &abbrechen, anhalten);
     if (!plan) return;  // held there already
     ergebnis->plan = std::move(*plan);
     ergebnis->zahlen = PlanZaehlen(ergebnis->plan);

@@ -180,11 +180,17 @@ Text Grund(int fehler) { return GrundAlsText(std::error_code(fehler, std::generi
 
 bool NurTrenner(const Text& name) { return name.find_first_not_of(U'/') == Text::npos; }
 
-// Plans one line whose name is set already (z.name, z.vorhaben Neu or Bereinigt).
+// The whole path of a planned line in UTF-8, into pfad (its memory used again).
+void PfadBilden(const std::string& basis, const Planzeile& z, std::string& pfad) {
+  pfad.assign(basis).append(NachUtf8(z.name));
+}
+
+// Plans one line whose name is set already (z.name, z.vorhaben Neu or Bereinigt). Its path goes
+// into z.pfad, or with pfad given into that buffer.
 void ZeilePlanen(Bestand& bestand, const std::string& basis, bool dateien, std::size_t nummer, Planzeile& z,
-                 long nameMax, std::vector<Teil>& teile) {
-  z.pfad.assign(basis).append(NachUtf8(z.name));
-  const std::string& bytes = z.pfad;
+                 long nameMax, std::vector<Teil>& teile, std::string* pfad) {
+  std::string& bytes = pfad != nullptr ? *pfad : z.pfad;
+  PfadBilden(basis, z, bytes);
   auto ungueltig = [&](Text grund, bool gemeldet = true) {
     z.vorhaben = Vorhaben::Ungueltig;
     z.grund = std::move(grund);
@@ -321,16 +327,18 @@ class Elternordner {
 };
 
 std::optional<Herstellungsplan> Planen(const Text& basis, std::vector<Planzeile>& zeilen, bool dateien,
-                                       bool txtEndung, Abbruch& abbruch) {
+                                       bool txtEndung, bool pfade, Abbruch& abbruch) {
   Bestand bestand(zeilen.size(), abbruch);
   const std::string basisBytes = NachUtf8(basis);
   long nameMax = ::pathconf(basisBytes.c_str(), _PC_NAME_MAX);
   if (nameMax <= 0) nameMax = NAME_MAX;
   std::vector<Teil> teile;
+  std::string pfad;
   for (std::size_t i = 0; i < zeilen.size(); ++i) {
     if (abbruch.Jetzt()) return std::nullopt;
     Planzeile& z = zeilen[i];
-    if (z.vorhaben != Vorhaben::Leer) ZeilePlanen(bestand, basisBytes, dateien, i + 1, z, nameMax, teile);
+    if (z.vorhaben != Vorhaben::Leer)
+      ZeilePlanen(bestand, basisBytes, dateien, i + 1, z, nameMax, teile, pfade ? nullptr : &pfad);
   }
   if (abbruch.Jetzt()) return std::nullopt;
   return Herstellungsplan{basis, dateien, txtEndung, std::move(zeilen)};
@@ -345,17 +353,26 @@ std::optional<Text> NameAusZeile(const Text& zeile, bool dateilauf, bool txtEndu
 std::optional<Herstellungsplan> HerstellungPlanen(const Text& basis, const std::vector<Text>& zeilen, bool dateien,
                                                   bool txtEndung, const std::atomic<bool>* abbrechen,
                                                   const std::function<void()>& anhalten) {
+  return HerstellungPlanen(
+      basis, zeilen.size(), [&zeilen](std::size_t i) -> const Text& { return zeilen[i]; }, dateien, txtEndung,
+      true, abbrechen, anhalten);
+}
+
+std::optional<Herstellungsplan> HerstellungPlanen(const Text& basis, std::size_t anzahl, const Zeilenquelle& zeile,
+                                                  bool dateien, bool txtEndung, bool pfade,
+                                                  const std::atomic<bool>* abbrechen,
+                                                  const std::function<void()>& anhalten) {
   Abbruch abbruch(abbrechen, &anhalten);
-  std::vector<Planzeile> plan(zeilen.size());
-  for (std::size_t i = 0; i < zeilen.size(); ++i) {
+  std::vector<Planzeile> plan(anzahl);
+  for (std::size_t i = 0; i < anzahl; ++i) {
     if (abbruch.Jetzt()) return std::nullopt;
     bool bereinigt = false;
-    if (std::optional<Text> name = NameBilden(zeilen[i], dateien, txtEndung, &bereinigt)) {
+    if (std::optional<Text> name = NameBilden(zeile(i), dateien, txtEndung, &bereinigt)) {
       plan[i].name = std::move(*name);
       plan[i].vorhaben = bereinigt ? Vorhaben::Bereinigt : Vorhaben::Neu;
     }
   }
-  return Planen(basis, plan, dateien, txtEndung, abbruch);
+  return Planen(basis, plan, dateien, txtEndung, pfade, abbruch);
 }
 
 Planzahlen PlanZaehlen(const Herstellungsplan& plan) {
@@ -381,16 +398,20 @@ bool Auszufuehren(const Planzeile& z) {
          (z.vorhaben == Vorhaben::Ungueltig && z.gemeldet);
 }
 
-// Carries out one line of the plan; the name and reason when it was not made.
-std::optional<NichtHergestellt> ZeileAusfuehren(const Herstellungsplan& plan, const Planzeile& z,
-                                                Elternordner& eltern, const Hergestellt& hergestellt) {
+// Carries out one line of the plan (basis: the plan's base path in UTF-8; pfad: a buffer); the
+// name and reason when it was not made.
+std::optional<NichtHergestellt> ZeileAusfuehren(const Herstellungsplan& plan, const std::string& basis,
+                                                const Planzeile& z, Elternordner& eltern, std::string& pfad,
+                                                const Hergestellt& hergestellt) {
   if (!Auszufuehren(z)) return std::nullopt;
   if (z.vorhaben != Vorhaben::Ungueltig && z.einSchritt) {
     // Every folder above is there (or made by an earlier line): one call, which is the
     // existence test as well. Anything unexpected takes the whole way below.
-    const std::error_code ec = eltern.Anlegen(z.pfad, plan.dateien);
+    if (z.pfad.empty()) PfadBilden(basis, z, pfad);
+    const std::string& ganz = z.pfad.empty() ? pfad : z.pfad;
+    const std::error_code ec = eltern.Anlegen(ganz, plan.dateien);
     if (!ec) {
-      if (hergestellt) hergestellt(z.pfad, !plan.dateien);
+      if (hergestellt) hergestellt(ganz, !plan.dateien);
       return std::nullopt;
     }
     if (ec == std::errc::file_exists) return std::nullopt;
@@ -398,23 +419,23 @@ std::optional<NichtHergestellt> ZeileAusfuehren(const Herstellungsplan& plan, co
   return EinzelnHerstellen(z.name, plan.basis + z.name, plan.dateien, hergestellt);
 }
 
-// The first folder of a planned line's path below the base path (its first name, the
-// separators before it skipped), compared without ASCII case.
+// The first folder of a planned line's name (below a base path that ends in '/': its first name,
+// the separators before it skipped), compared without ASCII case.
 struct ErsterOrdner {
-  static std::string_view Von(const Planzeile& z, std::size_t basis) {
-    std::string_view rest = std::string_view(z.pfad).substr(std::min(basis, z.pfad.size()));
-    rest.remove_prefix(std::min(rest.find_first_not_of('/'), rest.size()));
-    return rest.substr(0, rest.find('/'));
+  static std::u32string_view Von(const Planzeile& z) {
+    std::u32string_view rest = z.name;
+    rest.remove_prefix(std::min(rest.find_first_not_of(U'/'), rest.size()));
+    return rest.substr(0, rest.find(U'/'));
   }
-  static char Klein(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-  std::size_t operator()(std::string_view name) const {
+  static char32_t Klein(char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; }
+  std::size_t operator()(std::u32string_view name) const {
     std::size_t h = 14695981039346656037ull;
-    for (char c : name) h = (h ^ static_cast<unsigned char>(Klein(c))) * 1099511628211ull;
+    for (char32_t c : name) h = (h ^ Klein(c)) * 1099511628211ull;
     return h;
   }
-  bool operator()(std::string_view a, std::string_view b) const {
+  bool operator()(std::u32string_view a, std::u32string_view b) const {
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Klein(x) == Klein(y); });
+           std::equal(a.begin(), a.end(), b.begin(), [](char32_t x, char32_t y) { return Klein(x) == Klein(y); });
   }
 };
 
@@ -428,16 +449,16 @@ std::vector<std::vector<std::size_t>> UnabhaengigeGruppen(const Herstellungsplan
   // in the system anyway. A list without two lines below a folder is done at once.
   std::size_t verschachtelt = 0;
   for (const Planzeile& z : plan.zeilen) {
-    const std::string_view erster = ErsterOrdner::Von(z, basis.size());
-    verschachtelt += Auszufuehren(z) && erster.data() + erster.size() < z.pfad.data() + z.pfad.size();
+    const std::u32string_view erster = ErsterOrdner::Von(z);
+    verschachtelt += Auszufuehren(z) && erster.data() + erster.size() < z.name.data() + z.name.size();
   }
   if (verschachtelt < 2 || !plattform::LeerMitGetrenntenNamen(basis)) return {};
   std::vector<std::vector<std::size_t>> gruppen;
-  std::unordered_map<std::string_view, std::size_t, ErsterOrdner, ErsterOrdner> nachName;
+  std::unordered_map<std::u32string_view, std::size_t, ErsterOrdner, ErsterOrdner> nachName;
   for (std::size_t i = 0; i < plan.zeilen.size(); ++i) {
     const Planzeile& z = plan.zeilen[i];
     if (!Auszufuehren(z)) continue;
-    const auto [it, neu] = nachName.try_emplace(ErsterOrdner::Von(z, basis.size()), gruppen.size());
+    const auto [it, neu] = nachName.try_emplace(ErsterOrdner::Von(z), gruppen.size());
     if (neu) gruppen.emplace_back();
     gruppen[it->second].push_back(i);
   }
@@ -451,11 +472,13 @@ std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const
                                              unsigned faeden) {
   std::vector<std::vector<std::size_t>> gruppen;
   if (faeden > 1) gruppen = UnabhaengigeGruppen(plan);
+  const std::string basis = NachUtf8(plan.basis);
   if (gruppen.empty()) {
     std::vector<NichtHergestellt> fehler;
     Elternordner eltern;
+    std::string pfad;
     for (const Planzeile& z : plan.zeilen)
-      if (std::optional<NichtHergestellt> f = ZeileAusfuehren(plan, z, eltern, hergestellt))
+      if (std::optional<NichtHergestellt> f = ZeileAusfuehren(plan, basis, z, eltern, pfad, hergestellt))
         fehler.push_back(std::move(*f));
     return fehler;
   }
@@ -485,8 +508,10 @@ std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const
       };
     try {
       Elternordner eltern;
+      std::string pfad;
       for (std::size_t g; (g = naechste.fetch_add(1)) < gruppen.size();) {
-        for (std::size_t i : gruppen[g]) proZeile[i] = ZeileAusfuehren(plan, plan.zeilen[i], eltern, sammeln);
+        for (std::size_t i : gruppen[g])
+          proZeile[i] = ZeileAusfuehren(plan, basis, plan.zeilen[i], eltern, pfad, sammeln);
         weitergeben();
       }
     } catch (...) {
@@ -522,7 +547,7 @@ std::vector<NichtHergestellt> NamenHerstellen(const Text& basis, const std::vect
     zeilen[i].vorhaben = Vorhaben::Neu;
   }
   Abbruch nie(nullptr);
-  return PlanAusfuehren(*Planen(basis, zeilen, dateien, false, nie));
+  return PlanAusfuehren(*Planen(basis, zeilen, dateien, false, true, nie));
 }
 
 Text GrundAlsText(std::error_code grund) {

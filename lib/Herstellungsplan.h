@@ -35,18 +35,18 @@ enum class Vorhaben : std::uint8_t {
 
 struct Planzeile {
   Vorhaben vorhaben = Vorhaben::Leer;
-  Text name;                 // the name as the run uses it, relative to the base path
   bool ordner = false;       // Vorhanden: the existing entry is a folder (else a file or a link)
-  std::size_t wieZeile = 0;  // Doppelt: the earlier line, counted from 1
-  Text grund;                // Ungueltig: the reason in German, as the failure report gives it
   // Ungueltig: whether the run reports the line as not created. A name with nothing left after
   // cleaning is not made and not reported (the run finds the base path itself, which exists).
   bool gemeldet = false;
-
-  // For PlanAusfuehren: the whole path in UTF-8, and whether a single call makes the entry
-  // (every folder above it is there or made by an earlier line).
-  std::string pfad;
+  // For PlanAusfuehren: whether a single call makes the entry (every folder above it is there or
+  // made by an earlier line).
   bool einSchritt = false;
+  std::size_t wieZeile = 0;  // Doppelt: the earlier line, counted from 1
+  Text name;                 // the name as the run uses it, relative to the base path
+  Text grund;                // Ungueltig: the reason in German, as the failure report gives it
+  // The whole path in UTF-8, as PlanAusfuehren uses it; empty in a plan made without paths.
+  std::string pfad;
 };
 
 struct Herstellungsplan {
@@ -71,6 +71,14 @@ struct Planzahlen {
 // may hold the thread there, so that the freeing waits for a quieter moment.
 std::optional<Herstellungsplan> HerstellungPlanen(const Text& basis, const std::vector<Text>& zeilen, bool dateien,
                                                   bool txtEndung, const std::atomic<bool>* abbrechen = nullptr,
+                                                  const std::function<void()>& anhalten = {});
+// The same for anzahl lines taken one at a time, in order: zeile(i) gives line i, valid until the
+// next call. A caller holding its text in another form need not make a string of every line first;
+// with pfade false the lines keep no path (a plan only shown needs none, and takes less memory).
+using Zeilenquelle = std::function<const Text&(std::size_t)>;
+std::optional<Herstellungsplan> HerstellungPlanen(const Text& basis, std::size_t anzahl, const Zeilenquelle& zeile,
+                                                  bool dateien, bool txtEndung, bool pfade,
+                                                  const std::atomic<bool>* abbrechen = nullptr,
                                                   const std::function<void()>& anhalten = {});
 
 Planzahlen PlanZaehlen(const Herstellungsplan& plan);

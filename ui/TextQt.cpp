@@ -23,9 +23,15 @@ QString NachQt(const Text& text) {
 }
 
 Text AusQt(QStringView text) {
+  Text ergebnis;
+  AusQt(text, ergebnis);
+  return ergebnis;
+}
+
+void AusQt(QStringView text, Text& ergebnis) {
   const char16_t* p = text.utf16();
   const auto n = static_cast<std::size_t>(text.size());
-  Text ergebnis(n, U'\0');
+  ergebnis.resize(n);
   std::size_t j = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const char16_t c = p[i];
@@ -37,7 +43,6 @@ Text AusQt(QStringView text) {
     }
   }
   ergebnis.resize(j);
-  return ergebnis;
 }
 
 std::vector<Text> ZeilenAusEditor(const QPlainTextEdit& editor) {

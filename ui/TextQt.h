@@ -18,6 +18,8 @@ QString NachQt(const Text& text);
 // A valid surrogate pair becomes one code point; every other unit (a lone surrogate included)
 // stays as it is: NachQt(AusQt(s)) == s for every QString s.
 Text AusQt(QStringView text);
+// The same into ziel, whose memory is used again.
+void AusQt(QStringView text, Text& ziel);
 
 // The editor's lines, one per paragraph (a line separator U+2028 inside a paragraph also ends a
 // line), without their line breaks: "a\nb\n" -> {"a", "b", ""}; an empty editor -> {""}.

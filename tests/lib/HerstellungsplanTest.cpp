@@ -502,6 +502,54 @@ TEST(PlanAusfuehren, SideBySideAsLineByLine) {
   }
 }
 
+// Lines handed over one at a time, through one reused buffer, and planned without paths: the
+// same plan as from the list, and carrying it out makes the same entries with the same report.
+TEST(HerstellungPlanen, LinesOneAtATimeWithoutPaths) {
+  std::mt19937 zufall(1712);
+  for (int fall = 0; fall < 200; ++fall) {
+    const unsigned saat = zufall();
+    const bool dateien = fall % 2 == 1;
+    const bool txt = fall % 4 == 1;
+    const std::vector<Text> zeilen = ZufallsZeilen(zufall, U"abA/\\.? x", 30, 8);
+    std::string liste;
+    for (const Text& z : zeilen) liste += NachUtf8(z) + "|";
+    SCOPED_TRACE("Fall " + std::to_string(fall) + (dateien ? " Dateien" : " Ordner") + " Zeilen " + liste);
+    Ordner ausListe;
+    Ordner einzeln;
+    ZufallsBaum(ausListe, saat);
+    ZufallsBaum(einzeln, saat);
+    std::vector<std::size_t> gefragt;
+    Text puffer;
+    const Zeilenquelle quelle = [&](std::size_t i) -> const Text& {
+      gefragt.push_back(i);
+      puffer = zeilen[i];
+      return puffer;
+    };
+    const std::optional<Herstellungsplan> plan = HerstellungPlanen(ausListe.Basis(), zeilen, dateien, txt);
+    const std::optional<Herstellungsplan> ohnePfade =
+        HerstellungPlanen(einzeln.Basis(), zeilen.size(), quelle, dateien, txt, false);
+    ASSERT_TRUE(plan && ohnePfade);
+    ASSERT_EQ(gefragt.size(), zeilen.size());
+    for (std::size_t i = 0; i < gefragt.size(); ++i) EXPECT_EQ(gefragt[i], i);
+    ASSERT_EQ(ohnePfade->zeilen.size(), plan->zeilen.size());
+    for (std::size_t i = 0; i < plan->zeilen.size(); ++i) {
+      const Planzeile& a = plan->zeilen[i];
+      const Planzeile& b = ohnePfade->zeilen[i];
+      SCOPED_TRACE("Zeile " + std::to_string(i + 1));
+      EXPECT_EQ(a.vorhaben, b.vorhaben);
+      EXPECT_EQ(Zeige(a.name), Zeige(b.name));
+      EXPECT_EQ(a.ordner, b.ordner);
+      EXPECT_EQ(a.wieZeile, b.wieZeile);
+      EXPECT_EQ(Zeige(a.grund), Zeige(b.grund));
+      EXPECT_EQ(a.gemeldet, b.gemeldet);
+      EXPECT_EQ(a.einSchritt, b.einSchritt);
+      EXPECT_TRUE(b.pfad.empty());
+    }
+    EXPECT_EQ(Bericht(PlanAusfuehren(*ohnePfade)), Bericht(PlanAusfuehren(*plan)));
+    EXPECT_EQ(einzeln.Eintraege(), ausListe.Eintraege());
+  }
+}
+
 TEST(PlanAusfuehren, SideBySideOnlyBelowAnEmptyTarget) {
   // 40 folders with 25 each: worth several threads.
   std::vector<Text> zeilen;
