@@ -2,7 +2,9 @@
 // the preview (BM_Tastendruck) and without it (Boden_Tastendruck: the same main window with its
 // preview removed). The keys come at a typist's pace, one every 150 ms, so that between them the
 // preview takes the text and plans it on its worker (and the next key drops that plan), as while
-// a user types. Each pass times one key, sent through the window's key preview to the editor,
+// a user types. They fill in the list from its middle, a short name and Return at a time: a line
+// typed on past the right edge would make every further key scroll the text sideways and paint
+// all of it, and the margin, which narrows the text area, would make that start a few keys sooner. Each pass times one key, sent through the window's key preview to the editor,
 // from its press to the end of the repaint it causes; cpu_ms is the window thread's CPU time of
 // that part. Start-up and filling the editor are not timed.
 #include <time.h>
@@ -25,6 +27,7 @@ namespace {
 
 constexpr int kZeilen = 100'000;
 constexpr int kTaktMs = 150;
+constexpr char kName[] = "notizen";  // typed after the line's end, each followed by Return
 
 std::string gBasis;  // scratch folder, made in main
 
@@ -73,13 +76,19 @@ void Tastendruck(benchmark::State& state, bool mitVorschau) {
   editor.viewport()->installEventFilter(&gemalt);
   Warten(1000);  // the first plan of the whole list, and the first paint
 
+  const int stand = editor.document()->revision();
+  std::size_t stelle = sizeof kName - 1;  // Return first: the names go on lines of their own
   for (auto _ : state) {
     Warten(kTaktMs);
     gemalt.ja = false;
     const double cpu = FadenCpuSekunden();
     const auto anfang = Uhr::now();
-    QKeyEvent druck(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    QKeyEvent los(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    // A name, then Return: the list is filled in line by line.
+    const char c = kName[stelle++ % (sizeof kName)];
+    const Qt::Key taste = c == '\0' ? Qt::Key_Return : Qt::Key(Qt::Key_A + (c - 'a'));
+    const QString zeichen = c == '\0' ? QStringLiteral("\r") : QString(QChar(c));
+    QKeyEvent druck(QEvent::KeyPress, taste, Qt::NoModifier, zeichen);
+    QKeyEvent los(QEvent::KeyRelease, taste, Qt::NoModifier, zeichen);
     QApplication::sendEvent(&editor, &druck);
     QApplication::sendEvent(&editor, &los);
     while (!gemalt.ja) QApplication::processEvents();
@@ -87,7 +96,7 @@ void Tastendruck(benchmark::State& state, bool mitVorschau) {
     bench::CpuZeitSetzen(state, FadenCpuSekunden() - cpu);
     state.SetIterationTime(std::chrono::duration<double>(ende - anfang).count());
   }
-  if (!editor.document()->findBlockByNumber(kZeilen / 2).text().startsWith(QStringLiteral("Bericht 050000a")))
+  if (editor.document()->revision() - stand < int(state.iterations()))
     state.SkipWithError("Taste nicht angekommen");
   bench::ZielSetzen(state, 1.1);
 }
