@@ -3,13 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
-#include <thread>
 
 #include "lib/Herstellungsplan.h"
 #include "lib/Laufprotokoll.h"
@@ -265,7 +263,7 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   Protokollschreiber protokoll(ProtokollOrdner(), basis, auftrag.dateien, true);
   const std::vector<NichtHergestellt> nicht =
       PlanAusfuehren(*plan, [&protokoll](const std::string& pfad, bool ordner) { protokoll.Eintragen(pfad, ordner); },
-                     std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+                     plattform::OrdnerFaeden());
   if (!protokoll.Abschliessen())
     err << vorsatz << "Nicht aufgezeichnet: diese Herstellung kann nicht rückgängig gemacht werden\n";
   if (auftrag.ausfuehrlich) {

@@ -412,7 +412,7 @@ void Vorschau::TextGeaendert() {
 void Vorschau::NeuPlanen(int verzoegerung) {
   laufend_->abbrechen.store(true);
   verzoegerung_.start(verzoegerung);
-  if (aufraeumen_.isActive()) aufraeumen_.start(kPause);
+  aufraeumen_.stop();  // the next plan's start frees them
 }
 
 void Vorschau::Planen() {

@@ -216,7 +216,7 @@ Ordnerstruktur StrukturLesen(const std::string& quelle, bool versteckte, std::si
   if ((struktur.fehler = UnterordnerLesen(wurzel, versteckte, oben))) return struktur;
   Baum baum(wurzel, versteckte, hoechstens);
   // A tree over the limit is read again one by one, which stops exactly at the limit.
-  if (!baum.Lesen(oben, std::clamp(std::thread::hardware_concurrency(), 1u, 4u)))
+  if (!baum.Lesen(oben, plattform::OrdnerFaeden()))
     return NacheinanderLesen(wurzel, versteckte, hoechstens);
   baum.Ausgeben(struktur);
   return struktur;

@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace ordalis::plattform {
 
@@ -99,6 +101,8 @@ std::error_code VerzeichnisLesen(const std::string& ordner,
   ::close(fd);
   return fehler;
 }
+
+unsigned OrdnerFaeden() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
 
 bool LeerMitGetrenntenNamen(const std::string& ordner) {
   if (HatNul(ordner)) return false;

@@ -52,4 +52,8 @@ std::error_code VerzeichnisLesen(const std::string& ordner,
 // be told.
 bool LeerMitGetrenntenNamen(const std::string& ordner);
 
+// Threads worth giving to work on folders: one per core, at most four (beyond that the file
+// system, not the processor, sets the pace).
+unsigned OrdnerFaeden();
+
 }  // namespace ordalis::plattform

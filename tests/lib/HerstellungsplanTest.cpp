@@ -449,6 +449,13 @@ std::vector<NichtHergestellt> Aufzeichnen(const Herstellungsplan& plan, const Or
       faeden);
 }
 
+// The case for a failure message: its number, the kind of run and the lines.
+std::string Fall(int fall, bool dateien, const std::vector<Text>& zeilen) {
+  std::string liste;
+  for (const Text& z : zeilen) liste += NachUtf8(z) + "|";
+  return "Fall " + std::to_string(fall) + (dateien ? " Dateien" : " Ordner") + " Zeilen " + liste;
+}
+
 // The failure report as its lines, "name<TAB>reason".
 std::vector<std::string> Bericht(const std::vector<NichtHergestellt>& fehler) {
   std::vector<std::string> zeilen;
@@ -465,9 +472,7 @@ TEST(PlanAusfuehren, SideBySideAsLineByLine) {
     // Lines with several folders at the top, some told apart only by case, some below each
     // other, repeats, refused names.
     const std::vector<Text> zeilen = ZufallsZeilen(zufall, U"abA//\\.? x", 60, 8);
-    std::string liste;
-    for (const Text& z : zeilen) liste += NachUtf8(z) + "|";
-    SCOPED_TRACE("Fall " + std::to_string(fall) + (dateien ? " Dateien" : " Ordner") + " Zeilen " + liste);
+    SCOPED_TRACE(Fall(fall, dateien, zeilen));
     Ordner nebeneinander;
     Ordner einzeln;
     const std::optional<Herstellungsplan> plan = HerstellungPlanen(nebeneinander.Basis(), zeilen, dateien, txt);
@@ -511,9 +516,7 @@ TEST(HerstellungPlanen, LinesOneAtATimeWithoutPaths) {
     const bool dateien = fall % 2 == 1;
     const bool txt = fall % 4 == 1;
     const std::vector<Text> zeilen = ZufallsZeilen(zufall, U"abA/\\.? x", 30, 8);
-    std::string liste;
-    for (const Text& z : zeilen) liste += NachUtf8(z) + "|";
-    SCOPED_TRACE("Fall " + std::to_string(fall) + (dateien ? " Dateien" : " Ordner") + " Zeilen " + liste);
+    SCOPED_TRACE(Fall(fall, dateien, zeilen));
     Ordner ausListe;
     Ordner einzeln;
     ZufallsBaum(ausListe, saat);
