@@ -1,8 +1,11 @@
 #include "app/Kommandozeile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -10,7 +13,8 @@
 #include <string_view>
 
 #include "lib/Herstellungsplan.h"
-#include "lib/Laufprotokoll.h"
+#include "lib/Protokollablage.h"
+#include "lib/Protokollschreiber.h"
 #include "lib/Ordnerstruktur.h"
 #include "lib/Text.h"
 #include "platform/Dateisystem.h"
@@ -26,13 +30,17 @@ const char* const kKommandozeilenHilfe =
     "  --versteckte               mit --struktur auch versteckte Ordner\n"
     "  --txt                      mit D: \".txt\" anhängen\n"
     "  --ausfuehrlich             jeden hergestellten Namen ausgeben\n"
-    "Rückgabe: 0 fertig, 1 falscher Aufruf oder Ordner, 2 nicht alles hergestellt\n"
+    "Rückgabe: 0 fertig, 1 falscher Aufruf oder Ordner, 2 nicht alles hergestellt,\n"
+    "  3 nicht (vollständig) aufgezeichnet, 4 Ausgabe nicht schreibbar, 130/143 abgebrochen\n"
     "Rückgängig:\n"
     "  --rueckgaengig [ORDNER]    letzte Herstellung (in ORDNER) rückgängig machen\n"
     "  --ja                       ohne Rückfrage (nötig ohne Terminal)\n"
+    "  --reste                    nur erneut versuchen, was frühere Rückgängig behalten mussten\n"
+    "  --beiseitelegen DATEI      eine beschädigte Aufzeichnung zur Seite legen\n"
     "  --rueckgaengig-fenster [ORDNER]  dasselbe in einem kleinen Fenster\n"
     "  --verlauf [ORDNER]         die aufgezeichneten Herstellungen\n"
-    "Rückgabe: 0 alles entfernt, 1 falscher Aufruf oder nichts zu tun, 2 Geändertes blieb\n";
+    "Rückgabe: 0 alles entfernt, 1 falscher Aufruf oder nichts zu tun, 2 Geändertes blieb,\n"
+    "  4 Ausgabe nicht schreibbar\n";
 
 namespace {
 
@@ -57,14 +65,51 @@ class Ausgabe {
  public:
   explicit Ausgabe(std::FILE* datei) : datei_(datei) {}
   Ausgabe& operator<<(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), datei_);
+    if (std::fwrite(text.data(), 1, text.size(), datei_) != text.size()) fehler_ = true;
     return *this;
   }
+  // Whether everything reached the file (or its pipe or terminal).
+  bool Geschrieben() { return std::fflush(datei_) == 0 && std::ferror(datei_) == 0 && !fehler_; }
   Ausgabe& operator<<(const Text& text) { return *this << std::string_view(NachUtf8(text)); }
   Ausgabe& operator<<(std::size_t zahl) { return *this << std::string_view(std::to_string(zahl)); }
 
  private:
   std::FILE* datei_;
+  bool fehler_ = false;
+};
+
+// SIGINT and SIGTERM, while they are caught: the first sets `gAnhalten` (the run ends after the
+// lines in flight); a second one ends the program as usual.
+std::atomic<bool> gAnhalten{false};
+volatile sig_atomic_t gSignal = 0;
+
+void SignalFangen(int signal) {
+  gSignal = signal;
+  gAnhalten.store(true);
+}
+
+class SignaleFangen {
+ public:
+  SignaleFangen() {
+    gAnhalten = false;
+    gSignal = 0;
+    struct sigaction fangen {};
+    fangen.sa_handler = SignalFangen;
+    fangen.sa_flags = SA_RESETHAND | SA_RESTART;
+    sigemptyset(&fangen.sa_mask);
+    ::sigaction(SIGINT, &fangen, &vorher_[0]);
+    ::sigaction(SIGTERM, &fangen, &vorher_[1]);
+  }
+  ~SignaleFangen() {
+    ::sigaction(SIGINT, &vorher_[0], nullptr);
+    ::sigaction(SIGTERM, &vorher_[1], nullptr);
+  }
+  SignaleFangen(const SignaleFangen&) = delete;
+  SignaleFangen& operator=(const SignaleFangen&) = delete;
+  int Signal() const { return gSignal; }
+
+ private:
+  struct sigaction vorher_[2];
 };
 
 // Reads every byte of the descriptor; false with errno set when reading fails.
@@ -229,6 +274,20 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
     zeilen = Zeilen(inhalt);
   }
 
+  // From here on SIGINT and SIGTERM stop the work in order: planning at once, the run after the
+  // lines in flight, with its record complete.
+  const SignaleFangen signale;
+  const auto abgebrochen = [&](std::string_view was) {
+    err << vorsatz << "Abgebrochen; " << was << "\n";
+    return 128 + signale.Signal();
+  };
+  // The end of every way: 4 when an output could not be written, unless a larger status applies.
+  const auto ende = [&](int status) {
+    const bool ausOk = aus.Geschrieben();
+    if (!ausOk) err << vorsatz << "Ausgabe nicht schreibbar\n";
+    return ausOk && err.Geschrieben() ? status : std::max(status, 4);
+  };
+
   std::vector<Text> texte;
   if (auftrag.struktur) {
     texte = std::move(struktur.pfade);
@@ -237,7 +296,8 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
     for (std::string_view zeile : zeilen) texte.push_back(AusUtf8(zeile));
   }
   const std::optional<Herstellungsplan> plan =
-      HerstellungPlanen(AusUtf8(basis), texte, auftrag.dateien, auftrag.dateien && auftrag.txt);
+      HerstellungPlanen(AusUtf8(basis), texte, auftrag.dateien, auftrag.dateien && auftrag.txt, &gAnhalten);
+  if (!plan) return ende(abgebrochen("nichts hergestellt"));
   const int unvollstaendig = struktur.unlesbar.empty() ? 0 : 2;
 
   if (auftrag.vorschau) {
@@ -254,25 +314,46 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
         case Vorhaben::Ungueltig: aus << "ungueltig\t" << z.name << "\t" << z.grund << "\n"; break;
       }
     }
-    return unvollstaendig;
+    return ende(unvollstaendig);
   }
 
   // What the run makes is recorded as it is made, so that it can be undone (--rueckgaengig); the
-  // record is written beside the run, on a thread of its own. Below an empty target, folders of
-  // their own are made side by side, as many as the machine has cores (at most four).
-  Protokollschreiber protokoll(ProtokollOrdner(), basis, auftrag.dateien, true);
-  const std::vector<NichtHergestellt> nicht =
-      PlanAusfuehren(*plan, [&protokoll](const std::string& pfad, bool ordner) { protokoll.Eintragen(pfad, ordner); },
-                     plattform::OrdnerFaeden());
-  if (!protokoll.Abschliessen())
-    err << vorsatz << "Nicht aufgezeichnet: diese Herstellung kann nicht rückgängig gemacht werden\n";
+  // record exists before the first entry. Below an empty target, folders of their own are made
+  // side by side, as many as the machine has cores (at most four).
+  Protokollschreiber protokoll(ProtokollOrdner(), basis, auftrag.dateien);
+  Laufbegleitung begleitung = protokoll.Begleitung(&gAnhalten);
+  std::vector<bool> begonnen;
+  if (auftrag.ausfuehrlich) {
+    begonnen.assign(plan->zeilen.size(), false);
+    begleitung.beginnt = [&protokoll, &begonnen](std::size_t zeile, const std::string& pfad, unsigned faden) {
+      begonnen[zeile] = true;
+      protokoll.Beginnt(pfad, faden);
+    };
+  }
+  const std::vector<NichtHergestellt> nicht = PlanAusfuehren(*plan, begleitung, plattform::OrdnerFaeden());
+  const bool angehalten = signale.Signal() != 0;
+  int status = 0;
+  switch (protokoll.Abschliessen(angehalten)) {
+    case Aufzeichnung::Fehlgeschlagen:
+      err << vorsatz << "Nicht aufgezeichnet: diese Herstellung kann nicht rückgängig gemacht werden\n";
+      status = 3;
+      break;
+    case Aufzeichnung::Unvollstaendig:
+      err << vorsatz << "Nicht vollständig aufgezeichnet: nur die ersten " << protokoll.Eintraege() << " von "
+          << protokoll.Gemacht() << " Einträgen lassen sich rückgängig machen\n";
+      status = 3;
+      break;
+    case Aufzeichnung::Keine:
+    case Aufzeichnung::Vollstaendig: break;
+  }
   if (auftrag.ausfuehrlich) {
     // The names not made come in the order of the lines tried: each line tried that is not the
     // next of them was made.
     std::size_t n = 0;
-    for (const Planzeile& z : plan->zeilen) {
+    for (std::size_t i = 0; i < plan->zeilen.size(); ++i) {
+      const Planzeile& z = plan->zeilen[i];
       const bool machen = z.vorhaben == Vorhaben::Neu || z.vorhaben == Vorhaben::Bereinigt;
-      if (!machen && !(z.vorhaben == Vorhaben::Ungueltig && z.gemeldet)) continue;
+      if (!begonnen[i] || (!machen && !(z.vorhaben == Vorhaben::Ungueltig && z.gemeldet))) continue;
       if (n < nicht.size() && nicht[n].name == z.name)
         ++n;
       else if (machen)
@@ -282,9 +363,12 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   for (const NichtHergestellt& f : nicht) err << f.name << "\t" << f.grund << "\n";
   if (!nicht.empty()) {
     err << vorsatz << nicht.size() << (nicht.size() == 1 ? " Name" : " Namen") << " nicht hergestellt\n";
-    return 2;
+    status = std::max(status, 2);
   }
-  return unvollstaendig;
+  if (angehalten)
+    return ende(abgebrochen(status == 3 ? "das Hergestellte ist nicht vollständig aufgezeichnet"
+                                        : "das Hergestellte ist aufgezeichnet"));
+  return ende(std::max(status, unvollstaendig));
 }
 
 }  // namespace ordalis

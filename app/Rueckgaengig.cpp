@@ -1,10 +1,14 @@
 #include "app/Rueckgaengig.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -14,7 +18,13 @@ namespace ordalis {
 
 namespace {
 
-void Schreiben(std::FILE* datei, std::string_view text) { std::fwrite(text.data(), 1, text.size(), datei); }
+// Writes the text; false (and from then on always false for that stream) when it could not be
+// written.
+bool Schreiben(std::FILE* datei, std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), datei) == text.size() && std::ferror(datei) == 0;
+}
+
+bool Geschrieben(std::FILE* datei) { return std::fflush(datei) == 0 && std::ferror(datei) == 0; }
 
 // The path without a trailing '/' (the root stays "/"), absolute, without "." and "..".
 std::string OrdnerPfad(const std::string& ordner) {
@@ -50,24 +60,37 @@ class GesuchterOrdner {
   explicit GesuchterOrdner(const std::optional<std::string>& ordner) : alle_(!ordner) {
     if (alle_) return;
     pfad_ = OrdnerPfad(*ordner);
-    da_ = ::stat(pfad_.c_str(), &st_) == 0;
-    if (da_ && !S_ISDIR(st_.st_mode)) {  // as on the window's command line
+    struct stat st;
+    da_ = ::stat(pfad_.c_str(), &st) == 0;
+    if (da_ && !S_ISDIR(st.st_mode)) {  // as on the window's command line
       pfad_ = OrdnerPfad(std::filesystem::path(pfad_).parent_path().native());
-      da_ = ::stat(pfad_.c_str(), &st_) == 0 && S_ISDIR(st_.st_mode);
+      da_ = ::stat(pfad_.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     }
+    const int fd = da_ ? ::open(pfad_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
+    da_ = fd >= 0 && plattform::IdentitaetVon(fd, id_);
+    if (fd >= 0) ::close(fd);
   }
   bool Passt(const Laufprotokoll& p) const {
-    return alle_ || OrdnerPfad(p.ziel) == pfad_ ||
-           (da_ && p.zielGeraet == static_cast<std::uint64_t>(st_.st_dev) &&
-            p.zielInode == static_cast<std::uint64_t>(st_.st_ino));
+    return alle_ || OrdnerPfad(p.ziel) == pfad_ || (da_ && plattform::DasselbeObjekt(p.zielIdentitaet, id_));
+  }
+  // The folder's path when it is the record's target by its identity (it may have moved since).
+  std::string Jetzt(const Laufprotokoll& p) const {
+    return da_ && plattform::DasselbeObjekt(p.zielIdentitaet, id_) ? pfad_ : std::string();
   }
 
  private:
   bool alle_;
   std::string pfad_;
   bool da_ = false;
-  struct stat st_ {};
+  plattform::Identitaet id_;
 };
+
+// Whether two records went into the same folder.
+bool GleichesZiel(const Laufprotokoll& a, const Laufprotokoll& b) {
+  return OrdnerPfad(a.ziel) == OrdnerPfad(b.ziel) || plattform::DasselbeObjekt(a.zielIdentitaet, b.zielIdentitaet);
+}
+
+bool Leer(const RueckgaengigErgebnis& e) { return e.entfernt.empty() && e.behalten.empty() && e.offen.empty(); }
 
 std::string Anzahl(std::size_t n, const char* einer, const char* mehrere) {
   return std::to_string(n) + ' ' + (n == 1 ? einer : mehrere);
@@ -77,7 +100,8 @@ std::string Anzahl(std::size_t n, const char* einer, const char* mehrere) {
 
 bool RueckgaengigGewuenscht(const std::vector<std::string>& argumente) {
   return std::any_of(argumente.begin(), argumente.end(), [](const std::string& a) {
-    return a == "--rueckgaengig" || a == "--verlauf" || a == "--ja" || a == "--rueckgaengig-fenster";
+    return a == "--rueckgaengig" || a == "--verlauf" || a == "--ja" || a == "--rueckgaengig-fenster" ||
+           a == "--reste" || a == "--beiseitelegen";
   });
 }
 
@@ -108,8 +132,12 @@ RueckgaengigAuftrag RueckgaengigAuftragLesen(const std::vector<std::string>& arg
       auftrag.fenster = true;
     } else if (argument == "--verlauf") {
       auftrag.verlauf = true;
+    } else if (argument == "--beiseitelegen") {
+      auftrag.beiseite = true;
     } else if (argument == "--ja") {
       auftrag.ja = true;
+    } else if (argument == "--reste") {
+      auftrag.reste = true;
     } else if (argument == "--help" || argument == "-h" || argument == "-?") {
       auftrag.hilfe = true;
     } else {
@@ -118,43 +146,114 @@ RueckgaengigAuftrag RueckgaengigAuftragLesen(const std::vector<std::string>& arg
     }
   }
   if (auftrag.hilfe) return auftrag;
-  const int arten = auftrag.rueckgaengig + auftrag.fenster + auftrag.verlauf;
+  const int arten = auftrag.rueckgaengig + auftrag.fenster + auftrag.verlauf + auftrag.beiseite;
   if (arten == 0)
     auftrag.fehler = "--rueckgaengig oder --verlauf fehlt";
   else if (arten > 1)
-    auftrag.fehler = "--rueckgaengig, --rueckgaengig-fenster und --verlauf schließen sich aus";
+    auftrag.fehler = "--rueckgaengig, --rueckgaengig-fenster, --verlauf und --beiseitelegen schließen sich aus";
   else if (auftrag.ja && !auftrag.rueckgaengig)
     auftrag.fehler = "--ja nur mit --rueckgaengig";
+  else if (auftrag.reste && !auftrag.rueckgaengig)
+    auftrag.fehler = "--reste nur mit --rueckgaengig";
+  else if (auftrag.beiseite && !auftrag.ordner)
+    auftrag.fehler = "--beiseitelegen ohne DATEI";
   return auftrag;
 }
 
-Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& ordner) {
+std::vector<const Laufprotokoll*> Rueckgaengigvorhaben::Protokolle() const {
+  std::vector<const Laufprotokoll*> protokolle;
+  for (const GesperrtesProtokoll& g : gesperrt) protokolle.push_back(&g.Protokoll());
+  return protokolle;
+}
+
+Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& ordner, bool nurReste) {
   Rueckgaengigvorhaben vorhaben;
-  const std::string protokolle = ProtokollOrdner();
-  if (protokolle.empty()) return vorhaben;
+  const std::string ablage = ProtokollOrdner();
+  if (ablage.empty()) return vorhaben;
   const GesuchterOrdner gesucht(ordner);
-  // A damaged record may be of a later run, of this folder too: then no older run is undone.
-  const std::vector<std::string> beschaedigt = BeschaedigteProtokolle(protokolle);
-  const auto spaeterBeschaedigt = [&](const std::string& datei) {
-    const std::string name = datei.substr(datei.rfind('/') + 1);
-    for (auto it = beschaedigt.rbegin(); it != beschaedigt.rend(); ++it)
-      if (it->substr(it->rfind('/') + 1) > name) return *it;
-    return std::string();
-  };
-  for (Laufprotokoll& p : ProtokolleLesen(protokolle)) {
-    if (!gesucht.Passt(p)) continue;
-    vorhaben.beschaedigt = spaeterBeschaedigt(p.datei);
-    if (!vorhaben.beschaedigt.empty()) return vorhaben;
-    vorhaben.vorschau = RueckgaengigPruefen(p);
-    if (vorhaben.vorschau.entfernt.empty() && vorhaben.vorschau.behalten.empty()) {
-      RueckgaengigMachen(p);  // nothing of it is left: only the record goes
+  Protokollbestand bestand = ProtokolleLesen(ablage);
+  vorhaben.fremd = std::move(bestand.fremd);
+
+  // The run: the newest record that fits and is no rest. Anything newer that is damaged, or that
+  // fits and is running, stands in its way.
+  std::vector<const Protokollfund*> reste;
+  for (const Protokollfund& fund : bestand.funde) {
+    if (!fund.protokoll) {
+      // Older than the run, or a run just begun whose head could not be read yet: not in the way.
+      if (fund.laeuft || vorhaben.protokoll) continue;
+      vorhaben.beschaedigt = fund.datei;
       return vorhaben;
     }
-    vorhaben.protokoll = std::move(p);
-    return vorhaben;
+    const Laufprotokoll& p = *fund.protokoll;
+    if (!gesucht.Passt(p)) continue;
+    if (vorhaben.protokoll && !GleichesZiel(p, *vorhaben.protokoll)) continue;
+    if (fund.laeuft) {
+      if (vorhaben.protokoll) continue;  // older than the run: its entries are its own
+      vorhaben.laeuft = p.ziel;
+      return vorhaben;
+    }
+    if (p.stand == Protokollstand::Rest) {
+      reste.push_back(&fund);
+      continue;
+    }
+    if (nurReste || vorhaben.protokoll) continue;
+    GesperrtesProtokoll::Grund g{};
+    std::optional<GesperrtesProtokoll> lauf = GesperrtesProtokoll::Sperren(fund.datei, &g);
+    if (!lauf) {
+      if (g == GesperrtesProtokoll::Grund::Laeuft) {
+        vorhaben.laeuft = p.ziel;
+        return vorhaben;
+      }
+      if (g == GesperrtesProtokoll::Grund::Beschaedigt) {
+        vorhaben.beschaedigt = fund.datei;
+        return vorhaben;
+      }
+      continue;
+    }
+    // Nothing of it is left at all: only the record goes, and the run before it is the one.
+    if (Leer(RueckgaengigPruefen({&lauf->Protokoll()}, gesucht.Jetzt(p)))) {
+      lauf->Ersetzen({});
+      continue;
+    }
+    vorhaben.protokoll = lauf->Protokoll();
+    vorhaben.gesperrt.push_back(std::move(*lauf));
   }
-  if (!beschaedigt.empty()) vorhaben.beschaedigt = beschaedigt.back();
+  // Without a run, the rests of the newest rest's folder.
+  for (const Protokollfund* rest : reste) {
+    if (vorhaben.protokoll && !GleichesZiel(*rest->protokoll, *vorhaben.protokoll)) continue;
+    std::optional<GesperrtesProtokoll> g = GesperrtesProtokoll::Sperren(rest->datei);
+    if (!g) continue;
+    if (!vorhaben.protokoll) vorhaben.protokoll = g->Protokoll();
+    vorhaben.gesperrt.push_back(std::move(*g));
+  }
+  if (!vorhaben.protokoll) return vorhaben;
+  vorhaben.ziel = gesucht.Jetzt(*vorhaben.protokoll);
+  vorhaben.vorschau = RueckgaengigPruefen(vorhaben.Protokolle(), vorhaben.ziel);
   return vorhaben;
+}
+
+RueckgaengigErgebnis RueckgaengigDurchfuehren(Rueckgaengigvorhaben& vorhaben) {
+  std::vector<std::vector<ProtokollEintrag>> uebrig;
+  RueckgaengigErgebnis ergebnis =
+      RueckgaengigMachen(vorhaben.Protokolle(), vorhaben.vorschau, uebrig, vorhaben.ziel);
+  for (std::size_t i = 0; i < vorhaben.gesperrt.size(); ++i) vorhaben.gesperrt[i].Ersetzen(std::move(uebrig[i]));
+  return ergebnis;
+}
+
+std::string ProtokollZeile(const Laufprotokoll& p) {
+  const std::time_t zeit = static_cast<std::time_t>(p.zeit);
+  std::tm ortszeit{};
+  ::localtime_r(&zeit, &ortszeit);
+  char wann[32];
+  std::strftime(wann, sizeof wann, "%Y-%m-%d %H:%M", &ortszeit);
+  std::size_t ordner = 0;
+  for (const ProtokollEintrag& e : p.eintraege) ordner += e.ordner;
+  const std::size_t dateien = p.eintraege.size() - ordner;
+  std::string zeile = std::string(wann) + "  " + p.ziel + "  ";
+  if (ordner > 0) zeile += std::to_string(ordner) + " Ordner";
+  if (ordner > 0 && dateien > 0) zeile += ", ";
+  if (dateien > 0) zeile += std::to_string(dateien) + (dateien == 1 ? " Datei" : " Dateien");
+  return zeile;
 }
 
 Namensauszug Auszug(const std::vector<std::string>& tiefsteZuerst, std::size_t hoechstens) {
@@ -164,6 +263,23 @@ Namensauszug Auszug(const std::vector<std::string>& tiefsteZuerst, std::size_t h
   auszug.weitere = tiefsteZuerst.size() - n;
   return auszug;
 }
+
+namespace {
+
+// The mark of a record in the listing.
+std::string Vermerk(const Protokollfund& fund) {
+  if (fund.laeuft) return "  (läuft)";
+  switch (fund.protokoll->stand) {
+    case Protokollstand::Unterbrochen:
+    case Protokollstand::Luecke: return "  (unvollständig)";
+    case Protokollstand::Rest: return "  (Rest; erneut: --rueckgaengig --reste)";
+    case Protokollstand::Abgebrochen: return "  (abgebrochen)";
+    case Protokollstand::Fertig: break;
+  }
+  return {};
+}
+
+}  // namespace
 
 int RueckgaengigAusfuehren(const std::vector<std::string>& argumente, const std::string& programmName,
                            std::FILE* eingabe, std::FILE* ausgabe, std::FILE* fehler) {
@@ -176,61 +292,108 @@ int RueckgaengigAusfuehren(const std::vector<std::string>& argumente, const std:
     Schreiben(fehler, vorsatz + was + "\nHilfe: " + programmName + " --help\n");
     return 1;
   }
+  // The end of every way: 4 when an output could not be written.
+  const auto ende = [&](int status) {
+    const bool aus = Geschrieben(ausgabe);
+    if (!aus) Schreiben(fehler, vorsatz + "Ausgabe nicht schreibbar\n");
+    return aus && Geschrieben(fehler) ? status : 4;
+  };
+  const auto fremdNennen = [&](const std::vector<std::string>& fremd) {
+    for (const std::string& datei : fremd)
+      Schreiben(fehler, vorsatz + datei + ": keine Aufzeichnung dieses Benutzers, übergangen\n");
+  };
+
+  if (auftrag.beiseite) {
+    if (!Beiseitelegen(*auftrag.ordner)) {
+      Schreiben(fehler, vorsatz + *auftrag.ordner + ": nicht zur Seite gelegt (" +
+                            (errno == EBUSY ? std::string("in Gebrauch") : std::string(std::strerror(errno))) + ")\n");
+      return ende(1);
+    }
+    Schreiben(ausgabe, *auftrag.ordner + ".beiseite\n");
+    return ende(0);
+  }
 
   if (auftrag.verlauf) {
-    const std::string protokolle = ProtokollOrdner();
+    const std::string ablage = ProtokollOrdner();
     const GesuchterOrdner gesucht(auftrag.ordner);
+    const Protokollbestand bestand = ablage.empty() ? Protokollbestand() : ProtokolleLesen(ablage);
+    fremdNennen(bestand.fremd);
     bool einer = false;
-    for (const Laufprotokoll& p : protokolle.empty() ? std::vector<Laufprotokoll>() : ProtokolleLesen(protokolle)) {
-      if (!gesucht.Passt(p)) continue;
-      Schreiben(ausgabe, ProtokollZeile(p) + '\n');
+    for (const Protokollfund& fund : bestand.funde) {
+      if (!fund.protokoll) {
+        if (!fund.laeuft) Schreiben(ausgabe, fund.datei + "  beschädigt\n");
+        einer = einer || !fund.laeuft;
+        continue;
+      }
+      if (!gesucht.Passt(*fund.protokoll)) continue;
+      Schreiben(ausgabe, ProtokollZeile(*fund.protokoll) + Vermerk(fund) + '\n');
       einer = true;
     }
     if (!einer) Schreiben(fehler, vorsatz + "Keine Herstellung aufgezeichnet\n");
-    return 0;
+    return ende(0);
   }
 
-  const Rueckgaengigvorhaben vorhaben = RueckgaengigVorbereiten(auftrag.ordner);
+  Rueckgaengigvorhaben vorhaben = RueckgaengigVorbereiten(auftrag.ordner, auftrag.reste);
+  fremdNennen(vorhaben.fremd);
   if (!vorhaben.beschaedigt.empty()) {
-    Schreiben(fehler, vorsatz + vorhaben.beschaedigt + ": Aufzeichnung beschädigt; nichts entfernt\n");
-    return 1;
+    Schreiben(fehler, vorsatz + vorhaben.beschaedigt + ": Aufzeichnung beschädigt; nichts entfernt\n" + vorsatz +
+                          "zur Seite legen: " + programmName + " --beiseitelegen " + vorhaben.beschaedigt + "\n");
+    return ende(1);
+  }
+  if (!vorhaben.laeuft.empty()) {
+    Schreiben(fehler, vorsatz + vorhaben.laeuft + ": Herstellung läuft noch; nichts entfernt\n");
+    return ende(1);
   }
   if (!vorhaben.protokoll) {
-    Schreiben(fehler, vorsatz + "Keine Herstellung" + (auftrag.ordner ? " in " + *auftrag.ordner : std::string()) +
+    Schreiben(fehler, vorsatz + (auftrag.reste ? "Keine Reste" : "Keine Herstellung") +
+                          (auftrag.ordner ? " in " + *auftrag.ordner : std::string()) +
                           ", die rückgängig gemacht werden kann\n");
-    return 1;
+    return ende(1);
   }
-  const Laufprotokoll& protokoll = *vorhaben.protokoll;
-  auto behaltenMelden = [&](const std::vector<std::string>& behalten) {
-    for (const std::string& pfad : Auszug(behalten, behalten.size()).namen)
+  const std::string ziel = vorhaben.ziel.empty() ? vorhaben.protokoll->ziel : vorhaben.ziel;
+  auto uebrigMelden = [&](const RueckgaengigErgebnis& e) {
+    for (const std::string& pfad : Auszug(e.behalten, e.behalten.size()).namen)
       Schreiben(fehler, pfad + "\tgeändert, bleibt erhalten\n");
-    Schreiben(fehler, vorsatz + Anzahl(behalten.size(), "Eintrag bleibt", "Einträge bleiben") + " erhalten\n");
-    return 2;
+    for (const std::string& pfad : e.offen) Schreiben(fehler, pfad + "\tbei Abbruch in Arbeit, bleibt erhalten\n");
+    if (!e.behalten.empty())
+      Schreiben(fehler, vorsatz + Anzahl(e.behalten.size(), "Eintrag bleibt", "Einträge bleiben") + " erhalten\n" +
+                            vorsatz + "erneut versuchen: " + programmName + " --rueckgaengig --reste " + ziel + "\n");
+    if (!e.offen.empty())
+      Schreiben(fehler, vorsatz + "Aufzeichnung unvollständig: die Herstellung brach ab; " +
+                            Anzahl(e.offen.size(), "Zeile", "Zeilen") + " in Arbeit\n");
+    if (e.luecke)
+      Schreiben(fehler, vorsatz + "Aufzeichnung unvollständig: was die Herstellung danach noch herstellte, "
+                                  "ist nicht aufgezeichnet und bleibt erhalten\n");
+    return ende(e.behalten.empty() && e.offen.empty() && !e.luecke ? 0 : 2);
   };
 
-  Schreiben(ausgabe, ProtokollZeile(protokoll) + '\n');
-  if (vorhaben.vorschau.entfernt.empty()) return behaltenMelden(vorhaben.vorschau.behalten);
+  for (const GesperrtesProtokoll& g : vorhaben.gesperrt)
+    Schreiben(ausgabe, ProtokollZeile(g.Protokoll()) + (g.Protokoll().stand == Protokollstand::Rest ? "  (Rest)" : "") +
+                           '\n');
+  if (vorhaben.vorschau.entfernt.empty()) return uebrigMelden(vorhaben.vorschau);
   for (const std::string& pfad : Auszug(vorhaben.vorschau.entfernt, vorhaben.vorschau.entfernt.size()).namen)
     Schreiben(ausgabe, pfad + '\n');
-  std::fflush(ausgabe);
+  // Nothing is removed that the user could not be shown.
+  if (!Geschrieben(ausgabe)) {
+    Schreiben(fehler, vorsatz + "Ausgabe nicht schreibbar; nichts entfernt\n");
+    return 4;
+  }
 
   if (!auftrag.ja) {
     if (::isatty(::fileno(eingabe)) == 0) {
       Schreiben(fehler, vorsatz + "Ohne Terminal nur mit --ja; nichts entfernt\n");
-      return 1;
+      return ende(1);
     }
     Schreiben(fehler, "Entfernen? [j/N] ");
     std::fflush(fehler);
     std::string antwort;
     if (!ZeileLesen(eingabe, antwort) || !IstJa(antwort)) {
       Schreiben(fehler, vorsatz + "Nichts entfernt\n");
-      return 1;
+      return ende(1);
     }
   }
 
-  const RueckgaengigErgebnis ergebnis = RueckgaengigMachen(protokoll);
-  if (!ergebnis.behalten.empty()) return behaltenMelden(ergebnis.behalten);
-  return 0;
+  return uebrigMelden(RueckgaengigDurchfuehren(vorhaben));
 }
 
 }  // namespace ordalis

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "lib/Laufprotokoll.h"
+#include "lib/Protokollablage.h"
+#include "lib/Rueckbau.h"
 
 namespace ordalis {
 
 // Whether the arguments (argv without the program) ask for undo: "--rueckgaengig", "--verlauf",
-// "--ja" or "--rueckgaengig-fenster" is among them. Unless RueckgaengigFensterGewuenscht, they are
+// "--ja", "--reste", "--beiseitelegen" or "--rueckgaengig-fenster" is among them. Unless RueckgaengigFensterGewuenscht, they are
 // for RueckgaengigAusfuehren (which also answers a wrong call of the window and its "--help").
 bool RueckgaengigGewuenscht(const std::vector<std::string>& argumente);
 
@@ -27,30 +28,46 @@ struct RueckgaengigAuftrag {
   bool fenster = false;       // --rueckgaengig-fenster
   bool verlauf = false;       // --verlauf
   bool ja = false;            // --ja: no question
+  bool reste = false;         // --reste: only what earlier undos had to keep
+  bool beiseite = false;      // --beiseitelegen DATEI: a damaged record set aside (DATEI in ordner)
   bool hilfe = false;         // --help, -h, -?, /?
   std::optional<std::string> ordner;
   std::string fehler;  // the German message of a wrong call; empty when the call is right
 };
 
-// Reads the arguments of undo: exactly one of --rueckgaengig, --rueckgaengig-fenster and
-// --verlauf, at most one folder (after "--" every argument is a folder), --ja only with
-// --rueckgaengig. {"--rueckgaengig", "/a", "--ja"} -> rueckgaengig, ja, ordner "/a";
+// Reads the arguments of undo: exactly one of --rueckgaengig, --rueckgaengig-fenster, --verlauf
+// and --beiseitelegen, at most one folder (after "--" every argument is a folder; the file for
+// --beiseitelegen, which needs one), --ja and --reste only with --rueckgaengig. {"--rueckgaengig", "/a", "--ja"} -> rueckgaengig, ja, ordner "/a";
 // {"--verlauf", "--ja"} -> fehler "--ja nur mit --rueckgaengig".
 RueckgaengigAuftrag RueckgaengigAuftragLesen(const std::vector<std::string>& argumente);
 
-// What undo of the last run would do now.
+// What undo of the last run would do now. The records it takes are locked while it exists.
 struct Rueckgaengigvorhaben {
-  std::optional<Laufprotokoll> protokoll;  // the run; nothing when there is none to undo
-  RueckgaengigErgebnis vorschau;           // RueckgaengigPruefen of it
+  std::optional<Laufprotokoll> protokoll;  // the run (or the newest rest); nothing when there is none
+  std::vector<GesperrtesProtokoll> gesperrt;  // the run first, then what earlier undos kept there
+  std::string ziel;                        // where the target folder is now, as the user named it
+  RueckgaengigErgebnis vorschau;           // RueckgaengigPruefen of them all
   std::string beschaedigt;                 // a damaged record that may be of a later run: no run then
+  std::string laeuft;                      // the target of a run still running: no run then
+  std::vector<std::string> fremd;          // files of the records' folder that are not the user's records
+
+  std::vector<const Laufprotokoll*> Protokolle() const;
 };
 
 // The newest recorded run, or with ordner the newest into that folder: the same folder by its
-// identity (also when named through a link or relatively) or by its path; a file stands for its
-// folder. A run of which nothing is left at all (the user removed it all) has its record dropped
-// and counts as none. When a damaged record is newer than the run (or there is no run but a
-// damaged record), nothing is offered: the damaged file is named instead.
-Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& ordner);
+// identity (also when named through a link or relatively, or moved since) or by its path; a file
+// stands for its folder. With it come what earlier undos of that folder had to keep (rests); such
+// a rest never blocks an older run. With nurReste only the rests. A run of which nothing is left
+// at all (the user removed it all) has its record dropped and the next older one is taken. When a
+// damaged record is newer than the run (or there is no run but a damaged record), nothing is
+// offered: the damaged file is named instead; so is the target of a run that is still running.
+Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& ordner, bool nurReste = false);
+
+// Takes back what the vorhaben showed and replaces each record by what it had to keep.
+RueckgaengigErgebnis RueckgaengigDurchfuehren(Rueckgaengigvorhaben& vorhaben);
+
+// One line per record for a listing: "2026-12-17 09:30  /home/a/Projekte/  12 Ordner".
+std::string ProtokollZeile(const Laufprotokoll& protokoll);
 
 // The entries of the run's undo in the order the run made them (parents first), at most
 // hoechstens of them, and how many more there are.
@@ -64,10 +81,12 @@ Namensauszug Auszug(const std::vector<std::string>& tiefsteZuerst, std::size_t h
 // (ProtokollZeile) and each entry it will remove, one relative path a line, to ausgabe; asks
 // "Entfernen? [j/N]" on fehler when eingabe is a terminal and --ja is not given, and refuses
 // without a terminal and without --ja; then writes each entry kept as "Pfad<TAB>geändert, bleibt
-// erhalten" and a count to fehler. --verlauf writes ProtokollZeile of each recorded run, newest
-// first (with ORDNER those into it, told as for undo). Status 0: all removed, or the listing;
-// 1: a wrong call, nothing to undo, a damaged record in the way, the answer was not "j";
-// 2: something was kept.
+// erhalten" (or "bei Abbruch in Arbeit, bleibt erhalten") and a count to fehler. --verlauf writes
+// ProtokollZeile of each recorded run, newest first (with ORDNER those into it, told as for undo),
+// marked when it is running, incomplete, a rest or damaged. Status 0: all removed, or the listing;
+// 1: a wrong call, nothing to undo, a damaged record or a running run in the way, the answer was
+// not "j"; 2: something was kept or may be left; 4: the output could not be written (when that
+// happens before the question, nothing is removed).
 int RueckgaengigAusfuehren(const std::vector<std::string>& argumente, const std::string& programmName,
                            std::FILE* eingabe, std::FILE* ausgabe, std::FILE* fehler);
 

@@ -38,16 +38,22 @@ QStringList Namenszeilen(const std::vector<std::string>& tiefsteZuerst) {
 void Ergebnis(QMessageBox::Icon symbol, const QString& text) { MeldungFensterZeigen(symbol, kRueckgaengigTitel, text); }
 
 // What was kept after the entfernt entries went: a warning listing them, or the all-clear.
-int ErgebnisZeigen(std::size_t entfernt, const std::vector<std::string>& behalten) {
-  if (behalten.empty()) {
+int ErgebnisZeigen(std::size_t entfernt, const RueckgaengigErgebnis& ergebnis) {
+  if (ergebnis.behalten.empty() && ergebnis.offen.empty() && !ergebnis.luecke) {
     Ergebnis(QMessageBox::Information,
              QStringLiteral("Die Herstellung ist rückgängig gemacht: %1 entfernt.").arg(Eintraege(entfernt)));
     return 0;
   }
-  const QString anfang = entfernt == 0 ? QStringLiteral("Nichts entfernt.")
-                                       : QStringLiteral("%1 entfernt.").arg(Eintraege(entfernt));
-  Ergebnis(QMessageBox::Warning,
-           anfang + QStringLiteral("\n\nGeändert, bleibt erhalten:\n") + Namenszeilen(behalten).join('\n'));
+  QString text = entfernt == 0 ? QStringLiteral("Nichts entfernt.") : QStringLiteral("%1 entfernt.").arg(Eintraege(entfernt));
+  if (!ergebnis.behalten.empty())
+    text += QStringLiteral("\n\nGeändert, bleibt erhalten:\n") + Namenszeilen(ergebnis.behalten).join('\n');
+  if (!ergebnis.offen.empty())
+    text += QStringLiteral("\n\nBei Abbruch der Herstellung in Arbeit, bleibt erhalten:\n") +
+            Namenszeilen(ergebnis.offen).join('\n');
+  if (ergebnis.luecke)
+    text += QStringLiteral("\n\nDie Aufzeichnung ist unvollständig: was die Herstellung danach noch "
+                           "herstellte, bleibt erhalten.");
+  Ergebnis(QMessageBox::Warning, text);
   return 2;
 }
 
@@ -126,10 +132,15 @@ RueckgaengigFenster::RueckgaengigFenster(const Laufprotokoll& protokoll, const R
 
 int RueckgaengigMitFenster(const std::optional<std::string>& ordner) {
   AnwendungEinrichten();
-  const Rueckgaengigvorhaben vorhaben = RueckgaengigVorbereiten(ordner);
+  Rueckgaengigvorhaben vorhaben = RueckgaengigVorbereiten(ordner);
   if (!vorhaben.beschaedigt.empty()) {
     Ergebnis(QMessageBox::Warning, QStringLiteral("Die Aufzeichnung \u201E%1\u201C ist beschädigt. Nichts entfernt.")
                                        .arg(Pfad(vorhaben.beschaedigt)));
+    return 1;
+  }
+  if (!vorhaben.laeuft.empty()) {
+    Ergebnis(QMessageBox::Information, QStringLiteral("Die Herstellung in \u201E%1\u201C läuft noch. Nichts entfernt.")
+                                           .arg(Pfad(vorhaben.laeuft)));
     return 1;
   }
   if (!vorhaben.protokoll) {
@@ -138,12 +149,12 @@ int RueckgaengigMitFenster(const std::optional<std::string>& ordner) {
              QStringLiteral("Es gibt keine Herstellung%1, die rückgängig gemacht werden kann.").arg(wo));
     return 1;
   }
-  if (vorhaben.vorschau.entfernt.empty()) return ErgebnisZeigen(0, vorhaben.vorschau.behalten);
+  if (vorhaben.vorschau.entfernt.empty()) return ErgebnisZeigen(0, vorhaben.vorschau);
 
   RueckgaengigFenster fenster(*vorhaben.protokoll, vorhaben.vorschau);
   if (fenster.exec() != QDialog::Accepted) return 1;
-  const RueckgaengigErgebnis ergebnis = RueckgaengigMachen(*vorhaben.protokoll);
-  return ErgebnisZeigen(ergebnis.entfernt.size(), ergebnis.behalten);
+  const RueckgaengigErgebnis ergebnis = RueckgaengigDurchfuehren(vorhaben);
+  return ErgebnisZeigen(ergebnis.entfernt.size(), ergebnis);
 }
 
 }  // namespace ordalis

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "dialogs/Dialogfenster.h"
-#include "lib/Laufprotokoll.h"
+#include "lib/Protokollformat.h"
+#include "lib/Rueckbau.h"
 
 class QLabel;
 class QListWidget;

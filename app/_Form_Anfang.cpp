@@ -31,7 +31,8 @@
 #include "dialogs/_Form_Letzte.h"
 #include "dialogs/_Form_Standard.h"
 #include "dialogs/_Form_Zahlen.h"
-#include "lib/Laufprotokoll.h"
+#include "lib/Protokollablage.h"
+#include "lib/Protokollschreiber.h"
 #include "lib/_lx_ZeichenEinfach_1.h"
 #include "ui/Bilder.h"
 #include "ui/Schrift.h"
@@ -448,9 +449,18 @@ void Taa::BuOKVClick(QPushButton* sender) {
 
   // What the run makes is recorded as it is made, so that it can be undone (ordalis --rueckgaengig).
   Protokollschreiber protokoll(ProtokollOrdner(), NachUtf8(basis), dateilauf);
-  const std::vector<NichtHergestellt> fehler =
-      PlanAusfuehren(*plan, [&protokoll](const std::string& pfad, bool ordner) { protokoll.Eintragen(pfad, ordner); });
-  protokoll.Abschliessen();
+  const std::vector<NichtHergestellt> fehler = PlanAusfuehren(*plan, protokoll.Begleitung());
+  const Aufzeichnung aufzeichnung = protokoll.Abschliessen();
+  if (aufzeichnung == Aufzeichnung::Fehlgeschlagen || aufzeichnung == Aufzeichnung::Unvollstaendig) {
+    const QString text =
+        aufzeichnung == Aufzeichnung::Fehlgeschlagen
+            ? QStringLiteral("Die Herstellung ist nicht aufgezeichnet und kann nicht rückgängig gemacht werden.")
+            : QStringLiteral("Die Herstellung ist nicht vollständig aufgezeichnet: nur %1 von %2 Einträgen "
+                             "lassen sich rückgängig machen.")
+                  .arg(protokoll.Eintraege())
+                  .arg(protokoll.Gemacht());
+    MeldungFensterZeigen(QMessageBox::Warning, NachQt(werte_.titel), text);
+  }
   if (!fehler.empty()) {
     QString text = fehler.size() == 1 ? QStringLiteral("Ein Name konnte nicht hergestellt werden:\n\n")
                                       : QStringLiteral("%1 Namen konnten nicht hergestellt werden:\n\n")

@@ -4,7 +4,9 @@
 //   ordalis --rueckgaengig [FOLDER] [--ja] | --verlauf   undo of the last run (app/Rueckgaengig.h)
 //   ordalis --rueckgaengig-fenster [FOLDER]     the same with a small window (app/RueckgaengigFenster.h)
 // Exit status 0 after every normal end, 1 when the target path names nothing; without a window
-// also 2 when a name could not be made; undo: 2 when something changed was kept.
+// also 2 when a name could not be made, 3 when the run's record is missing or incomplete, 4 when
+// an output could not be written, 128 + the signal after SIGINT or SIGTERM; undo: 2 when
+// something was kept.
 #include <QApplication>
 #include <algorithm>
 #include <csignal>
@@ -37,7 +39,8 @@ int main(int argc, char** argv) {
     const std::string name = aufruf.substr(aufruf.rfind('/') + 1);
     const int status = rueckgaengig ? ordalis::RueckgaengigAusfuehren(rohArgumente, name, stdin, stdout, stderr)
                                     : ordalis::OhneFensterAusfuehren(rohArgumente, name, stdin, stdout, stderr);
-    return std::fflush(stdout) == 0 ? status : std::max(status, 1);
+    const bool geschrieben = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    return geschrieben ? status : std::max(status, 4);
   }
   // The arguments as bytes, before Qt takes its own options out of argv.
   std::vector<ordalis::Text> argumente;

@@ -268,18 +268,39 @@ void ZeilePlanen(Bestand& bestand, const std::string& basis, bool dateien, std::
   }
 }
 
+// How one thread of a run tells its begleitung: its number, and the lock all threads share.
+struct Melder {
+  const Laufbegleitung& begleitung;
+  unsigned faden = 0;
+  std::mutex* sperre = nullptr;  // none: a single thread
+
+  bool IdentitaetGefragt() const { return static_cast<bool>(begleitung.hergestellt); }
+  void Beginnt(std::size_t zeile, const std::string& pfad) const {
+    if (!begleitung.beginnt) return;
+    std::unique_lock<std::mutex> halten;
+    if (sperre != nullptr) halten = std::unique_lock<std::mutex>(*sperre);
+    begleitung.beginnt(zeile, pfad, faden);
+  }
+  void Gemacht(const std::string& pfad, bool ordner, const plattform::Identitaet& identitaet) const {
+    if (!begleitung.hergestellt) return;
+    std::unique_lock<std::mutex> halten;
+    if (sperre != nullptr) halten = std::unique_lock<std::mutex>(*sperre);
+    begleitung.hergestellt(GemachterEintrag{pfad, ordner, identitaet});
+  }
+};
+
 // The run's way for one name, as a single call: the existence test, then the folder chain or the
 // file with its folders; the reason of a failure as the report gives it.
 std::optional<NichtHergestellt> EinzelnHerstellen(const Text& name, const Text& voll, bool dateien,
-                                                  const Hergestellt& hergestellt) {
+                                                  const Melder& melder) {
   if (HatPunktKomponente(NachUtf8(voll))) return NichtHergestellt{name, kNameMitPunkt};
   if (IstVorhanden(voll)) return std::nullopt;
   if (voll.empty() || voll.front() != U'/') return NichtHergestellt{name, kNichtAbsolut};
-  std::vector<std::string> angelegt;
+  std::vector<Angelegt> angelegt;
   const Ergebnis e = dateien ? DateiHerstellen(voll, &angelegt) : VerzeichnisHerstellen(voll, &angelegt);
   if (e) {
-    if (hergestellt)
-      for (std::size_t i = 0; i < angelegt.size(); ++i) hergestellt(angelegt[i], !(dateien && i + 1 == angelegt.size()));
+    for (std::size_t i = 0; i < angelegt.size(); ++i)
+      melder.Gemacht(angelegt[i].pfad, !(dateien && i + 1 == angelegt.size()), angelegt[i].identitaet);
     return std::nullopt;
   }
   // "Exists" for a path that is not there: what exists is a file or a link on the way to it.
@@ -299,8 +320,9 @@ class Elternordner {
     if (fd_ >= 0) ::close(fd_);
   }
 
-  // A folder (trailing separators ignored) or a file at the whole path.
-  std::error_code Anlegen(const std::string& pfad, bool datei) {
+  // A folder (trailing separators ignored) or a file at the whole path; its identity into
+  // `identitaet` when given.
+  std::error_code Anlegen(const std::string& pfad, bool datei, plattform::Identitaet* identitaet) {
     const std::size_t ende = pfad.find_last_not_of('/') + 1;
     const std::size_t schnitt = pfad.rfind('/', ende - 1);
     const std::string_view eltern(pfad.data(), schnitt + 1);
@@ -316,7 +338,8 @@ class Elternordner {
     const int ordner = fd_ >= 0 ? fd_ : AT_FDCWD;
     const std::size_t anfang = fd_ >= 0 ? schnitt + 1 : 0;
     name_.assign(pfad, anfang, ende - anfang);
-    return datei ? plattform::DateiExklusivAnlegen(ordner, name_) : plattform::VerzeichnisAnlegen(ordner, name_);
+    return datei ? plattform::DateiExklusivAnlegen(ordner, name_, identitaet)
+                 : plattform::VerzeichnisAnlegen(ordner, name_, identitaet);
   }
 
  private:
@@ -401,22 +424,30 @@ bool Auszufuehren(const Planzeile& z) {
 // Carries out one line of the plan (basis: the plan's base path in UTF-8; pfad: a buffer); the
 // name and reason when it was not made.
 std::optional<NichtHergestellt> ZeileAusfuehren(const Herstellungsplan& plan, const std::string& basis,
-                                                const Planzeile& z, Elternordner& eltern, std::string& pfad,
-                                                const Hergestellt& hergestellt) {
+                                                std::size_t i, Elternordner& eltern, std::string& pfad,
+                                                const Melder& melder) {
+  const Planzeile& z = plan.zeilen[i];
   if (!Auszufuehren(z)) return std::nullopt;
+  if (z.pfad.empty()) PfadBilden(basis, z, pfad);
+  const std::string& ganz = z.pfad.empty() ? pfad : z.pfad;
+  melder.Beginnt(i, ganz);
   if (z.vorhaben != Vorhaben::Ungueltig && z.einSchritt) {
     // Every folder above is there (or made by an earlier line): one call, which is the
     // existence test as well. Anything unexpected takes the whole way below.
-    if (z.pfad.empty()) PfadBilden(basis, z, pfad);
-    const std::string& ganz = z.pfad.empty() ? pfad : z.pfad;
-    const std::error_code ec = eltern.Anlegen(ganz, plan.dateien);
+    plattform::Identitaet identitaet;
+    const std::error_code ec =
+        eltern.Anlegen(ganz, plan.dateien, melder.IdentitaetGefragt() ? &identitaet : nullptr);
     if (!ec) {
-      if (hergestellt) hergestellt(ganz, !plan.dateien);
+      melder.Gemacht(ganz, !plan.dateien, identitaet);
       return std::nullopt;
     }
     if (ec == std::errc::file_exists) return std::nullopt;
   }
-  return EinzelnHerstellen(z.name, plan.basis + z.name, plan.dateien, hergestellt);
+  return EinzelnHerstellen(z.name, plan.basis + z.name, plan.dateien, melder);
+}
+
+bool Angehalten(const Laufbegleitung& begleitung) {
+  return begleitung.anhalten != nullptr && begleitung.anhalten->load(std::memory_order_relaxed);
 }
 
 // The first folder of a planned line's name (below a base path that ends in '/': its first name,
@@ -468,7 +499,7 @@ std::vector<std::vector<std::size_t>> UnabhaengigeGruppen(const Herstellungsplan
 
 }  // namespace
 
-std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const Hergestellt& hergestellt,
+std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const Laufbegleitung& begleitung,
                                              unsigned faeden) {
   std::vector<std::vector<std::size_t>> gruppen;
   if (faeden > 1) gruppen = UnabhaengigeGruppen(plan);
@@ -477,61 +508,44 @@ std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const
     std::vector<NichtHergestellt> fehler;
     Elternordner eltern;
     std::string pfad;
-    for (const Planzeile& z : plan.zeilen)
-      if (std::optional<NichtHergestellt> f = ZeileAusfuehren(plan, basis, z, eltern, pfad, hergestellt))
+    const Melder melder{begleitung};
+    for (std::size_t i = 0; i < plan.zeilen.size(); ++i) {
+      if (Angehalten(begleitung)) break;
+      if (std::optional<NichtHergestellt> f = ZeileAusfuehren(plan, basis, i, eltern, pfad, melder))
         fehler.push_back(std::move(*f));
+    }
     return fehler;
   }
   // Each thread takes the next group and makes its lines in their order; the report is put
-  // together in the order of the lines. What a thread made goes on in runs of up to 64 entries
-  // of one group, one thread at a time.
+  // together in the order of the lines.
   std::vector<std::optional<NichtHergestellt>> proZeile(plan.zeilen.size());
   std::atomic<std::size_t> naechste{0};
   std::mutex sperre;
   std::exception_ptr problem;
-  auto arbeiten = [&] {
-    std::vector<std::pair<std::string, bool>> gemacht;
-    std::size_t anzahl = 0;
-    const auto weitergeben = [&] {
-      if (anzahl == 0) return;
-      const std::lock_guard<std::mutex> halten(sperre);
-      for (std::size_t k = 0; k < anzahl; ++k) hergestellt(gemacht[k].first, gemacht[k].second);
-      anzahl = 0;
-    };
-    Hergestellt sammeln;
-    if (hergestellt)
-      sammeln = [&](const std::string& pfad, bool ordner) {
-        if (anzahl == gemacht.size()) gemacht.emplace_back();
-        gemacht[anzahl].first.assign(pfad);
-        gemacht[anzahl++].second = ordner;
-        if (anzahl == 64) weitergeben();
-      };
+  auto arbeiten = [&](unsigned faden) {
+    const Melder melder{begleitung, faden, &sperre};
     try {
       Elternordner eltern;
       std::string pfad;
       for (std::size_t g; (g = naechste.fetch_add(1)) < gruppen.size();) {
-        for (std::size_t i : gruppen[g])
-          proZeile[i] = ZeileAusfuehren(plan, basis, plan.zeilen[i], eltern, pfad, sammeln);
-        weitergeben();
+        for (std::size_t i : gruppen[g]) {
+          if (Angehalten(begleitung)) return;
+          proZeile[i] = ZeileAusfuehren(plan, basis, i, eltern, pfad, melder);
+        }
       }
     } catch (...) {
-      std::exception_ptr jetzt = std::current_exception();
-      try {
-        weitergeben();  // what was made is still told
-      } catch (...) {
-      }
       const std::lock_guard<std::mutex> halten(sperre);
-      if (!problem) problem = jetzt;
+      if (!problem) problem = std::current_exception();
       naechste = gruppen.size();
     }
   };
   std::vector<std::thread> helfer;
   try {
-    for (unsigned i = 1; i < std::min<std::size_t>(faeden, gruppen.size()); ++i) helfer.emplace_back(arbeiten);
+    for (unsigned i = 1; i < std::min<std::size_t>(faeden, gruppen.size()); ++i) helfer.emplace_back(arbeiten, i);
   } catch (const std::system_error&) {
     // Fewer threads: the others do the work.
   }
-  arbeiten();
+  arbeiten(0);
   for (std::thread& h : helfer) h.join();
   if (problem) std::rethrow_exception(problem);
   std::vector<NichtHergestellt> fehler;

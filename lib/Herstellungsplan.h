@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lib/Text.h"
+#include "platform/Dateisystem.h"
 
 namespace ordalis {
 
@@ -89,20 +90,39 @@ struct NichtHergestellt {
   Text grund;
 };
 
+// An entry the run made itself: its whole path in UTF-8, and the identity of the made object,
+// taken from the object itself on the thread that made it, before anything else is made.
+struct GemachterEintrag {
+  const std::string& pfad;
+  bool ordner;
+  const plattform::Identitaet& identitaet;
+};
+
+// What a run tells while it goes, and how it is stopped before its end.
+struct Laufbegleitung {
+  // Before a line is carried out: its index in the plan, its whole path and the number of the
+  // thread that carries it out (0 up to the number of threads); what the line makes follows from
+  // that same thread.
+  std::function<void(std::size_t zeile, const std::string& pfad, unsigned faden)> beginnt;
+  // Every entry the run made itself, as it is made: the folders of a chain outermost first, then
+  // the file. Never called by two threads at once.
+  std::function<void(const GemachterEintrag&)> hergestellt;
+  // Once set, no further line is begun; the lines begun are finished. The lines not begun are
+  // neither made nor reported.
+  const std::atomic<bool>* anhalten = nullptr;
+};
+
 // Carries out the plan: makes the lines planned as new, each as a folder or an empty file with
 // its missing folders, and returns the names not created, in the order of the lines. An existing
 // file is never emptied; a failing chain leaves behind nothing it made; an entry that appeared
-// since the plan was made is skipped. `hergestellt`, when given, is told of every entry the run
-// made itself, as it is made (the folders of a chain outermost first, then the file): its whole
-// path in UTF-8 and whether it is a folder.
+// since the plan was made is skipped. `begleitung` is told of each line begun and each entry made.
 //
 // With faeden > 1, lines below an empty target are made on up to that many threads, where the
 // outcome cannot depend on it (their first folders differ, also without ASCII case, on a file
 // system that tells such names apart): the entries made and the report are those of the run
-// line by line; `hergestellt` is then called from those threads, one at a time, each folder still
+// line by line; `begleitung` is then called from those threads, one at a time, each folder still
 // before what is in it.
-using Hergestellt = std::function<void(const std::string& pfad, bool ordner)>;
-std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const Hergestellt& hergestellt = {},
+std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const Laufbegleitung& begleitung = {},
                                              unsigned faeden = 1);
 
 // Plans and carries out the run for names already taken from their lines (NameAusZeile).

@@ -1,5 +1,7 @@
 #include "lib/_lx_Adresse_2.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -43,13 +45,13 @@ Ergebnis Erfolg() { return {true, {}}; }
 Ergebnis Fehler(std::error_code grund) { return {false, grund}; }
 
 // Removes the folders a failed call created, innermost first; rmdir leaves any that are not empty.
-void Zurueckbauen(const std::vector<std::string>& angelegt) {
-  for (auto it = angelegt.rbegin(); it != angelegt.rend(); ++it) plattform::LeeresVerzeichnisEntfernen(*it);
+void Zurueckbauen(const std::vector<Angelegt>& angelegt) {
+  for (auto it = angelegt.rbegin(); it != angelegt.rend(); ++it) plattform::LeeresVerzeichnisEntfernen(it->pfad);
 }
 
 // The folder chain on bytes; on success `angelegt` lists the folders made, outermost first,
 // on failure they are removed again already.
-Ergebnis KetteHerstellen(std::string pfad, std::vector<std::string>& angelegt) {
+Ergebnis KetteHerstellen(std::string pfad, std::vector<Angelegt>& angelegt) {
   if (pfad.empty() || pfad.front() != '/' || HatPunktKomponente(pfad)) {
     return Fehler(std::make_error_code(std::errc::invalid_argument));
   }
@@ -57,9 +59,10 @@ Ergebnis KetteHerstellen(std::string pfad, std::vector<std::string>& angelegt) {
   if (pfad == "/") return IstOrdner(pfad) ? Erfolg() : Fehler(std::make_error_code(std::errc::no_such_file_or_directory));
 
   // The common case costs one mkdir: the parent is there already.
-  std::error_code fehler = plattform::VerzeichnisAnlegen(pfad);
+  plattform::Identitaet identitaet;
+  std::error_code fehler = plattform::VerzeichnisAnlegen(AT_FDCWD, pfad, &identitaet);
   if (!fehler) {
-    angelegt.push_back(pfad);
+    angelegt.push_back({pfad, identitaet});
     return Erfolg();
   }
   if (fehler == std::errc::file_exists) return IstOrdner(pfad) ? Erfolg() : Fehler(fehler);
@@ -77,9 +80,9 @@ Ergebnis KetteHerstellen(std::string pfad, std::vector<std::string>& angelegt) {
   for (;;) {
     if (naechste == 0) return Fehler(fehler);  // not even the first level below the root has a parent
     const std::string stufe = pfad.substr(0, enden[naechste - 1]);
-    fehler = plattform::VerzeichnisAnlegen(stufe);
+    fehler = plattform::VerzeichnisAnlegen(AT_FDCWD, stufe, &identitaet);
     if (!fehler) {
-      angelegt.push_back(stufe);
+      angelegt.push_back({stufe, identitaet});
       break;
     }
     if (fehler == std::errc::file_exists) {
@@ -92,9 +95,9 @@ Ergebnis KetteHerstellen(std::string pfad, std::vector<std::string>& angelegt) {
   // ... then make the levels below it, outermost first.
   for (std::size_t i = naechste; i < enden.size(); ++i) {
     const std::string stufe = pfad.substr(0, enden[i]);
-    fehler = plattform::VerzeichnisAnlegen(stufe);
+    fehler = plattform::VerzeichnisAnlegen(AT_FDCWD, stufe, &identitaet);
     if (!fehler) {
-      angelegt.push_back(stufe);
+      angelegt.push_back({stufe, identitaet});
     } else if (!(fehler == std::errc::file_exists && IstOrdner(stufe))) {  // made meanwhile by someone else: fine
       Zurueckbauen(angelegt);
       angelegt.clear();
@@ -294,19 +297,19 @@ bool IstVorhanden(const Text& pfad) { return Vorhanden(U'o', pfad); }
 bool VerzeichnisVorhanden(const Text& pfad) { return Vorhanden(U'v', pfad); }
 bool DateiVorhanden(const Text& pfad) { return Vorhanden(U'd', pfad); }
 
-Ergebnis VerzeichnisHerstellen(const Text& ordner, std::vector<std::string>* gemeldet) {
-  std::vector<std::string> angelegt;
+Ergebnis VerzeichnisHerstellen(const Text& ordner, std::vector<Angelegt>* gemeldet) {
+  std::vector<Angelegt> angelegt;
   const Ergebnis e = KetteHerstellen(NachUtf8(ordner), angelegt);
   if (e && gemeldet != nullptr) gemeldet->insert(gemeldet->end(), angelegt.begin(), angelegt.end());
   return e;
 }
 
-Ergebnis DateiHerstellen(const Text& datei, std::vector<std::string>* gemeldet) {
+Ergebnis DateiHerstellen(const Text& datei, std::vector<Angelegt>* gemeldet) {
   const std::string pfad = NachUtf8(datei);
   if (!IstAbsolut(datei) || HatPunktKomponente(pfad) || AdresseDateiname(datei).empty()) {
     return Fehler(std::make_error_code(std::errc::invalid_argument));
   }
-  std::vector<std::string> angelegt;
+  std::vector<Angelegt> angelegt;
   const Ergebnis kette = KetteHerstellen(NachUtf8(AdresseVerzeichnis(datei)), angelegt);
   // The chain ends at the file's folder: an entry there that is no folder (a file, a dangling
   // link) means a part of the file's path is not a folder, not that the file exists.
@@ -314,13 +317,14 @@ Ergebnis DateiHerstellen(const Text& datei, std::vector<std::string>* gemeldet) 
     return kette.grund == std::errc::file_exists ? Fehler(std::make_error_code(std::errc::not_a_directory))
                                                  : kette;
   }
-  if (const std::error_code fehler = plattform::DateiExklusivAnlegen(pfad)) {
+  plattform::Identitaet identitaet;
+  if (const std::error_code fehler = plattform::DateiExklusivAnlegen(AT_FDCWD, pfad, &identitaet)) {
     Zurueckbauen(angelegt);
     return Fehler(fehler);
   }
   if (gemeldet != nullptr) {
     gemeldet->insert(gemeldet->end(), angelegt.begin(), angelegt.end());
-    gemeldet->push_back(pfad);
+    gemeldet->push_back({pfad, identitaet});
   }
   return Erfolg();
 }

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "lib/Text.h"
+#include "platform/Dateisystem.h"
 
 namespace ordalis {
 
@@ -72,8 +73,13 @@ struct Ergebnis {
 // "." or ".." component. When a level cannot be made, the folders this call created are removed
 // again, innermost first, each only while it is empty; nothing that existed before is ever touched.
 // "/a/b/c" with only "/a" present makes "/a/b" and "/a/b/c".
-// With `angelegt`, the paths (UTF-8) of the folders this call made are appended, outermost first.
-Ergebnis VerzeichnisHerstellen(const Text& ordner, std::vector<std::string>* angelegt = nullptr);
+// With `angelegt`, the folders this call made are appended, outermost first: each path (UTF-8)
+// with the identity the folder had right after it was made.
+struct Angelegt {
+  std::string pfad;
+  plattform::Identitaet identitaet;
+};
+Ergebnis VerzeichnisHerstellen(const Text& ordner, std::vector<Angelegt>* angelegt = nullptr);
 
 // Creates an empty file, and the missing folders above it first. Only when nothing of that name
 // exists: an existing file is never emptied (the result is then false with std::errc::file_exists)
@@ -82,7 +88,7 @@ Ergebnis VerzeichnisHerstellen(const Text& ordner, std::vector<std::string>* ang
 // and without a name ("/a/"). When the file cannot be made, the folders this call created are
 // removed again.
 // With `angelegt`, the folders made and then the file are appended, outermost first.
-Ergebnis DateiHerstellen(const Text& datei, std::vector<std::string>* angelegt = nullptr);
+Ergebnis DateiHerstellen(const Text& datei, std::vector<Angelegt>* angelegt = nullptr);
 
 // --- Folder scan ---
 

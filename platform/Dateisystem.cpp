@@ -5,12 +5,14 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace ordalis::plattform {
@@ -22,6 +24,46 @@ std::error_code Systemfehler() { return {errno, std::generic_category()}; }
 bool HatNul(const std::string& pfad) { return pfad.find('\0') != std::string::npos; }
 
 std::error_code Ungueltig() { return std::make_error_code(std::errc::invalid_argument); }
+
+std::int64_t Nanosekunden(const struct statx_timestamp& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// statx of the entry; the generation only where no birth time is kept (it needs a descriptor that
+// is not O_PATH, opened for this alone).
+bool StatxIdentitaet(int ordner, const char* name, int art, Identitaet& identitaet) {
+  struct statx st {};
+  if (::statx(ordner, name, art | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return false;
+  identitaet = Identitaet{};
+  identitaet.geraet = static_cast<std::uint64_t>(makedev(st.stx_dev_major, st.stx_dev_minor));
+  identitaet.inode = st.stx_ino;
+  identitaet.groesse = static_cast<std::int64_t>(st.stx_size);
+  identitaet.geaendertNs = Nanosekunden(st.stx_mtime);
+  identitaet.ordner = S_ISDIR(st.stx_mode);
+  identitaet.verknuepfung = S_ISLNK(st.stx_mode);
+  if ((st.stx_mask & STATX_BTIME) != 0) {
+    identitaet.geburtNs = Nanosekunden(st.stx_btime);
+  } else if (!identitaet.verknuepfung && (identitaet.ordner || S_ISREG(st.stx_mode))) {
+    // A descriptor of our own for the generation: a given one may be O_PATH.
+    int fd = -1;
+    if ((art & AT_EMPTY_PATH) != 0) {
+      const std::string eigen = "/proc/self/fd/" + std::to_string(ordner);
+      fd = ::open(eigen.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } else {
+      fd = ::openat(ordner, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    }
+    if (fd >= 0) {
+      int generation = 0;
+      struct statx nochmal {};
+      // Only when the descriptor is still that object.
+      if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO, &nochmal) == 0 && nochmal.stx_ino == st.stx_ino &&
+          ::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0)
+        identitaet.generation = static_cast<std::uint32_t>(generation);
+      ::close(fd);
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -36,9 +78,33 @@ EintragArt ArtVon(const std::string& pfad) {
 
 std::error_code VerzeichnisAnlegen(const std::string& pfad) { return VerzeichnisAnlegen(AT_FDCWD, pfad); }
 
-std::error_code VerzeichnisAnlegen(int ordner, const std::string& name) {
+bool IdentitaetVon(int fd, Identitaet& identitaet) { return StatxIdentitaet(fd, "", AT_EMPTY_PATH, identitaet); }
+
+bool IdentitaetVon(int ordner, const std::string& name, Identitaet& identitaet) {
+  if (HatNul(name)) {
+    errno = EINVAL;
+    return false;
+  }
+  return StatxIdentitaet(ordner, name.c_str(), AT_SYMLINK_NOFOLLOW, identitaet);
+}
+
+bool DasselbeObjekt(const Identitaet& damals, const Identitaet& jetzt) {
+  return damals.geraet == jetzt.geraet && damals.inode == jetzt.inode &&
+         (damals.geburtNs == 0 || jetzt.geburtNs == 0 || damals.geburtNs == jetzt.geburtNs) &&
+         (damals.generation == 0 || jetzt.generation == 0 || damals.generation == jetzt.generation);
+}
+
+std::error_code VerzeichnisAnlegen(int ordner, const std::string& name, Identitaet* identitaet) {
   if (HatNul(name)) return Ungueltig();
   if (::mkdirat(ordner, name.c_str(), 0777) != 0) return Systemfehler();
+  if (identitaet != nullptr) {
+    *identitaet = Identitaet{};
+    const int fd = ::openat(ordner, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+      IdentitaetVon(fd, *identitaet);
+      ::close(fd);
+    }
+  }
   return {};
 }
 
@@ -50,10 +116,14 @@ std::error_code LeeresVerzeichnisEntfernen(const std::string& pfad) {
 
 std::error_code DateiExklusivAnlegen(const std::string& pfad) { return DateiExklusivAnlegen(AT_FDCWD, pfad); }
 
-std::error_code DateiExklusivAnlegen(int ordner, const std::string& name) {
+std::error_code DateiExklusivAnlegen(int ordner, const std::string& name, Identitaet* identitaet) {
   if (HatNul(name)) return Ungueltig();
   const int fd = ::openat(ordner, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) return Systemfehler();
+  if (identitaet != nullptr) {
+    *identitaet = Identitaet{};
+    IdentitaetVon(fd, *identitaet);
+  }
   if (::close(fd) != 0 && errno != EINTR) return Systemfehler();
   return {};
 }

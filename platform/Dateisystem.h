@@ -3,6 +3,7 @@
 // nothing (the system would silently cut it there) and is refused with std::errc::invalid_argument.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,12 +17,41 @@ enum class EintragArt { Fehlt, Verzeichnis, Datei };
 // and so is every other kind of entry (device, pipe, socket). "/a/datei/" is Fehlt.
 EintragArt ArtVon(const std::string& pfad);
 
+// What tells one file-system object from every other, also from one made later at the same place
+// with the same inode number: device and inode, and the birth time where the file system keeps
+// one (ext4, XFS, Btrfs, tmpfs), else the inode's generation where it tells it. Size and
+// modification time say whether a file was written to.
+struct Identitaet {
+  std::uint64_t geraet = 0;
+  std::uint64_t inode = 0;
+  std::int64_t geburtNs = 0;     // birth time in nanoseconds since 1970; 0: not known
+  std::uint64_t generation = 0;  // 0: not known (or not needed, the birth time is known)
+  std::int64_t groesse = 0;
+  std::int64_t geaendertNs = 0;  // modification time in nanoseconds since 1970
+  bool ordner = false;
+  bool verknuepfung = false;
+};
+
+// The identity of the open object (any descriptor, O_PATH included); false when it cannot be told.
+bool IdentitaetVon(int fd, Identitaet& identitaet);
+
+// The identity of the entry `name` in the open folder `ordner`, the entry itself (a link is not
+// followed); false with errno set when it cannot be told (ENOENT: no such entry).
+bool IdentitaetVon(int ordner, const std::string& name, Identitaet& identitaet);
+
+// Whether `jetzt` is the very object recorded as `damals`: the same device and inode, and the same
+// birth time and generation wherever both were known.
+bool DasselbeObjekt(const Identitaet& damals, const Identitaet& jetzt);
+
 // One mkdir (mode 0777 before the umask). Returns an empty error_code on success,
 // std::errc::file_exists when any entry of that name exists (a dangling link included).
 std::error_code VerzeichnisAnlegen(const std::string& pfad);
 
 // The same in the open folder `ordner` (a descriptor, O_PATH is enough), by the new entry's name.
-std::error_code VerzeichnisAnlegen(int ordner, const std::string& name);
+// With `identitaet`, the made folder's identity, taken from the folder opened right after making
+// it without following a link (on the calling thread, before anything else is made); a folder that
+// cannot be opened so leaves it all 0.
+std::error_code VerzeichnisAnlegen(int ordner, const std::string& name, Identitaet* identitaet = nullptr);
 
 // Removes the folder only when it is empty (rmdir).
 std::error_code LeeresVerzeichnisEntfernen(const std::string& pfad);
@@ -32,7 +62,8 @@ std::error_code LeeresVerzeichnisEntfernen(const std::string& pfad);
 std::error_code DateiExklusivAnlegen(const std::string& pfad);
 
 // The same in the open folder `ordner` (a descriptor, O_PATH is enough), by the new file's name.
-std::error_code DateiExklusivAnlegen(int ordner, const std::string& name);
+// With `identitaet`, the made file's identity, taken from the descriptor that made it.
+std::error_code DateiExklusivAnlegen(int ordner, const std::string& name, Identitaet* identitaet = nullptr);
 
 struct VerzeichnisEintrag {
   std::string_view name;         // the stored bytes; valid only during the call

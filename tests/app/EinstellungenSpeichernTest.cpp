@@ -276,8 +276,11 @@ class EinstellungenSpeichernTest : public QObject {
       DateiGroessenGrenze grenze(4096);
       QVERIFY(grenze.Gesetzt());
       knopf->click();
-      QCOMPARE(waechter.Boxen().size(), 1);
-      const Box& box = waechter.Boxen().front();
+      // The run's record meets the limit too, and says so first.
+      const bool herstellungslauf = schalter == "BuOKV";
+      QCOMPARE(waechter.Boxen().size(), herstellungslauf ? 2 : 1);
+      if (herstellungslauf) QVERIFY(waechter.Boxen().front().text.contains(QStringLiteral("nicht vollständig aufgezeichnet")));
+      const Box& box = waechter.Boxen().back();
       QCOMPARE(box.titel, kTitel);
       QCOMPARE(box.symbol, QMessageBox::Critical);
       QVERIFY2(box.text.contains(Cfg(lauf)), qPrintable(box.text));

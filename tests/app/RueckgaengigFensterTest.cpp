@@ -1,6 +1,8 @@
 // The window of "ordalis --rueckgaengig-fenster" through its widgets, offscreen: runs recorded in
 // a state folder of the test's own on real temporary folders, the confirmation window read and
 // answered as a user would, the boxes it shows afterwards, and what is left on disk.
+#include <fcntl.h>
+
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -11,7 +13,8 @@
 #include "Hilfen.h"
 #include "app/Rueckgaengig.h"
 #include "app/RueckgaengigFenster.h"
-#include "lib/Laufprotokoll.h"
+#include "lib/Protokollablage.h"
+#include "lib/Protokollschreiber.h"
 
 namespace fs = std::filesystem;
 
@@ -193,10 +196,12 @@ class RueckgaengigFensterTest : public QObject {
       std::string pfad = ziel_;
       for (const QString& teil : name.split('/')) {
         pfad += '/' + teil.toStdString();
-        if (fs::create_directory(pfad)) schreiber.Eintragen(pfad, true);
+        plattform::Identitaet identitaet;
+        if (plattform::VerzeichnisAnlegen(AT_FDCWD, pfad, &identitaet)) continue;
+        schreiber.Eintragen(GemachterEintrag{pfad, true, identitaet});
       }
     }
-    QVERIFY(schreiber.Abschliessen());
+    QCOMPARE(schreiber.Abschliessen(), Aufzeichnung::Vollstaendig);
   }
 
   QTemporaryDir wurzel_;

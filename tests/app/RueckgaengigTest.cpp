@@ -114,8 +114,9 @@ class RueckgaengigTest : public QObject {
   }
 
   // A folder that received a file and a file that received a byte are kept, each listed on
-  // standard error with "geändert, bleibt erhalten", and the status is 2; everything else goes.
-  // Once the user has cleaned up, a second undo removes the rest with status 0.
+  // standard error with "geändert, bleibt erhalten", with how to try again, and the status is 2;
+  // everything else goes. Once the user has cleaned up, a second undo removes the rest with
+  // status 0.
   void geaendertBleibt() {
     const std::string ordner = NeuerOrdner();
     QCOMPARE(Ausfuehren({"--herstellen", Q(ordner)}, "Voll/Innen\nLeer\n").status, 0);
@@ -124,7 +125,9 @@ class RueckgaengigTest : public QObject {
     QCOMPARE(ordnerLauf.status, 2);
     QCOMPARE(Zeilen(ordnerLauf.fehler), QByteArrayList({"Voll\tgeändert, bleibt erhalten",
                                                          "Voll/Innen\tgeändert, bleibt erhalten",
-                                                         "ordalis: 2 Einträge bleiben erhalten"}));
+                                                         "ordalis: 2 Einträge bleiben erhalten",
+                                                         "ordalis: erneut versuchen: ordalis --rueckgaengig --reste " +
+                                                             Q(ordner).toUtf8() + "/"}));
     QCOMPARE(Inhalt(ordner), (std::set<std::string>{"Voll/", "Voll/Innen/", "Voll/Innen/eigen.txt"}));
 
     fs::remove(ordner + "/Voll/Innen/eigen.txt");
@@ -140,7 +143,8 @@ class RueckgaengigTest : public QObject {
     const Lauf dateiLauf = Ausfuehren({"--rueckgaengig", "--ja"});
     QCOMPARE(dateiLauf.status, 2);
     QCOMPARE(Zeilen(dateiLauf.fehler),
-             QByteArrayList({"b\tgeändert, bleibt erhalten", "ordalis: 1 Eintrag bleibt erhalten"}));
+             QByteArrayList({"b\tgeändert, bleibt erhalten", "ordalis: 1 Eintrag bleibt erhalten",
+                             "ordalis: erneut versuchen: ordalis --rueckgaengig --reste " + Q(dateien).toUtf8() + "/"}));
     QCOMPARE(Inhalt(dateien), std::set<std::string>{"b"});
 
     // Nothing left that undo may remove: the changed file is named again, nothing is asked.
@@ -252,21 +256,22 @@ class RueckgaengigTest : public QObject {
   }
 
   // The record cannot be written (the state folder is a file): the names are made all the same,
-  // and the run says once that it cannot be undone.
+  // and the run says once that it cannot be undone, with a status of its own.
   void nichtAufgezeichnet() {
     const QString datei = ordner_.path() + "/zustand-datei";
     Schreiben(datei.toStdString(), "");
     zustand_ = datei;
     const std::string ziel = NeuerOrdner();
     const Lauf lauf = Ausfuehren({"--herstellen", Q(ziel)}, "a/b\nc\n");
-    QCOMPARE(lauf.status, 0);
+    QCOMPARE(lauf.status, 3);
     QCOMPARE(lauf.fehler, QByteArray("ordalis: Nicht aufgezeichnet: diese Herstellung kann nicht rückgängig "
                                      "gemacht werden\n"));
     QCOMPARE(Inhalt(ziel), (std::set<std::string>{"a/", "a/b/", "c/"}));
   }
 
   // A damaged record newer than the run (it may be of a later run into the same folder): nothing
-  // is removed, the file is named, status 1. One older than the run is no hindrance.
+  // is removed, the file is named with how to set it aside, status 1. One older than the run is no
+  // hindrance.
   void beschaedigt() {
     const std::string ziel = NeuerOrdner();
     const std::string ordner = zustand_.toStdString() + "/ordalis/";
@@ -278,7 +283,8 @@ class RueckgaengigTest : public QObject {
                                          QStringList{"--rueckgaengig", Q(ziel), "--ja"}}) {
       const Lauf lauf = Ausfuehren(argumente);
       QCOMPARE(lauf.status, 1);
-      QCOMPARE(lauf.fehler, "ordalis: " + Q(neu).toUtf8() + ": Aufzeichnung beschädigt; nichts entfernt\n");
+      QCOMPARE(lauf.fehler, "ordalis: " + Q(neu).toUtf8() + ": Aufzeichnung beschädigt; nichts entfernt\n" +
+                                "ordalis: zur Seite legen: ordalis --beiseitelegen " + Q(neu).toUtf8() + "\n");
       QCOMPARE(Inhalt(ziel), std::set<std::string>{"a/"});
     }
     fs::remove(neu);

@@ -433,9 +433,10 @@ struct Aufgezeichnet {
 std::vector<NichtHergestellt> Aufzeichnen(const Herstellungsplan& plan, const Ordner& o, unsigned faeden,
                                           Aufgezeichnet& a) {
   std::atomic<int> drin{0};
-  return PlanAusfuehren(
-      plan,
-      [&](const std::string& pfad, bool ordner) {
+  Laufbegleitung begleitung;
+  begleitung.hergestellt = [&](const GemachterEintrag& e) {
+        const std::string& pfad = e.pfad;
+        const bool ordner = e.ordner;
         if (drin.fetch_add(1) != 0) a.gleichzeitig = true;
         // Relative, separators as the system reads them: "x//y/" -> "x/y".
         std::string relativ;
@@ -445,8 +446,8 @@ std::vector<NichtHergestellt> Aufzeichnen(const Herstellungsplan& plan, const Or
         a.pfade.push_back(relativ + (ordner ? "/" : ""));
         a.faeden.insert(std::this_thread::get_id());
         drin.fetch_sub(1);
-      },
-      faeden);
+      };
+  return PlanAusfuehren(plan, begleitung, faeden);
 }
 
 // The case for a failure message: its number, the kind of run and the lines.

@@ -1,8 +1,11 @@
 // The record of a creation run and its undo, on real temporary folders: what a run records, that
 // undo removes exactly what is still as the run left it and nothing else (changed files, filled
-// folders, entries replaced or reached through a link stay), the journal of a run that broke off,
-// and how many records are kept.
+// folders, entries replaced, made again or reached through a link leading out stay), the journal
+// of a run that broke off or is still running, runs into one folder at the same time, and how many
+// records are kept.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +16,9 @@
 #include <string>
 
 #include "lib/Herstellungsplan.h"
-#include "lib/Laufprotokoll.h"
+#include "lib/Protokollablage.h"
+#include "lib/Protokollschreiber.h"
+#include "lib/Rueckbau.h"
 
 namespace ordalis {
 namespace {
@@ -41,10 +46,45 @@ class Protokoll : public ::testing::Test {
     const Text basis = AusUtf8(ziel_ + "/");
     const std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, liste, dateien, false);
     Protokollschreiber schreiber(zustand_, NachUtf8(basis), dateien);
-    const auto fehler = PlanAusfuehren(*plan, [&](const std::string& p, bool o) { schreiber.Eintragen(p, o); });
-    EXPECT_TRUE(schreiber.Abschliessen());
+    const auto fehler = PlanAusfuehren(*plan, schreiber.Begleitung());
+    const Aufzeichnung a = schreiber.Abschliessen();
+    EXPECT_TRUE(a == Aufzeichnung::Vollstaendig || a == Aufzeichnung::Keine);
     return fehler.size();
   }
+
+  // The records that can be read, newest first.
+  std::vector<Laufprotokoll> Alle() const {
+    std::vector<Laufprotokoll> alle;
+    for (Protokollfund& f : ProtokolleLesen(zustand_).funde)
+      if (f.protokoll && !f.laeuft) alle.push_back(std::move(*f.protokoll));
+    return alle;
+  }
+
+  std::optional<Laufprotokoll> Neuestes() const {
+    std::vector<Laufprotokoll> alle = Alle();
+    if (alle.empty()) return std::nullopt;
+    return std::move(alle.front());
+  }
+
+  // Undo of the records as a user's undo does it: locked, what is shown removed, each record
+  // replaced by what it had to keep.
+  RueckgaengigErgebnis Machen(std::initializer_list<const Laufprotokoll*> protokolle) const {
+    std::vector<GesperrtesProtokoll> gesperrt;
+    std::vector<const Laufprotokoll*> zeiger;
+    for (const Laufprotokoll* p : protokolle) {
+      std::optional<GesperrtesProtokoll> g = GesperrtesProtokoll::Sperren(p->datei);
+      EXPECT_TRUE(g.has_value()) << p->datei;
+      if (!g) return {};
+      gesperrt.push_back(std::move(*g));
+    }
+    for (const GesperrtesProtokoll& g : gesperrt) zeiger.push_back(&g.Protokoll());
+    const RueckgaengigErgebnis gezeigt = RueckgaengigPruefen(zeiger);
+    std::vector<std::vector<ProtokollEintrag>> uebrig;
+    RueckgaengigErgebnis r = RueckgaengigMachen(zeiger, gezeigt, uebrig);
+    for (std::size_t i = 0; i < gesperrt.size(); ++i) EXPECT_TRUE(gesperrt[i].Ersetzen(uebrig[i]));
+    return r;
+  }
+  RueckgaengigErgebnis Machen(const Laufprotokoll& p) const { return Machen({&p}); }
 
   std::set<std::string> Eintraege() const {
     std::set<std::string> e;
@@ -72,9 +112,10 @@ class Protokoll : public ::testing::Test {
 TEST_F(Protokoll, RecordsWhatTheRunMadeItselfAndNothingElse) {
   fs::create_directories(ziel_ + "/Alt/Innen");
   ASSERT_EQ(Lauf({U"Alt", U"Alt/Innen/Neu", U"Jahr\\Monat\\Tag", U"Jahr", U"x/../y"}, false), 1u);
-  const std::optional<Laufprotokoll> p = NeuestesProtokoll(zustand_);
+  const std::optional<Laufprotokoll> p = Neuestes();
   ASSERT_TRUE(p.has_value());
   EXPECT_EQ(p->ziel, ziel_ + "/");
+  EXPECT_EQ(p->stand, Protokollstand::Fertig);
   EXPECT_FALSE(p->dateien);
   std::vector<std::string> pfade;
   for (const ProtokollEintrag& e : p->eintraege) {
@@ -82,7 +123,7 @@ TEST_F(Protokoll, RecordsWhatTheRunMadeItselfAndNothingElse) {
     EXPECT_TRUE(e.ordner);
     struct stat st;
     ASSERT_EQ(::stat((ziel_ + "/" + e.pfad).c_str(), &st), 0);
-    EXPECT_EQ(e.inode, static_cast<std::uint64_t>(st.st_ino));
+    EXPECT_EQ(e.identitaet.inode, static_cast<std::uint64_t>(st.st_ino));
   }
   EXPECT_EQ(pfade, (std::vector<std::string>{"Alt/Innen/Neu", "Jahr", "Jahr/Monat", "Jahr/Monat/Tag"}));
   EXPECT_EQ(Dateien().size(), 1u);
@@ -90,14 +131,14 @@ TEST_F(Protokoll, RecordsWhatTheRunMadeItselfAndNothingElse) {
 
   // A file run: the folders of its chains and the files; a run that made nothing leaves no record.
   ASSERT_EQ(Lauf({U"Akten/Brief.txt", U"Akten/Notiz.txt"}, true), 0u);
-  const std::optional<Laufprotokoll> d = NeuestesProtokoll(zustand_);
+  const std::optional<Laufprotokoll> d = Neuestes();
   ASSERT_TRUE(d.has_value());
   ASSERT_EQ(d->eintraege.size(), 3u);
   EXPECT_TRUE(d->eintraege[0].ordner);
   EXPECT_EQ(d->eintraege[2].pfad, "Akten/Notiz.txt");
   EXPECT_FALSE(d->eintraege[2].ordner);
   ASSERT_EQ(Lauf({U"Akten/Brief.txt", U""}, true), 0u);
-  EXPECT_EQ(ProtokolleLesen(zustand_).size(), 2u);
+  EXPECT_EQ(Alle().size(), 2u);
 }
 
 TEST_F(Protokoll, UndoRemovesTheRunAndLeavesWhatWasThere) {
@@ -108,21 +149,21 @@ TEST_F(Protokoll, UndoRemovesTheRunAndLeavesWhatWasThere) {
   ASSERT_EQ(Lauf({U"a/b/c/datei", U"leer"}, true), 0u);
 
   // The newest run first: its file, its folder chain is the older run's.
-  std::optional<Laufprotokoll> p = NeuestesProtokoll(zustand_, &ziel_);
+  std::optional<Laufprotokoll> p = Neuestes();
   ASSERT_TRUE(p.has_value());
-  const RueckgaengigErgebnis vorschau = RueckgaengigPruefen(*p);
+  const RueckgaengigErgebnis vorschau = RueckgaengigPruefen({&*p});
   EXPECT_EQ(vorschau.entfernt, (std::vector<std::string>{"leer", "a/b/c/datei"}));
   EXPECT_TRUE(vorschau.behalten.empty());
-  EXPECT_EQ(RueckgaengigMachen(*p).entfernt, vorschau.entfernt);
+  EXPECT_EQ(Machen(*p).entfernt, vorschau.entfernt);
 
-  p = NeuestesProtokoll(zustand_, &ziel_);
+  p = Neuestes();
   ASSERT_TRUE(p.has_value());
-  const RueckgaengigErgebnis r = RueckgaengigMachen(*p);
+  const RueckgaengigErgebnis r = Machen(*p);
   EXPECT_EQ(r.entfernt, (std::vector<std::string>{"a/d", "a/b/c", "a/b", "a", "Alt/Neu"}));
   EXPECT_TRUE(r.behalten.empty());
   EXPECT_EQ(Eintraege(), vorher);
   EXPECT_TRUE(Dateien().empty());
-  EXPECT_FALSE(NeuestesProtokoll(zustand_).has_value());
+  EXPECT_FALSE(Neuestes().has_value());
 }
 
 // Whatever changed since the run stays: a file written to, a file put into a made folder, a file
@@ -132,13 +173,13 @@ TEST_F(Protokoll, UndoKeepsWhatChanged) {
   fs::create_directories(wurzel_ + "/anderswo/innen");
   ASSERT_EQ(Lauf({U"beschrieben", U"ersetzt", U"unberuehrt"}, true), 0u);
   ASSERT_EQ(Lauf({U"gefuellt", U"verlinkt/innen", U"frei"}, false), 0u);
-  std::vector<Laufprotokoll> alle = ProtokolleLesen(zustand_);
+  std::vector<Laufprotokoll> alle = Alle();
   ASSERT_EQ(alle.size(), 2u);
 
   Schreiben("gefuellt/fremd.txt", "");
   fs::rename(ziel_ + "/verlinkt", wurzel_ + "/verlinkt-weg");
   fs::create_directory_symlink(wurzel_ + "/anderswo", ziel_ + "/verlinkt");
-  RueckgaengigErgebnis r = RueckgaengigMachen(alle[0]);
+  RueckgaengigErgebnis r = Machen(alle[0]);
   EXPECT_EQ(r.entfernt, std::vector<std::string>{"frei"});
   EXPECT_EQ(r.behalten, (std::vector<std::string>{"verlinkt/innen", "verlinkt", "gefuellt"}));
   EXPECT_TRUE(fs::is_directory(wurzel_ + "/anderswo/innen"));
@@ -147,58 +188,115 @@ TEST_F(Protokoll, UndoKeepsWhatChanged) {
   Schreiben("beschrieben", "Text");
   fs::remove(ziel_ + "/ersetzt");
   Schreiben("ersetzt", "");
-  r = RueckgaengigMachen(alle[1]);
+  r = Machen(alle[1]);
   EXPECT_EQ(r.entfernt, std::vector<std::string>{"unberuehrt"});
   EXPECT_EQ(r.behalten, (std::vector<std::string>{"ersetzt", "beschrieben"}));
   EXPECT_EQ(Eintraege(), (std::set<std::string>{"beschrieben", "ersetzt", "gefuellt/", "gefuellt/fremd.txt",
                                                 "verlinkt"}));
 
   // The records keep only what was kept; after the stranger's file is gone, undo takes the folder.
-  alle = ProtokolleLesen(zustand_);
+  alle = Alle();
   ASSERT_EQ(alle.size(), 2u);
   EXPECT_EQ(alle[0].eintraege.size(), 3u);
+  EXPECT_EQ(alle[0].stand, Protokollstand::Rest);
   fs::remove(ziel_ + "/gefuellt/fremd.txt");
   fs::remove(ziel_ + "/verlinkt");
-  r = RueckgaengigMachen(alle[0]);
+  r = Machen(alle[0]);
   EXPECT_EQ(r.entfernt, std::vector<std::string>{"gefuellt"});
   EXPECT_TRUE(r.behalten.empty());
-  EXPECT_EQ(ProtokolleLesen(zustand_).size(), 1u);
+  EXPECT_EQ(Alle().size(), 1u);
 }
 
-// A writer whose thread records beside the run writes what one recording by itself writes: every
-// entry in the order made, each with the identity it has on the disk, and undo removes them all.
-TEST_F(Protokoll, RecordWrittenBesideTheRunIsTheSame) {
+// Every entry is recorded in the order made with the identity the made object has on the disk,
+// on one thread and side by side, and undo removes them all.
+TEST_F(Protokoll, RecordsTheIdentityOfWhatWasMade) {
   std::vector<Text> liste{U"Alt", U"Alt/Neu", U"Jahr\\Monat\\Tag", U"Jahr/Monat/Tag", U"x/../y", U"a\tb%c"};
-  for (int i = 0; i < 400; ++i) liste.push_back(U"Viele/n" + AusUtf8(std::to_string(i)));
+  for (int i = 0; i < 400; ++i) liste.push_back(U"Viele" + AusUtf8(std::to_string(i % 4)) + U"/n" + AusUtf8(std::to_string(i)));
   for (const bool dateien : {false, true}) {
-    std::vector<std::string> gemacht[2];  // "V pfad" or "D pfad", per way of recording
-    for (const bool nebenher : {false, true}) {
-      SCOPED_TRACE(std::string(dateien ? "Dateien" : "Ordner") + (nebenher ? ", nebenher" : ""));
+    for (const unsigned faeden : {1u, 4u}) {
+      SCOPED_TRACE(std::string(dateien ? "Dateien" : "Ordner") + ", " + std::to_string(faeden) + " Fäden");
       fs::remove_all(ziel_);
       fs::create_directories(ziel_ + "/Alt");
       const Text basis = AusUtf8(ziel_ + "/");
       const std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, liste, dateien, false);
-      Protokollschreiber schreiber(zustand_, NachUtf8(basis), dateien, nebenher);
-      EXPECT_EQ(PlanAusfuehren(*plan, [&](const std::string& p, bool o) { schreiber.Eintragen(p, o); }).size(), 1u);
-      ASSERT_TRUE(schreiber.Abschliessen());
-      const std::optional<Laufprotokoll> p = NeuestesProtokoll(zustand_);
+      Protokollschreiber schreiber(zustand_, NachUtf8(basis), dateien);
+      EXPECT_EQ(PlanAusfuehren(*plan, schreiber.Begleitung(), faeden).size(), 1u);
+      ASSERT_EQ(schreiber.Abschliessen(), Aufzeichnung::Vollstaendig);
+      const std::optional<Laufprotokoll> p = Neuestes();
       ASSERT_TRUE(p.has_value());
+      std::set<std::string> gemacht;
       for (const ProtokollEintrag& e : p->eintraege) {
-        gemacht[nebenher].push_back((e.ordner ? "V " : "D ") + e.pfad);
-        struct stat st;
-        ASSERT_EQ(::lstat((ziel_ + "/" + e.pfad).c_str(), &st), 0) << e.pfad;
-        EXPECT_EQ(e.geraet, static_cast<std::uint64_t>(st.st_dev)) << e.pfad;
-        EXPECT_EQ(e.inode, static_cast<std::uint64_t>(st.st_ino)) << e.pfad;
-        EXPECT_EQ(e.groesse, e.ordner ? 0 : static_cast<std::int64_t>(st.st_size)) << e.pfad;
-        EXPECT_EQ(e.geaendertNs, e.ordner ? 0 : st.st_mtim.tv_sec * 1'000'000'000 + st.st_mtim.tv_nsec) << e.pfad;
+        gemacht.insert((e.ordner ? "V " : "D ") + e.pfad);
+        const std::size_t schnitt = e.pfad.rfind('/');
+        if (schnitt != std::string::npos && !e.pfad.starts_with("Alt/")) {
+          EXPECT_EQ(gemacht.count("V " + e.pfad.substr(0, schnitt)), 1u) << e.pfad;
+        }
+        const int ordner = ::open(ziel_.c_str(), O_PATH | O_DIRECTORY);
+        plattform::Identitaet jetzt;
+        ASSERT_TRUE(plattform::IdentitaetVon(ordner, e.pfad, jetzt)) << e.pfad;
+        ::close(ordner);
+        EXPECT_EQ(e.identitaet.geraet, jetzt.geraet) << e.pfad;
+        EXPECT_EQ(e.identitaet.inode, jetzt.inode) << e.pfad;
+        EXPECT_NE(e.identitaet.geburtNs + static_cast<std::int64_t>(e.identitaet.generation), 0) << e.pfad;
+        EXPECT_EQ(e.identitaet.geburtNs, jetzt.geburtNs) << e.pfad;
+        EXPECT_EQ(e.identitaet.groesse, 0) << e.pfad;
+        EXPECT_EQ(e.identitaet.geaendertNs, e.ordner ? 0 : jetzt.geaendertNs) << e.pfad;
       }
-      EXPECT_EQ(RueckgaengigMachen(*p).entfernt.size(), p->eintraege.size());
+      EXPECT_EQ(gemacht.size(), 409u);
+      EXPECT_EQ(gemacht.count(std::string(dateien ? "D " : "V ") + "Viele3/n399"), 1u);
+      EXPECT_EQ(Machen(*p).entfernt.size(), p->eintraege.size());
       EXPECT_EQ(Eintraege(), std::set<std::string>{"Alt/"});
     }
-    EXPECT_EQ(gemacht[0], gemacht[1]);
-    ASSERT_EQ(gemacht[1].size(), 406u);
-    EXPECT_EQ(gemacht[1][0], std::string(dateien ? "D " : "V ") + "Alt/Neu");
-    EXPECT_EQ(gemacht[1].back(), std::string(dateien ? "D " : "V ") + "Viele/n399");
+  }
+}
+
+// What the user or another program puts where the run made something is never removed: a file
+// renamed over a made one (as editors and sync clients save), a file written to, a folder removed
+// and made again at the same place (the system may give it the same inode number).
+TEST_F(Protokoll, UndoKeepsWhatIsNotTheRunsAnyMore) {
+  ASSERT_EQ(Lauf({U"ueberschrieben", U"beschrieben", U"unberuehrt"}, true), 0u);
+  ASSERT_EQ(Lauf({U"neu gemacht", U"frei"}, false), 0u);
+  Schreiben("fremd.tmp", "Inhalt");
+  fs::rename(ziel_ + "/fremd.tmp", ziel_ + "/ueberschrieben");
+  Schreiben("beschrieben", "x");
+  fs::remove(ziel_ + "/neu gemacht");
+  fs::create_directory(ziel_ + "/neu gemacht");
+  const std::vector<Laufprotokoll> alle = Alle();
+  ASSERT_EQ(alle.size(), 2u);
+  RueckgaengigErgebnis r = Machen({&alle[0], &alle[1]});
+  EXPECT_EQ(std::set<std::string>(r.entfernt.begin(), r.entfernt.end()), (std::set<std::string>{"frei", "unberuehrt"}));
+  EXPECT_EQ(std::set<std::string>(r.behalten.begin(), r.behalten.end()),
+            (std::set<std::string>{"neu gemacht", "ueberschrieben", "beschrieben"}));
+  EXPECT_EQ(Eintraege(), (std::set<std::string>{"neu gemacht/", "ueberschrieben", "beschrieben"}));
+}
+
+// Two runs into one folder at the same time fill each other's folders; taken back together,
+// deepest first over both, they leave the folder as it was, whichever record comes first.
+TEST_F(Protokoll, RunsIntoOneFolderAtTheSameTimeAreTakenBackTogether) {
+  for (const bool neuererZuerst : {true, false}) {
+    SCOPED_TRACE(neuererZuerst);
+    const Text basis = AusUtf8(ziel_ + "/");
+    Protokollschreiber a(zustand_, NachUtf8(basis), false);
+    Protokollschreiber b(zustand_, NachUtf8(basis), false);
+    // a makes K, b makes K/N, a makes K/N/T.
+    for (auto [schreiber, zeile] : {std::pair{&a, U"K"}, std::pair{&b, U"K/N"}, std::pair{&a, U"K/N/T"}}) {
+      const std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, {Text(zeile)}, false, false);
+      EXPECT_TRUE(PlanAusfuehren(*plan, schreiber->Begleitung()).empty());
+    }
+    ASSERT_EQ(a.Abschliessen(), Aufzeichnung::Vollstaendig);
+    ASSERT_EQ(b.Abschliessen(), Aufzeichnung::Vollstaendig);
+    std::vector<Laufprotokoll> alle = Alle();
+    ASSERT_EQ(alle.size(), 2u);
+    if (!neuererZuerst) std::swap(alle[0], alle[1]);
+    // One alone keeps what holds the other's entries ...
+    const RueckgaengigErgebnis allein = RueckgaengigPruefen({&alle[0]});
+    EXPECT_FALSE(allein.behalten.empty());
+    // ... both together take everything.
+    const RueckgaengigErgebnis r = Machen({&alle[0], &alle[1]});
+    EXPECT_EQ(r.entfernt, (std::vector<std::string>{"K/N/T", "K/N", "K"}));
+    EXPECT_TRUE(r.behalten.empty());
+    EXPECT_TRUE(Eintraege().empty());
+    EXPECT_TRUE(Dateien().empty());
   }
 }
 
@@ -206,88 +304,200 @@ TEST_F(Protokoll, RecordWrittenBesideTheRunIsTheSame) {
 // keeps everything.
 TEST_F(Protokoll, OtherTargetFolderKeepsEverything) {
   ASSERT_EQ(Lauf({U"a", U"b"}, false), 0u);
-  const std::optional<Laufprotokoll> p = NeuestesProtokoll(zustand_);
+  const std::optional<Laufprotokoll> p = Neuestes();
   ASSERT_TRUE(p.has_value());
   fs::rename(ziel_, wurzel_ + "/alt");
   fs::create_directories(ziel_ + "/a");
-  const RueckgaengigErgebnis r = RueckgaengigMachen(*p);
+  const RueckgaengigErgebnis r = Machen(*p);
   EXPECT_TRUE(r.entfernt.empty());
   EXPECT_EQ(r.behalten.size(), 2u);
   EXPECT_TRUE(fs::is_directory(ziel_ + "/a"));
+
+  // Where the folder is now, told by its identity, it is the run's target again.
+  std::optional<Laufprotokoll> rest = Neuestes();
+  ASSERT_TRUE(rest.has_value());
+  const RueckgaengigErgebnis verschoben = RueckgaengigPruefen({&*rest}, wurzel_ + "/alt");
+  EXPECT_EQ(verschoben.entfernt, (std::vector<std::string>{"b", "a"}));
+}
+
+// An entry made through a link inside the target is taken back through it; a link leading out of
+// the target is never followed.
+TEST_F(Protokoll, LinksInsideTheTarget) {
+  fs::create_directories(ziel_ + "/A");
+  fs::create_directories(wurzel_ + "/draussen");
+  fs::create_directory_symlink("A", ziel_ + "/L");
+  fs::create_directory_symlink(wurzel_ + "/draussen", ziel_ + "/R");
+  ASSERT_EQ(Lauf({U"L/neu", U"R/weg"}, false), 0u);
+  const std::optional<Laufprotokoll> p = Neuestes();
+  ASSERT_TRUE(p.has_value());
+  const RueckgaengigErgebnis r = Machen(*p);
+  EXPECT_EQ(r.entfernt, std::vector<std::string>{"L/neu"});
+  EXPECT_EQ(r.behalten, std::vector<std::string>{"R/weg"});
+  EXPECT_FALSE(fs::exists(ziel_ + "/A/neu"));
+  EXPECT_TRUE(fs::is_directory(wurzel_ + "/draussen/weg"));
 }
 
 // A run that ends without finishing its record (the process dies) leaves its journal, which undo
-// takes as the record as far as it got.
+// takes as the record as far as it got; the line it was making then is named when something of
+// it is there unrecorded.
 TEST_F(Protokoll, JournalOfARunThatDied) {
   const pid_t kind = ::fork();
   ASSERT_GE(kind, 0);
   if (kind == 0) {
     auto* schreiber = new Protokollschreiber(zustand_, ziel_ + "/", false);
-    fs::create_directory(ziel_ + "/eins");
-    schreiber->Eintragen(ziel_ + "/eins", true);
-    fs::create_directory(ziel_ + "/zwei");
-    schreiber->Eintragen(ziel_ + "/zwei/", true);
+    for (const char* name : {"eins", "zwei/", "drei"}) {
+      const std::string pfad = ziel_ + "/" + name;
+      schreiber->Beginnt(pfad, 0);
+      plattform::Identitaet id;
+      plattform::VerzeichnisAnlegen(AT_FDCWD, pfad, &id);
+      if (name[0] != 'd') schreiber->Eintragen(GemachterEintrag{pfad, true, id});
+    }
     ::_exit(0);  // no destructor, no end of the record
   }
   int status = 0;
   ASSERT_EQ(::waitpid(kind, &status, 0), kind);
   ASSERT_EQ(Dateien().size(), 1u);
   EXPECT_TRUE(Dateien()[0].ends_with(".teil"));
-  const std::optional<Laufprotokoll> p = NeuestesProtokoll(zustand_);
+  const std::optional<Laufprotokoll> p = Neuestes();
   ASSERT_TRUE(p.has_value());
+  EXPECT_EQ(p->stand, Protokollstand::Unterbrochen);
   ASSERT_EQ(p->eintraege.size(), 2u);
   EXPECT_EQ(p->eintraege[1].pfad, "zwei");
-  EXPECT_EQ(RueckgaengigMachen(*p).entfernt, (std::vector<std::string>{"zwei", "eins"}));
-  EXPECT_TRUE(Eintraege().empty());
+  EXPECT_EQ(p->offen, std::vector<std::string>{"drei"});
+  const RueckgaengigErgebnis r = Machen(*p);
+  EXPECT_EQ(r.entfernt, (std::vector<std::string>{"zwei", "eins"}));
+  EXPECT_EQ(r.offen, std::vector<std::string>{"drei"});
+  EXPECT_EQ(Eintraege(), std::set<std::string>{"drei/"});
   EXPECT_TRUE(Dateien().empty());
 }
 
+// While a run goes, its record is its own: read as running, never counted, removed or taken.
+TEST_F(Protokoll, ARunningRunsRecordIsLeftAlone) {
+  Protokollschreiber laufend(zustand_, ziel_ + "/", false);
+  ASSERT_EQ(Dateien().size(), 1u);  // the record is there before anything is made
+  plattform::Identitaet id;
+  ASSERT_FALSE(plattform::VerzeichnisAnlegen(AT_FDCWD, ziel_ + "/gross", &id));
+  laufend.Beginnt(ziel_ + "/gross", 0);
+  laufend.Eintragen(GemachterEintrag{ziel_ + "/gross", true, id});
+  for (int i = 0; i < 21; ++i) ASSERT_EQ(Lauf({U"n" + AusUtf8(std::to_string(i))}, false), 0u);
+  const Protokollbestand bestand = ProtokolleLesen(zustand_);
+  ASSERT_EQ(bestand.funde.size(), 21u);
+  EXPECT_TRUE(bestand.funde.back().laeuft);
+  ASSERT_TRUE(bestand.funde.back().protokoll.has_value());
+  EXPECT_EQ(bestand.funde.back().protokoll->ziel, ziel_ + "/");
+  GesperrtesProtokoll::Grund grund{};
+  EXPECT_FALSE(GesperrtesProtokoll::Sperren(bestand.funde.back().datei, &grund).has_value());
+  EXPECT_EQ(grund, GesperrtesProtokoll::Grund::Laeuft);
+  ASSERT_EQ(laufend.Abschliessen(), Aufzeichnung::Vollstaendig);
+  // Finished, it is the newest's oldest neighbour: the limit now counts it.
+  EXPECT_EQ(Alle().size(), 20u);
+}
+
+// A record replaced by what undo kept only while it is still the file that undo read.
+TEST_F(Protokoll, ARestReplacesOnlyTheRecordItRead) {
+  ASSERT_EQ(Lauf({U"a"}, false), 0u);
+  const std::optional<Laufprotokoll> p = Neuestes();
+  ASSERT_TRUE(p.has_value());
+  std::optional<GesperrtesProtokoll> g = GesperrtesProtokoll::Sperren(p->datei);
+  ASSERT_TRUE(g.has_value());
+  EXPECT_FALSE(GesperrtesProtokoll::Sperren(p->datei).has_value());  // one undo at a time
+  const std::string anderer = p->datei + ".neu";
+  std::ofstream(anderer) << "fremd\n";
+  fs::rename(anderer, p->datei);
+  EXPECT_FALSE(g->Ersetzen(p->eintraege));
+  std::ifstream ein(p->datei);
+  std::string text((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "fremd\n");
+}
+
+// A record that runs out of room says so and where; what it holds can still be undone. The room
+// is a real limit: the file size limit of a child process.
+TEST_F(Protokoll, ARecordWithoutRoomSaysWhatItLacks) {
+  const pid_t kind = ::fork();
+  ASSERT_GE(kind, 0);
+  if (kind == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit grenze{100 * 1024, 100 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &grenze);
+    std::vector<Text> liste;
+    for (int i = 0; i < 5000; ++i) liste.push_back(U"Ordner mit einem recht langen Namen " + AusUtf8(std::to_string(i)));
+    const Text basis = AusUtf8(ziel_ + "/");
+    const std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, liste, false, false);
+    Protokollschreiber schreiber(zustand_, NachUtf8(basis), false);
+    PlanAusfuehren(*plan, schreiber.Begleitung());
+    const bool ok = schreiber.Abschliessen() == Aufzeichnung::Unvollstaendig && schreiber.Gemacht() == 5000 &&
+                    schreiber.Eintraege() > 0 && schreiber.Eintraege() < 5000;
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::optional<Laufprotokoll> p = Neuestes();
+  ASSERT_TRUE(p.has_value());
+  EXPECT_EQ(p->stand, Protokollstand::Luecke);
+  const RueckgaengigErgebnis r = Machen(*p);
+  EXPECT_TRUE(r.luecke);
+  EXPECT_EQ(r.entfernt.size(), p->eintraege.size());
+  EXPECT_EQ(Eintraege().size(), 5000 - p->eintraege.size());
+}
+
+// Only the user's records count toward the 20: a foreign file is named and never removed.
 TEST_F(Protokoll, KeepsTheLastTwentyRuns) {
+  fs::create_directories(zustand_);
+  std::ofstream(zustand_ + "/notizen.txt") << "meins\n";
   for (int i = 0; i < 23; ++i) {
     const std::u32string name = U"n" + AusUtf8(std::to_string(i));
     ASSERT_EQ(Lauf({name}, false), 0u);
   }
-  const std::vector<Laufprotokoll> alle = ProtokolleLesen(zustand_);
+  const std::vector<Laufprotokoll> alle = Alle();
   ASSERT_EQ(alle.size(), 20u);
   EXPECT_EQ(alle.front().eintraege[0].pfad, "n22");
   EXPECT_EQ(alle.back().eintraege[0].pfad, "n3");
+  EXPECT_EQ(ProtokolleLesen(zustand_).fremd, std::vector<std::string>{zustand_ + "/notizen.txt"});
 }
 
-// Damaged records are passed over; a record naming a way out of its target is refused whole.
-TEST_F(Protokoll, DamagedRecordsArePassedOver) {
-  ASSERT_EQ(Lauf({U"gut"}, false), 0u);
-  const std::string kopf = "Ordalis-Lauf 1\nziel\t" + ziel_ + "/\t1\t1\nzeit\t1\nart\tV\n";
-  std::ofstream(zustand_ + "/99999999999999999998-1.lauf") << kopf << "e\tV\t1\t1\t0\t0\t../draussen\n";
-  std::ofstream(zustand_ + "/99999999999999999999-1.lauf") << "Unsinn\n";
-  std::ofstream(zustand_ + "/99999999999999999997-1.lauf") << kopf << "e\tV\t1\t1\t0\t0\ta%2";
-  const std::vector<Laufprotokoll> alle = ProtokolleLesen(zustand_);
-  ASSERT_EQ(alle.size(), 1u);
-  EXPECT_EQ(alle[0].eintraege[0].pfad, "gut");
+// A record of the first format is still read and undone.
+TEST_F(Protokoll, RecordsOfTheFirstFormat) {
+  fs::create_directory(ziel_ + "/alt");
+  struct stat z, a;
+  ASSERT_EQ(::stat(ziel_.c_str(), &z), 0);
+  ASSERT_EQ(::stat((ziel_ + "/alt").c_str(), &a), 0);
+  fs::create_directories(zustand_);
+  std::ofstream(zustand_ + "/00000000000000000001-1.lauf")
+      << "Ordalis-Lauf 1\nziel\t" << ziel_ << "/\t" << z.st_dev << '\t' << z.st_ino << "\nzeit\t1\nart\tV\ne\tV\t"
+      << a.st_dev << '\t' << a.st_ino << "\t0\t0\talt\n";
+  const std::optional<Laufprotokoll> p = Neuestes();
+  ASSERT_TRUE(p.has_value());
+  EXPECT_EQ(Machen(*p).entfernt, std::vector<std::string>{"alt"});
+  EXPECT_TRUE(Eintraege().empty());
 }
 
-// The damaged files are named, oldest first: refused or unreadable ones, not a record whose last
-// line a crash cut off.
-TEST_F(Protokoll, DamagedRecordsAreNamed) {
+// A damaged record can be set aside; then it is no record any more.
+TEST_F(Protokoll, SetADamagedRecordAside) {
   ASSERT_EQ(Lauf({U"gut"}, false), 0u);
-  EXPECT_TRUE(BeschaedigteProtokolle(zustand_).empty());
-  const std::string kopf = "Ordalis-Lauf 1\nziel\t" + ziel_ + "/\t1\t1\nzeit\t1\nart\tV\n";
-  std::ofstream(zustand_ + "/99999999999999999999-1.lauf") << "Unsinn\n";
-  std::ofstream(zustand_ + "/99999999999999999998-1.teil") << kopf << "e\tV\t1\t1\t0\t0\t../draussen\n";
-  std::ofstream(zustand_ + "/99999999999999999997-1.lauf") << kopf << "e\tV\t1\t1\t0\t0\ta%2";
-  EXPECT_EQ(BeschaedigteProtokolle(zustand_), (std::vector<std::string>{zustand_ + "/99999999999999999998-1.teil",
-                                                                        zustand_ + "/99999999999999999999-1.lauf"}));
-  EXPECT_TRUE(BeschaedigteProtokolle(wurzel_ + "/fehlt").empty());
+  const std::string kaputt = zustand_ + "/99999999999999999999-1.lauf";
+  std::ofstream(kaputt) << "Unsinn\n";
+  Protokollbestand bestand = ProtokolleLesen(zustand_);
+  ASSERT_EQ(bestand.funde.size(), 2u);
+  EXPECT_EQ(bestand.funde[0].datei, kaputt);
+  EXPECT_FALSE(bestand.funde[0].protokoll.has_value());
+  EXPECT_FALSE(Beiseitelegen(zustand_ + "/notizen.txt"));
+  ASSERT_TRUE(Beiseitelegen(kaputt));
+  EXPECT_TRUE(fs::exists(kaputt + ".beiseite"));
+  bestand = ProtokolleLesen(zustand_);
+  ASSERT_EQ(bestand.funde.size(), 1u);
+  EXPECT_TRUE(bestand.fremd.empty());
 }
 
 TEST_F(Protokoll, NamesWithTabsAndBytesThatAreNotUtf8) {
   fs::create_directories(ziel_);
   const std::string name = std::string("a\tb%20c\xFF") + " ";
   ASSERT_EQ(Lauf({U"x", AusUtf8(name + "d")}, false), 0u);
-  const std::optional<Laufprotokoll> p = NeuestesProtokoll(zustand_);
+  const std::optional<Laufprotokoll> p = Neuestes();
   ASSERT_TRUE(p.has_value());
   ASSERT_EQ(p->eintraege.size(), 2u);
   EXPECT_EQ(p->eintraege[1].pfad, name + "d");
-  EXPECT_EQ(RueckgaengigMachen(*p).entfernt.size(), 2u);
+  EXPECT_EQ(Machen(*p).entfernt.size(), 2u);
   EXPECT_TRUE(Eintraege().empty());
 }
 

@@ -1,0 +1,255 @@
+#include "lib/Protokollablage.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+namespace ordalis {
+
+namespace {
+
+bool Endet(const std::string& text, std::string_view endung) {
+  return text.size() >= endung.size() && text.compare(text.size() - endung.size(), endung.size(), endung) == 0;
+}
+
+bool IstJournal(const std::string& datei) { return Endet(datei, ".teil"); }
+
+// The names of the folder's record files, oldest first, and the other files.
+void Dateien(const std::string& ordner, std::vector<std::string>& protokolle, std::vector<std::string>* fremd) {
+  DIR* verzeichnis = ::opendir(ordner.c_str());
+  if (verzeichnis == nullptr) return;
+  while (const dirent* e = ::readdir(verzeichnis)) {
+    const std::string name = e->d_name;
+    if (name.empty() || name.front() == '.' || Endet(name, ".beiseite")) continue;
+    if (IstProtokollName(name))
+      protokolle.push_back(name);
+    else if (fremd != nullptr)
+      fremd->push_back(ordner + "/" + name);
+  }
+  ::closedir(verzeichnis);
+  std::sort(protokolle.begin(), protokolle.end());
+  if (fremd != nullptr) std::sort(fremd->begin(), fremd->end());
+}
+
+enum class Oeffnung { Offen, Laeuft, Fremd };
+
+// Opens a record file of the user's, locked as asked (without waiting).
+Oeffnung Oeffnen(const std::string& datei, int sperre, int& fd) {
+  fd = ::open(datei.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT ? Oeffnung::Laeuft : Oeffnung::Fremd;  // gone: taken by someone meanwhile
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+    ::close(fd);
+    fd = -1;
+    return Oeffnung::Fremd;
+  }
+  if (::flock(fd, sperre | LOCK_NB) != 0) {
+    ::close(fd);
+    fd = -1;
+    return Oeffnung::Laeuft;
+  }
+  return Oeffnung::Offen;
+}
+
+bool AllesLesen(int fd, std::string& text) {
+  char puffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, puffer, sizeof puffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    text.append(puffer, static_cast<std::size_t>(n));
+  }
+}
+
+std::optional<Laufprotokoll> Lesen(int fd, const std::string& datei) {
+  std::string text;
+  if (!AllesLesen(fd, text)) return std::nullopt;
+  std::optional<Laufprotokoll> p = ProtokollLesen(text, IstJournal(datei));
+  if (p) p->datei = datei;
+  return p;
+}
+
+bool AllesSchreiben(int fd, const std::string& text) {
+  std::size_t geschrieben = 0;
+  while (geschrieben < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + geschrieben, text.size() - geschrieben);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    geschrieben += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void OrdnerSichern(const std::string& datei) {
+  const std::string ordner = datei.substr(0, datei.rfind('/') + 1);
+  const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Whether the path still names the open file.
+bool DieselbeDatei(int fd, const std::string& datei) {
+  struct stat offen, jetzt;
+  return ::fstat(fd, &offen) == 0 && ::lstat(datei.c_str(), &jetzt) == 0 && offen.st_dev == jetzt.st_dev &&
+         offen.st_ino == jetzt.st_ino;
+}
+
+}  // namespace
+
+std::string ProtokollOrdner() {
+  const char* zustand = std::getenv("XDG_STATE_HOME");
+  if (zustand != nullptr && zustand[0] == '/') return std::string(zustand) + "/ordalis";
+  const char* heim = std::getenv("HOME");
+  if (heim != nullptr && heim[0] == '/') return std::string(heim) + "/.local/state/ordalis";
+  return {};
+}
+
+bool IstProtokollName(const std::string& name) {
+  const bool lauf = Endet(name, ".lauf");
+  if (!lauf && !Endet(name, ".teil")) return false;
+  const std::string_view stamm = std::string_view(name).substr(0, name.size() - 5);
+  if (stamm.size() < 22 || stamm[20] != '-') return false;
+  const auto ziffern = [](std::string_view t) {
+    return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return ziffern(stamm.substr(0, 20)) && ziffern(stamm.substr(21));
+}
+
+Protokollbestand ProtokolleLesen(const std::string& ordner) {
+  Protokollbestand bestand;
+  std::vector<std::string> namen;
+  Dateien(ordner, namen, &bestand.fremd);
+  for (auto it = namen.rbegin(); it != namen.rend(); ++it) {
+    Protokollfund fund;
+    fund.datei = ordner + "/" + *it;
+    int fd = -1;
+    const Oeffnung o = Oeffnen(fund.datei, LOCK_SH, fd);
+    if (o == Oeffnung::Fremd) {
+      bestand.fremd.push_back(fund.datei);
+      continue;
+    }
+    if (o == Oeffnung::Laeuft) {
+      // Its head tells its target; it was written before the file got its name.
+      fd = ::open(fund.datei.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+      if (fd < 0) continue;  // gone meanwhile
+      fund.laeuft = true;
+      std::string text;
+      if (AllesLesen(fd, text)) {
+        fund.protokoll = ProtokollLesen(text, true);
+        if (fund.protokoll) fund.protokoll->datei = fund.datei;
+      }
+      ::close(fd);
+    } else {
+      fund.protokoll = Lesen(fd, fund.datei);
+      ::close(fd);
+    }
+    bestand.funde.push_back(std::move(fund));
+  }
+  return bestand;
+}
+
+void AeltesteEntfernen(const std::string& ordner) {
+  std::vector<std::string> namen;
+  Dateien(ordner, namen, nullptr);
+  std::size_t behalten = 0;
+  for (auto it = namen.rbegin(); it != namen.rend(); ++it) {
+    const std::string datei = ordner + "/" + *it;
+    int fd = -1;
+    if (Oeffnen(datei, LOCK_EX, fd) != Oeffnung::Offen) continue;
+    if (++behalten > kProtokolleHoechstens && DieselbeDatei(fd, datei)) ::unlink(datei.c_str());
+    ::close(fd);
+  }
+}
+
+bool Beiseitelegen(const std::string& datei) {
+  const std::string name = datei.substr(datei.rfind('/') + 1);
+  if (!IstProtokollName(name)) {
+    errno = EINVAL;
+    return false;
+  }
+  int fd = -1;
+  const Oeffnung o = Oeffnen(datei, LOCK_EX, fd);
+  if (o != Oeffnung::Offen) {
+    errno = o == Oeffnung::Laeuft ? EBUSY : EPERM;
+    return false;
+  }
+  const bool ok = ::rename(datei.c_str(), (datei + ".beiseite").c_str()) == 0;
+  ::close(fd);
+  if (ok) OrdnerSichern(datei);
+  return ok;
+}
+
+std::optional<GesperrtesProtokoll> GesperrtesProtokoll::Sperren(const std::string& datei, Grund* grund) {
+  Grund g = Grund::Gesperrt;
+  int fd = -1;
+  const Oeffnung o = Oeffnen(datei, LOCK_EX, fd);
+  std::optional<Laufprotokoll> p;
+  if (o == Oeffnung::Offen) p = Lesen(fd, datei);
+  if (o == Oeffnung::Laeuft) g = ::access(datei.c_str(), F_OK) == 0 ? Grund::Laeuft : Grund::Fehlt;
+  if (o == Oeffnung::Fremd || (o == Oeffnung::Offen && !p)) g = Grund::Beschaedigt;
+  if (grund != nullptr) *grund = g;
+  if (g != Grund::Gesperrt) {
+    if (fd >= 0) ::close(fd);
+    return std::nullopt;
+  }
+  return GesperrtesProtokoll(fd, std::move(*p));
+}
+
+GesperrtesProtokoll::GesperrtesProtokoll(GesperrtesProtokoll&& anderes) noexcept
+    : fd_(anderes.fd_), protokoll_(std::move(anderes.protokoll_)) {
+  anderes.fd_ = -1;
+}
+
+GesperrtesProtokoll& GesperrtesProtokoll::operator=(GesperrtesProtokoll&& anderes) noexcept {
+  std::swap(fd_, anderes.fd_);
+  std::swap(protokoll_, anderes.protokoll_);
+  return *this;
+}
+
+GesperrtesProtokoll::~GesperrtesProtokoll() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool GesperrtesProtokoll::Ersetzen(std::vector<ProtokollEintrag> behalten) {
+  const std::string& datei = protokoll_.datei;
+  if (fd_ < 0 || !DieselbeDatei(fd_, datei)) return false;
+  if (behalten.empty()) {
+    const bool ok = ::unlink(datei.c_str()) == 0;
+    if (ok) OrdnerSichern(datei);
+    return ok;
+  }
+  Laufprotokoll rest = protokoll_;
+  rest.eintraege = std::move(behalten);
+  rest.offen.clear();
+  rest.stand = Protokollstand::Rest;
+  rest.restZeit = static_cast<std::int64_t>(std::time(nullptr));
+  // A journal of a run that broke off becomes a finished record of what is left.
+  std::string ziel = datei;
+  if (IstJournal(ziel)) ziel.replace(ziel.size() - 5, 5, ".lauf");
+  std::string temporaer = datei.substr(0, datei.rfind('/') + 1) + ".rest-XXXXXX";
+  const int fd = ::mkstemp(temporaer.data());
+  if (fd < 0) return false;
+  const bool geschrieben = AllesSchreiben(fd, ProtokollText(rest)) && ::fdatasync(fd) == 0;
+  bool ok = ::close(fd) == 0 && geschrieben && DieselbeDatei(fd_, datei) &&
+            ::rename(temporaer.c_str(), ziel.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temporaer.c_str());
+    return false;
+  }
+  if (ziel != datei) ::unlink(datei.c_str());
+  OrdnerSichern(datei);
+  protokoll_ = std::move(rest);
+  protokoll_.datei = ziel;
+  return true;
+}
+
+}  // namespace ordalis

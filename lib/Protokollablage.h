@@ -1,0 +1,79 @@
+// Protokollablage: the folder of the run records, as a whole: which files are the user's records,
+// which belong to a run still running, the limit of 20, setting a damaged record aside, and
+// holding a record for undo.
+//
+// A record file is named NNNNNNNNNNNNNNNNNNNN-PID.lauf (finished) or .teil (the journal of a run
+// that is running or died), the time in nanoseconds first, so names sort by age. A running run
+// holds a lock on its journal (flock), and so does an undo on the records it takes back: such a
+// record is never read as finished, counted, removed or replaced by anybody else. A file of another
+// name, of another user or that cannot be opened is not one of the user's records: it is named to
+// the user, otherwise passed over, and never counts toward the 20.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lib/Protokollformat.h"
+
+namespace ordalis {
+
+inline constexpr std::size_t kProtokolleHoechstens = 20;
+
+// The records' folder: $XDG_STATE_HOME/ordalis/, or ~/.local/state/ordalis/ when that is unset
+// or not absolute. Empty when neither can be told.
+std::string ProtokollOrdner();
+
+// Whether the name is one of a record: "00000001766000000000-42.lauf" -> true; "notiz.txt" -> false.
+bool IstProtokollName(const std::string& name);
+
+struct Protokollfund {
+  std::string datei;                       // the whole path
+  bool laeuft = false;  // locked: a run still running (or an undo at work)
+  // Read; nothing when damaged. Of a running run: as far as it got (its head at least).
+  std::optional<Laufprotokoll> protokoll;
+};
+
+struct Protokollbestand {
+  std::vector<Protokollfund> funde;  // the user's record files, newest first
+  std::vector<std::string> fremd;    // files that are not the user's records, whole paths
+};
+
+// Every file of the folder, read.
+Protokollbestand ProtokolleLesen(const std::string& ordner);
+
+// Removes the oldest of the user's records beyond kProtokolleHoechstens; records that are locked
+// and files that are not the user's records are neither removed nor counted.
+void AeltesteEntfernen(const std::string& ordner);
+
+// Renames the record file to DATEI.beiseite, where it is no record any more. False with errno
+// when it is not one of the user's record files or the rename fails.
+bool Beiseitelegen(const std::string& datei);
+
+// A record held for undo: its file locked, so that no other undo takes it meanwhile, and read
+// from the locked file.
+class GesperrtesProtokoll {
+ public:
+  enum class Grund { Gesperrt, Laeuft, Beschaedigt, Fehlt };
+  // The record of the file, locked; or why not: Laeuft when a run (or another undo) holds it.
+  static std::optional<GesperrtesProtokoll> Sperren(const std::string& datei, Grund* grund = nullptr);
+
+  GesperrtesProtokoll(GesperrtesProtokoll&& anderes) noexcept;
+  GesperrtesProtokoll& operator=(GesperrtesProtokoll&& anderes) noexcept;
+  ~GesperrtesProtokoll();
+
+  const Laufprotokoll& Protokoll() const { return protokoll_; }
+
+  // Replaces the record by what undo had to keep (a Rest record, or no record when nothing is
+  // kept). Only while the file is still the one that was read and locked; false when it is not or
+  // writing fails, and then the record stays as it was.
+  bool Ersetzen(std::vector<ProtokollEintrag> behalten);
+
+ private:
+  GesperrtesProtokoll(int fd, Laufprotokoll protokoll) : fd_(fd), protokoll_(std::move(protokoll)) {}
+  int fd_ = -1;
+  Laufprotokoll protokoll_;
+};
+
+}  // namespace ordalis

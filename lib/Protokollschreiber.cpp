@@ -1,0 +1,235 @@
+#include "lib/Protokollschreiber.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "lib/Protokollablage.h"
+
+namespace ordalis {
+
+namespace {
+
+// Room kept at the end of the journal for its last line, whatever else runs out.
+constexpr std::size_t kReserve = 128;
+constexpr std::size_t kErsterPlatz = 64 * 1024;
+constexpr std::size_t kHoechstensVoraus = 4 * 1024 * 1024;
+constexpr std::size_t kSeite = 4096;
+
+bool OrdnerAnlegen(const std::string& ordner) {
+  for (std::size_t i = 1; i <= ordner.size(); ++i) {
+    if (i < ordner.size() && ordner[i] != '/') continue;
+    const std::string stufe = ordner.substr(0, i);
+    if (::mkdir(stufe.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st;
+  return ::stat(ordner.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void OrdnerSichern(const std::string& ordner) {
+  const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The path with each run of '/' as one and without a trailing '/' (the root stays "/").
+void Normalisieren(std::string_view pfad, std::string& aus) {
+  aus.clear();
+  for (char c : pfad)
+    if (!(c == '/' && !aus.empty() && aus.back() == '/')) aus += c;
+  while (aus.size() > 1 && aus.back() == '/') aus.pop_back();
+}
+
+std::size_t Aufgerundet(std::size_t n) { return (n + kSeite - 1) / kSeite * kSeite; }
+
+}  // namespace
+
+Protokollschreiber::Protokollschreiber(std::string ordner, const std::string& ziel, bool dateien)
+    : ordner_(std::move(ordner)) {
+  kopf_.ziel = ziel.substr(0, ziel.rfind('/') + 1);
+  kopf_.dateien = dateien;
+  kopf_.zeit = static_cast<std::int64_t>(std::time(nullptr));
+  std::string normal;
+  Normalisieren(kopf_.ziel, normal);
+  vorsilbe_ = normal == "/" ? normal : normal + "/";
+  fehler_ = !Oeffnen();
+  if (fehler_) return;
+  try {
+    sichern_ = std::thread(&Protokollschreiber::Sichern, this);
+  } catch (const std::system_error&) {
+    // Without it the journal reaches the disk when the system writes it back, or at the end.
+  }
+}
+
+Protokollschreiber::~Protokollschreiber() {
+  if (!abgeschlossen_) Abschliessen();
+}
+
+// The journal with its head, locked, under its visible name only once it is locked: a journal
+// without a lock is one whose run died.
+bool Protokollschreiber::Oeffnen() {
+  const int ziel = kopf_.ziel.empty() ? -1 : ::open(kopf_.ziel.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const bool zielDa = ziel >= 0 && plattform::IdentitaetVon(ziel, kopf_.zielIdentitaet);
+  if (ziel >= 0) ::close(ziel);
+  if (!zielDa || ordner_.empty() || !OrdnerAnlegen(ordner_)) return false;
+  const auto jetzt = std::chrono::system_clock::now().time_since_epoch();
+  char name[64];
+  std::snprintf(name, sizeof name, "%020lld-%d", static_cast<long long>(std::chrono::nanoseconds(jetzt).count()),
+                static_cast<int>(::getpid()));
+  datei_ = ordner_ + "/" + name + ".lauf";
+  journal_ = ordner_ + "/" + name + ".teil";
+  const std::string versteckt = ordner_ + "/." + name + ".teil";
+  fd_ = ::open(versteckt.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd_ < 0) return false;
+  zeile_ = ProtokollKopf(kopf_);
+  const bool ok = ::flock(fd_, LOCK_EX | LOCK_NB) == 0 && Vergroessern(zeile_.size()) && Anhaengen(zeile_) &&
+                  ::rename(versteckt.c_str(), journal_.c_str()) == 0;
+  if (!ok) {
+    ::unlink(versteckt.c_str());
+    if (daten_ != nullptr) ::munmap(daten_, platz_);
+    daten_ = nullptr;
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  OrdnerSichern(ordner_);
+  return true;
+}
+
+Laufbegleitung Protokollschreiber::Begleitung(const std::atomic<bool>* anhalten) {
+  Laufbegleitung b;
+  b.beginnt = [this](std::size_t, const std::string& pfad, unsigned faden) { Beginnt(pfad, faden); };
+  b.hergestellt = [this](const GemachterEintrag& e) { Eintragen(e); };
+  b.anhalten = anhalten;
+  return b;
+}
+
+// The path below the target folder, or empty when it is not below it.
+std::string_view Protokollschreiber::Relativ(std::string_view pfad) {
+  Normalisieren(pfad, normal_);
+  if (normal_.size() <= vorsilbe_.size() || normal_.compare(0, vorsilbe_.size(), vorsilbe_) != 0) return {};
+  return std::string_view(normal_).substr(vorsilbe_.size());
+}
+
+void Protokollschreiber::Beginnt(std::string_view pfad, unsigned faden) {
+  if (fehler_ || luecke_) return;
+  const std::string_view relativ = Relativ(pfad);
+  // A path with a "." or ".." component makes nothing.
+  if (relativ.empty() || relativ == "." || relativ == ".." || relativ.starts_with("./") ||
+      relativ.starts_with("../") || relativ.ends_with("/.") || relativ.ends_with("/..") ||
+      relativ.find("/./") != std::string_view::npos || relativ.find("/../") != std::string_view::npos)
+    return;
+  zeile_.clear();
+  BeginnZeileAnhaengen(zeile_, faden, relativ);
+  Anhaengen(zeile_);
+}
+
+void Protokollschreiber::Eintragen(const GemachterEintrag& eintrag) {
+  ++gemacht_;
+  if (fehler_ || luecke_) return;
+  const std::string_view relativ = Relativ(eintrag.pfad);
+  if (relativ.empty()) return;
+  zeile_.clear();
+  EintragZeileAnhaengen(zeile_, eintrag.ordner, eintrag.identitaet, relativ);
+  if (Anhaengen(zeile_)) ++eintraege_;
+}
+
+// Room for at least `mindestens` more bytes besides the reserve: given to the file first (a
+// mapping of a file without its blocks would end the process on a full disk), then mapped again.
+// Generous steps while there is room, the bare need when there is not.
+bool Protokollschreiber::Vergroessern(std::size_t mindestens) {
+  const std::size_t noetig = Aufgerundet(laenge_ + mindestens + kReserve);
+  std::size_t gewuenscht = std::max(noetig, std::min(std::max(platz_ * 2, kErsterPlatz), platz_ + kHoechstensVoraus));
+  for (;;) {
+    if (::posix_fallocate(fd_, static_cast<off_t>(platz_), static_cast<off_t>(gewuenscht - platz_)) == 0) break;
+    if (gewuenscht == noetig) return false;
+    gewuenscht = noetig;
+  }
+  void* daten = daten_ == nullptr ? ::mmap(nullptr, gewuenscht, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0)
+                                  : ::mremap(daten_, platz_, gewuenscht, MREMAP_MAYMOVE);
+  if (daten == MAP_FAILED) return false;
+  daten_ = static_cast<char*>(daten);
+  platz_ = gewuenscht;
+  return true;
+}
+
+// Appends the line; when no room is left for it, the record ends in a gap line in the reserve.
+bool Protokollschreiber::Anhaengen(const std::string& zeile) {
+  if (laenge_ + zeile.size() + kReserve > platz_ && !Vergroessern(zeile.size())) {
+    std::string luecke;
+    LueckeZeileAnhaengen(luecke, eintraege_);
+    if (daten_ != nullptr && laenge_ + luecke.size() <= platz_) {
+      std::memcpy(daten_ + laenge_, luecke.data(), luecke.size());
+      laenge_ += luecke.size();
+    }
+    luecke_ = true;
+    return false;
+  }
+  std::memcpy(daten_ + laenge_, zeile.data(), zeile.size());
+  laenge_ += zeile.size();
+  return true;
+}
+
+void Protokollschreiber::Sichern() {
+  std::unique_lock<std::mutex> sperre(sperre_);
+  while (!ende_) {
+    wecken_.wait_for(sperre, std::chrono::milliseconds(100));
+    if (ende_) return;
+    sperre.unlock();
+    ::fdatasync(fd_);
+    sperre.lock();
+  }
+}
+
+Aufzeichnung Protokollschreiber::Abschliessen(bool abgebrochen) {
+  if (abgeschlossen_) return fehler_ ? Aufzeichnung::Fehlgeschlagen : Aufzeichnung::Keine;
+  abgeschlossen_ = true;
+  if (sichern_.joinable()) {
+    {
+      const std::lock_guard<std::mutex> sperre(sperre_);
+      ende_ = true;
+    }
+    wecken_.notify_one();
+    sichern_.join();
+  }
+  if (fehler_) return gemacht_ > 0 ? Aufzeichnung::Fehlgeschlagen : Aufzeichnung::Keine;
+  if (!luecke_) {
+    zeile_.clear();
+    EndeZeileAnhaengen(zeile_, eintraege_, abgebrochen ? "abgebrochen" : "fertig");
+    // The reserve holds it.
+    std::memcpy(daten_ + laenge_, zeile_.data(), zeile_.size());
+    laenge_ += zeile_.size();
+  }
+  ::munmap(daten_, platz_);
+  daten_ = nullptr;
+  if (eintraege_ == 0) {
+    ::unlink(journal_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+    datei_.clear();
+    fehler_ = gemacht_ > 0;
+    return fehler_ ? Aufzeichnung::Fehlgeschlagen : Aufzeichnung::Keine;
+  }
+  // The journal, cut to what it holds and on the disk, becomes the record under its final name in
+  // one step; when that fails it stays as the journal, which is read the same way.
+  bool fertig = ::ftruncate(fd_, static_cast<off_t>(laenge_)) == 0 && ::fdatasync(fd_) == 0;
+  fertig = fertig && ::rename(journal_.c_str(), datei_.c_str()) == 0;
+  if (fertig) OrdnerSichern(ordner_);
+  else datei_ = journal_;
+  ::close(fd_);
+  fd_ = -1;
+  AeltesteEntfernen(ordner_);
+  return luecke_ ? Aufzeichnung::Unvollstaendig : Aufzeichnung::Vollstaendig;
+}
+
+}  // namespace ordalis
