@@ -149,8 +149,13 @@ Protokollbestand ProtokolleLesen(const std::string& ordner) {
       }
       ::close(fd);
     } else {
-      fund.protokoll = Lesen(fd, fund.datei);
+      std::string text;
+      const bool gelesen = AllesLesen(fd, text);
       ::close(fd);
+      // A journal of a run that died before it held anything: nothing to undo, nothing damaged.
+      if (gelesen && IstJournal(fund.datei) && text.find_first_not_of('\0') == std::string::npos) continue;
+      if (gelesen) fund.protokoll = ProtokollLesen(text, IstJournal(fund.datei));
+      if (fund.protokoll) fund.protokoll->datei = fund.datei;
     }
     bestand.funde.push_back(std::move(fund));
   }

@@ -74,17 +74,10 @@ std::vector<std::string_view> Felder(std::string_view zeile) {
   }
 }
 
-// A path below the target: relative, every component a name.
-std::optional<std::string> RelativerPfad(std::string_view feld) {
+// A masked path below the target.
+std::optional<std::string> RelativerPfadAus(std::string_view feld) {
   std::optional<std::string> pfad = Demaskiert(feld);
-  if (!pfad || pfad->empty() || pfad->front() == '/') return std::nullopt;
-  for (std::size_t a = 0; a <= pfad->size();) {
-    std::size_t b = pfad->find('/', a);
-    if (b == std::string::npos) b = pfad->size();
-    const std::string_view teil = std::string_view(*pfad).substr(a, b - a);
-    if (teil.empty() || teil == "." || teil == "..") return std::nullopt;
-    a = b + 1;
-  }
+  if (!pfad || !RelativerPfad(*pfad)) return std::nullopt;
   return pfad;
 }
 
@@ -105,6 +98,18 @@ void IdentitaetAnhaengen(std::string& aus, const plattform::Identitaet& id) {
 }
 
 }  // namespace
+
+bool RelativerPfad(std::string_view pfad) {
+  if (pfad.empty() || pfad.front() == '/' || pfad.find('\0') != std::string_view::npos) return false;
+  for (std::size_t a = 0; a <= pfad.size();) {
+    std::size_t b = pfad.find('/', a);
+    if (b == std::string_view::npos) b = pfad.size();
+    const std::string_view teil = pfad.substr(a, b - a);
+    if (teil.empty() || teil == "." || teil == "..") return false;
+    a = b + 1;
+  }
+  return true;
+}
 
 bool Vollstaendig(const Laufprotokoll& p) {
   return p.stand == Protokollstand::Fertig || p.stand == Protokollstand::Abgebrochen ||
@@ -212,7 +217,7 @@ std::optional<Laufprotokoll> ProtokollLesen(std::string_view text, bool journal)
       ProtokollEintrag e;
       e.ordner = f[1] == "V";
       const std::size_t nachId = version1 ? 4 : 6;
-      std::optional<std::string> pfad = RelativerPfad(f[nachId + 2]);
+      std::optional<std::string> pfad = RelativerPfadAus(f[nachId + 2]);
       if (!pfad || !IdentitaetLesen(f, 2, !version1, e.identitaet) || !Zahl(f[nachId], e.identitaet.groesse) ||
           !Zahl(f[nachId + 1], e.identitaet.geaendertNs))
         return std::nullopt;
@@ -221,7 +226,7 @@ std::optional<Laufprotokoll> ProtokollLesen(std::string_view text, bool journal)
       p.eintraege.push_back(std::move(e));
     } else if (art == "a" && f.size() == 3 && !version1) {
       unsigned faden = 0;
-      std::optional<std::string> pfad = RelativerPfad(f[2]);
+      std::optional<std::string> pfad = RelativerPfadAus(f[2]);
       if (!zielGelesen || !Zahl(f[1], faden) || !pfad) return std::nullopt;
       begonnen[faden] = {std::move(*pfad), p.eintraege.size()};
     } else if (art == "ziel" && f.size() == (version1 ? 4u : 6u) && !zielGelesen) {

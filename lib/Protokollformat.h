@@ -55,6 +55,10 @@ struct Laufprotokoll {
   std::string datei;  // where the record lies
 };
 
+// Whether the path can stand in a record: relative, every component a name (not empty, "." or
+// ".."), no NUL. "a/b" -> true; "a/../b", "/a", "a//b" -> false.
+bool RelativerPfad(std::string_view pfad);
+
 // Whether the record tells everything its run made.
 bool Vollstaendig(const Laufprotokoll& protokoll);
 

@@ -125,10 +125,7 @@ void Protokollschreiber::Beginnt(std::string_view pfad, unsigned faden) {
   if (fehler_ || luecke_) return;
   const std::string_view relativ = Relativ(pfad);
   // A path with a "." or ".." component makes nothing.
-  if (relativ.empty() || relativ == "." || relativ == ".." || relativ.starts_with("./") ||
-      relativ.starts_with("../") || relativ.ends_with("/.") || relativ.ends_with("/..") ||
-      relativ.find("/./") != std::string_view::npos || relativ.find("/../") != std::string_view::npos)
-    return;
+  if (!RelativerPfad(relativ)) return;
   zeile_.clear();
   BeginnZeileAnhaengen(zeile_, faden, relativ);
   Anhaengen(zeile_);
