@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "EigenerNamensraum.h"
+#include "Ordnerinhalt.h"
 
 extern char** environ;
 
@@ -58,35 +59,12 @@ void Schreiben(const std::string& datei, const std::string& inhalt) {
   std::ofstream(datei, std::ios::binary | std::ios::trunc) << inhalt;
 }
 
-QByteArrayList Zeilen(const QByteArray& text) {
-  QByteArrayList zeilen = text.split('\n');
-  if (!zeilen.isEmpty() && zeilen.back().isEmpty()) zeilen.pop_back();
-  return zeilen;
-}
-
 // The paths named on standard error with the given reason ("Pfad<TAB>Grund").
 std::set<std::string> Genannt(const QByteArray& fehler, const QByteArray& grund) {
   std::set<std::string> namen;
   for (const QByteArray& zeile : Zeilen(fehler))
     if (zeile.endsWith(grund)) namen.insert(zeile.chopped(grund.size()).toStdString());
   return namen;
-}
-
-// Every entry below the folder, relative, folders with a trailing '/'; links not entered.
-std::set<std::string> Inhalt(const std::string& ordner) {
-  std::set<std::string> inhalt;
-  for (auto it = fs::recursive_directory_iterator(ordner); it != fs::recursive_directory_iterator(); ++it) {
-    const std::string relativ = it->path().lexically_relative(ordner).native();
-    inhalt.insert(it->is_directory() && !it->is_symlink() ? relativ + '/' : relativ);
-  }
-  return inhalt;
-}
-
-QString Zeigen(const std::set<std::string>& eintraege) {
-  QStringList liste;
-  for (const std::string& e : eintraege) liste << QString::fromStdString(e);
-  if (liste.size() > 12) liste = liste.mid(0, 12) << QStringLiteral("... (%1)").arg(eintraege.size());
-  return liste.join(' ');
 }
 
 // How many entries the folder holds directly, counted up to `genug` at most.
@@ -120,6 +98,7 @@ std::string GeschachtelteListe(int aussen, int innen) {
   return liste;
 }
 
+// Whether the process is stopped (SIGSTOP).
 bool Angehalten(pid_t pid) {
   const std::string stat = Lesen("/proc/" + std::to_string(pid) + "/stat");
   const std::size_t klammer = stat.rfind(')');
@@ -128,7 +107,8 @@ bool Angehalten(pid_t pid) {
 
 // How the program is started: its arguments and the text on its standard input.
 struct Aufruf {
-  Aufruf(QStringList argumente, std::string eingabe = {}) : argumente(std::move(argumente)), eingabe(std::move(eingabe)) {}
+  Aufruf(QStringList argumente, std::string eingabe = {})
+      : argumente(std::move(argumente)), eingabe(std::move(eingabe)) {}
   Aufruf& NachDevFull() {
     ausgabe = "/dev/full";
     return *this;
@@ -179,6 +159,8 @@ class Prozess {
     const bool niemand = aufruf.alsNiemand;
     pid_ = ::fork();
     if (pid_ != 0) return;
+    // As a shell starts a program: every signal at its default action, SIGXFSZ too (deadly under
+    // "ulimit -f" unless the program sees to it), none blocked.
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     for (int s : {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGPIPE, SIGXFSZ, SIGCHLD}) ::sigaction(s, &standard, nullptr);
@@ -223,7 +205,8 @@ class Prozess {
   }
   Ende Warten(int sekunden = 100) {
     const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(sekunden);
-    while (Laeuft() && std::chrono::steady_clock::now() < bis) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    while (Laeuft() && std::chrono::steady_clock::now() < bis)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     Ende ende;
     if (Laeuft()) return ende;
     if (WIFEXITED(roh_)) ende.status = WEXITSTATUS(roh_);
@@ -346,7 +329,9 @@ class RueckgaengigHaltTest : public QObject {
     const Ende zurueck = Ausfuehren({{"--rueckgaengig", Q(ziel), "--ja"}});
     const std::set<std::string> nachher = Inhalt(ziel);
     QVERIFY2(nachher == mitInhalt, qPrintable(QStringLiteral("%1 entries left, the %2 files with content expected: %3")
-                                                  .arg(nachher.size()).arg(mitInhalt.size()).arg(Zeigen(nachher))));
+                                                  .arg(nachher.size())
+                                                  .arg(mitInhalt.size())
+                                                  .arg(Zeigen(nachher))));
     QCOMPARE(zurueck.status, 2);
     QVERIFY(Genannt(zurueck.fehler, kGeaendert) == mitInhalt);
   }
@@ -424,9 +409,9 @@ class RueckgaengigHaltTest : public QObject {
     QTest::addColumn<QString>("wann");
     for (const bool geschachtelt : {false, true})
       for (const char* wann : {"sofort", "nach den ersten Einträgen", "mitten im Lauf"})
-        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(geschachtelt ? "1000 x 100 Ordner, leeres Ziel"
-                                                                           : "100000 Namen, Ziel nicht leer",
-                                                              QString::fromUtf8(wann))))
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+            geschachtelt ? "1000 x 100 Ordner, leeres Ziel" : "100000 Namen, Ziel nicht leer",
+            QString::fromUtf8(wann))))
             << geschachtelt << QString::fromUtf8(wann);
   }
   void getoetet() {
@@ -470,7 +455,9 @@ class RueckgaengigHaltTest : public QObject {
                        [&](const std::string& zeile) { return zeile == e || zeile.rfind(e + "/", 0) == 0; }))
         unerklaert.insert(e);
     QVERIFY2(unerklaert.empty(), qPrintable(QStringLiteral("%1 entries left of %2 made, not named as in work: %3")
-                                                .arg(unerklaert.size()).arg(gemacht).arg(Zeigen(unerklaert))));
+                                                .arg(unerklaert.size())
+                                                .arg(gemacht)
+                                                .arg(Zeigen(unerklaert))));
     if (!uebrig.empty())
       QCOMPARE(zurueck.status, 2);
     else if (gemacht > 0)
@@ -494,7 +481,8 @@ class RueckgaengigHaltTest : public QObject {
     const std::string aufzeichnung = Lesen(teil.front());
 
     QVERIFY(Ausfuehren({{"--verlauf"}}).aus.contains("(läuft)"));
-    for (const QStringList& argumente : {QStringList{"--rueckgaengig", "--ja"}, QStringList{"--rueckgaengig", Q(gross), "--ja"}}) {
+    for (const QStringList& argumente :
+         {QStringList{"--rueckgaengig", "--ja"}, QStringList{"--rueckgaengig", Q(gross), "--ja"}}) {
       const Ende zurueck = Ausfuehren({argumente});
       QCOMPARE(zurueck.status, 1);
       QVERIFY2(zurueck.fehler.contains("Herstellung läuft noch; nichts entfernt"), zurueck.fehler.constData());
@@ -683,8 +671,10 @@ class RueckgaengigHaltTest : public QObject {
     const std::string ziel = Ordner("ziel");
     fs::create_directory(zustand_);
     if (::chown(zustand_.c_str(), kNiemand, kNiemand) != 0 || ::chown(ziel.c_str(), kNiemand, kNiemand) != 0)
-      QSKIP(qPrintable(QStringLiteral("files cannot be given to the user nobody here (%1)")
-                           .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+      QSKIP(qPrintable(
+          QStringLiteral(
+              "files cannot be given to the user nobody (%1); in a user namespace only the test's own id is mapped")
+              .arg(QString::fromLocal8Bit(std::strerror(errno)))));
     const Ende probe = Ausfuehren(Aufruf({"--verlauf"}).AlsNiemand());
     if (probe.status == 126 || probe.status == 127)
       QSKIP(qPrintable("the program cannot be run as the user nobody here: " + QString::fromUtf8(probe.fehler)));
@@ -807,7 +797,8 @@ class RueckgaengigHaltTest : public QObject {
                                          << QStringList{"a/", "b/"};
     QTest::newRow("--herstellen --ausfuehrlich") << false << QStringList{"--herstellen", "%ZIEL%", "--ausfuehrlich"}
                                                  << QByteArray("a\nb\n") << QStringList{"a/", "b/"};
-    QTest::newRow("--vorschau") << false << QStringList{"--vorschau", "%ZIEL%"} << QByteArray("a\nb\n") << QStringList{};
+    QTest::newRow("--vorschau") << false << QStringList{"--vorschau", "%ZIEL%"} << QByteArray("a\nb\n")
+                                << QStringList{};
     QTest::newRow("--verlauf") << true << QStringList{"--verlauf"} << QByteArray() << QStringList{"a/", "b/"};
   }
   void ausgabeVoll() {
