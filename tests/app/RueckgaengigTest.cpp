@@ -20,6 +20,7 @@
 #include <string>
 
 #include "Befehlslauf.h"
+#include "Ordnerinhalt.h"
 
 using namespace ordalis::test;
 
@@ -27,30 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every entry below the folder, relative, folders with a trailing '/'; links not entered.
-std::set<std::string> Inhalt(const std::string& ordner) {
-  std::set<std::string> inhalt;
-  for (auto it = fs::recursive_directory_iterator(ordner); it != fs::recursive_directory_iterator(); ++it) {
-    const std::string relativ = it->path().lexically_relative(ordner).native();
-    inhalt.insert(it->is_directory() && !it->is_symlink() ? relativ + '/' : relativ);
-  }
-  return inhalt;
-}
-
-QString Zeigen(const std::set<std::string>& eintraege) {
-  QStringList liste;
-  for (const std::string& e : eintraege) liste << QString::fromStdString(e);
-  return liste.join(' ');
-}
-
 void Schreiben(const std::string& datei, const std::string& inhalt) {
   std::ofstream(datei, std::ios::binary | std::ios::app) << inhalt;
-}
-
-QByteArrayList Zeilen(const QByteArray& text) {
-  QByteArrayList zeilen = text.split('\n');
-  if (!zeilen.isEmpty() && zeilen.back().isEmpty()) zeilen.pop_back();
-  return zeilen;
 }
 
 }  // namespace

@@ -3,15 +3,13 @@
 // namespace), so nothing outside the test sees it. Whatever does not fit, the previous settings
 // file stays byte for byte, an error box names the file, and the program stays open.
 #include <errno.h>
-#include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <QPushButton>
 
 #include "DateiGrenze.h"
+#include "EigenerNamensraum.h"
 #include "Hilfen.h"
 
 using namespace ordalis;
@@ -19,45 +17,9 @@ using namespace ordalis::test;
 
 namespace {
 
-bool DateiSchreiben(const char* pfad, const std::string& inhalt) {
-  const int fd = ::open(pfad, O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::write(fd, inhalt.data(), inhalt.size()) == static_cast<ssize_t>(inhalt.size());
-  return ::close(fd) == 0 && ok;
-}
-
-// A mount namespace of this process alone, its mounts private; empty when that worked, else why
-// not. Must run before the first thread starts: a new user namespace needs a single thread.
-QString EigenerMountNamensraum() {
-  if (::unshare(CLONE_NEWNS) != 0) {
-    const uid_t uid = ::getuid();
-    const gid_t gid = ::getgid();
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-      return QStringLiteral("no private mount namespace: not root, and no user namespace (%1)")
-          .arg(QString::fromLocal8Bit(std::strerror(errno)));
-    if (!DateiSchreiben("/proc/self/setgroups", "deny") ||
-        !DateiSchreiben("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-        !DateiSchreiben("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
-      return QStringLiteral("the user namespace's id maps could not be written");
-  }
-  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-    return QStringLiteral("mounts could not be made private (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
-  return {};
-}
-
 QString gMountGrund;  // why no tmpfs can be mounted; empty when it can
 
 QString Cfg(const Lauf& lauf) { return lauf.wurzel.path() + QStringLiteral("/ordalis_CHS1.CFG"); }
-
-// Fills the file system at ordner until writes fail, then frees `frei` bytes again (whole pages).
-bool Auffuellen(const QString& ordner, qint64 frei) {
-  QFile fueller(ordner + QStringLiteral("/fueller"));
-  if (!fueller.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-  const QByteArray seite(4096, 'x');
-  while (fueller.write(seite) == seite.size()) {
-  }
-  return fueller.resize(fueller.size() - frei);
-}
 
 // Creates empty files until no inode is left.
 void InodesVerbrauchen(const QString& ordner) {
