@@ -302,6 +302,7 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
 
   if (auftrag.vorschau) {
     for (std::size_t i = 0; i < plan->zeilen.size(); ++i) {
+      if (gAnhalten.load(std::memory_order_relaxed)) return ende(abgebrochen("Vorschau unvollständig"));
       const Planzeile& z = plan->zeilen[i];
       switch (z.vorhaben) {
         case Vorhaben::Leer: aus << "leer\t\n"; break;

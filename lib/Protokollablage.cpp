@@ -58,15 +58,17 @@ Oeffnung Oeffnen(const std::string& datei, int sperre, int& fd) {
   return Oeffnung::Offen;
 }
 
-bool AllesLesen(int fd, std::string& text) {
+// Reads the file, or its first `hoechstens` bytes.
+bool AllesLesen(int fd, std::string& text, std::size_t hoechstens = std::string::npos) {
   char puffer[65536];
-  for (;;) {
+  while (text.size() < hoechstens) {
     const ssize_t n = ::read(fd, puffer, sizeof puffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) return true;
     text.append(puffer, static_cast<std::size_t>(n));
   }
+  return true;
 }
 
 std::optional<Laufprotokoll> Lesen(int fd, const std::string& datei) {
@@ -138,12 +140,13 @@ Protokollbestand ProtokolleLesen(const std::string& ordner) {
       continue;
     }
     if (o == Oeffnung::Laeuft) {
-      // Its head tells its target; it was written before the file got its name.
+      // Its head tells its target; it was written before the file got its name. The rest may be
+      // large and is not needed.
       fd = ::open(fund.datei.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
       if (fd < 0) continue;  // gone meanwhile
       fund.laeuft = true;
       std::string text;
-      if (AllesLesen(fd, text)) {
+      if (AllesLesen(fd, text, 65536)) {
         fund.protokoll = ProtokollLesen(text, true);
         if (fund.protokoll) fund.protokoll->datei = fund.datei;
       }
@@ -165,13 +168,28 @@ Protokollbestand ProtokolleLesen(const std::string& ordner) {
 void AeltesteEntfernen(const std::string& ordner) {
   std::vector<std::string> namen;
   Dateien(ordner, namen, nullptr);
-  std::size_t behalten = 0;
-  for (auto it = namen.rbegin(); it != namen.rend(); ++it) {
-    const std::string datei = ordner + "/" + *it;
-    int fd = -1;
-    if (Oeffnen(datei, LOCK_EX, fd) != Oeffnung::Offen) continue;
-    if (++behalten > kProtokolleHoechstens && DieselbeDatei(fd, datei)) ::unlink(datei.c_str());
-    ::close(fd);
+  // By when each record was last finished (the rename that finished it changes that), not by when
+  // its run began: a long run's record, finished last, is the newest.
+  struct Datei {
+    std::string pfad;
+    int fd;
+    std::int64_t fertig;
+  };
+  std::vector<Datei> dateien;
+  for (const std::string& name : namen) {
+    Datei d{ordner + "/" + name, -1, 0};
+    struct stat st;
+    if (Oeffnen(d.pfad, LOCK_EX, d.fd) != Oeffnung::Offen) continue;
+    if (::fstat(d.fd, &st) == 0) d.fertig = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+    dateien.push_back(std::move(d));
+  }
+  // Within one tick of the file system's clock, by the begin in the name.
+  std::sort(dateien.begin(), dateien.end(), [](const Datei& a, const Datei& b) {
+    return a.fertig != b.fertig ? a.fertig > b.fertig : a.pfad > b.pfad;
+  });
+  for (std::size_t i = 0; i < dateien.size(); ++i) {
+    if (i >= kProtokolleHoechstens && DieselbeDatei(dateien[i].fd, dateien[i].pfad)) ::unlink(dateien[i].pfad.c_str());
+    ::close(dateien[i].fd);
   }
 }
 

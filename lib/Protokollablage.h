@@ -43,8 +43,8 @@ struct Protokollbestand {
 // Every file of the folder, read.
 Protokollbestand ProtokolleLesen(const std::string& ordner);
 
-// Removes the oldest of the user's records beyond kProtokolleHoechstens; records that are locked
-// and files that are not the user's records are neither removed nor counted.
+// Removes the user's records beyond the kProtokolleHoechstens finished last; records that are
+// locked and files that are not the user's records are neither removed nor counted.
 void AeltesteEntfernen(const std::string& ordner);
 
 // Renames the record file to DATEI.beiseite, where it is no record any more. False with errno

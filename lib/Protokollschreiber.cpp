@@ -24,6 +24,8 @@ constexpr std::size_t kReserve = 128;
 constexpr std::size_t kErsterPlatz = 64 * 1024;
 constexpr std::size_t kHoechstensVoraus = 4 * 1024 * 1024;
 constexpr std::size_t kSeite = 4096;
+// How much written journal the process keeps mapped in memory before it gives the pages back.
+constexpr std::size_t kAbgeben = 4 * 1024 * 1024;
 
 bool OrdnerAnlegen(const std::string& ordner) {
   for (std::size_t i = 1; i <= ordner.size(); ++i) {
@@ -174,6 +176,12 @@ bool Protokollschreiber::Anhaengen(const std::string& zeile) {
   }
   std::memcpy(daten_ + laenge_, zeile.data(), zeile.size());
   laenge_ += zeile.size();
+  // What is written stays in the file; its pages need not stay in this process's memory.
+  if (laenge_ - abgegeben_ >= kAbgeben) {
+    const std::size_t bis = laenge_ / kSeite * kSeite;
+    ::madvise(daten_ + abgegeben_, bis - abgegeben_, MADV_DONTNEED);
+    abgegeben_ = bis;
+  }
   return true;
 }
 

@@ -79,6 +79,7 @@ class Protokollschreiber {
   char* daten_ = nullptr;
   std::size_t laenge_ = 0;
   std::size_t platz_ = 0;  // room mapped and given to the file; the last kReserve bytes kept for the end
+  std::size_t abgegeben_ = 0;  // the journal's first bytes whose pages this process gave back
   std::size_t eintraege_ = 0;
   std::size_t gemacht_ = 0;  // entries made, recorded or not
   std::string zeile_;
