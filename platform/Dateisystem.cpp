@@ -97,14 +97,10 @@ bool DasselbeObjekt(const Identitaet& damals, const Identitaet& jetzt) {
 std::error_code VerzeichnisAnlegen(int ordner, const std::string& name, Identitaet* identitaet) {
   if (HatNul(name)) return Ungueltig();
   if (::mkdirat(ordner, name.c_str(), 0777) != 0) return Systemfehler();
-  if (identitaet != nullptr) {
+  // Looked up once, without following a link, right after mkdir on this thread: what another
+  // program may have put there meanwhile is recorded as itself, and undo finds it changed.
+  if (identitaet != nullptr && !StatxIdentitaet(ordner, name.c_str(), AT_SYMLINK_NOFOLLOW, *identitaet))
     *identitaet = Identitaet{};
-    const int fd = ::openat(ordner, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) {
-      IdentitaetVon(fd, *identitaet);
-      ::close(fd);
-    }
-  }
   return {};
 }
 

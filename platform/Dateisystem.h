@@ -48,9 +48,9 @@ bool DasselbeObjekt(const Identitaet& damals, const Identitaet& jetzt);
 std::error_code VerzeichnisAnlegen(const std::string& pfad);
 
 // The same in the open folder `ordner` (a descriptor, O_PATH is enough), by the new entry's name.
-// With `identitaet`, the made folder's identity, taken from the folder opened right after making
-// it without following a link (on the calling thread, before anything else is made); a folder that
-// cannot be opened so leaves it all 0.
+// With `identitaet`, the made folder's identity, looked up right after making it without following
+// a link (on the calling thread, before anything else is made; opening the folder first would
+// resolve its name just the same); all 0 when it cannot be told.
 std::error_code VerzeichnisAnlegen(int ordner, const std::string& name, Identitaet* identitaet = nullptr);
 
 // Removes the folder only when it is empty (rmdir).
