@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -139,6 +143,68 @@ std::vector<std::string_view> Zeilen(std::string_view inhalt) {
   }
   return zeilen;
 }
+
+// "1234567" -> "1.234.567".
+std::string MitPunkten(std::size_t zahl) {
+  std::string ziffern = std::to_string(zahl);
+  for (std::size_t i = ziffern.size(); i > 3; i -= 3) ziffern.insert(i - 3, 1, '.');
+  return ziffern;
+}
+
+// How far a run is, on a terminal: one line on standard error, redrawn five times a second once
+// the run has taken half a second, and cleared at its end. Nothing when standard error is no
+// terminal.
+class Fortschritt {
+ public:
+  Fortschritt(std::FILE* fehler, std::size_t gesamt) : fehler_(fehler), gesamt_(gesamt) {
+    if (::isatty(::fileno(fehler)) == 0 || gesamt == 0) return;
+    try {
+      faden_ = std::thread(&Fortschritt::Zeigen, this);
+    } catch (const std::system_error&) {
+      // Without it the run goes on without showing how far it is.
+    }
+  }
+  ~Fortschritt() {
+    if (!faden_.joinable()) return;
+    {
+      const std::lock_guard<std::mutex> sperre(sperre_);
+      ende_ = true;
+    }
+    wecken_.notify_one();
+    faden_.join();
+  }
+  Fortschritt(const Fortschritt&) = delete;
+  Fortschritt& operator=(const Fortschritt&) = delete;
+
+  void Weiter() { begonnen_.fetch_add(1, std::memory_order_relaxed); }
+
+ private:
+  void Zeigen() {
+    std::unique_lock<std::mutex> sperre(sperre_);
+    bool gezeigt = false;
+    if (!wecken_.wait_for(sperre, std::chrono::milliseconds(500), [this] { return ende_; })) {
+      do {
+        const std::string zeile = "\rHerstellen: " + MitPunkten(std::min(begonnen_.load(), gesamt_)) + " von " +
+                                  MitPunkten(gesamt_) + " \033[K";
+        std::fwrite(zeile.data(), 1, zeile.size(), fehler_);
+        std::fflush(fehler_);
+        gezeigt = true;
+      } while (!wecken_.wait_for(sperre, std::chrono::milliseconds(200), [this] { return ende_; }));
+    }
+    if (gezeigt) {
+      std::fputs("\r\033[K", fehler_);
+      std::fflush(fehler_);
+    }
+  }
+
+  std::FILE* fehler_;
+  std::size_t gesamt_;
+  std::atomic<std::size_t> begonnen_{0};
+  std::thread faden_;
+  std::mutex sperre_;
+  std::condition_variable wecken_;
+  bool ende_ = false;
+};
 
 }  // namespace
 
@@ -323,15 +389,17 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   // side by side, as many as the machine has cores (at most four).
   Protokollschreiber protokoll(ProtokollOrdner(), basis, auftrag.dateien);
   Laufbegleitung begleitung = protokoll.Begleitung(&gAnhalten);
-  std::vector<bool> begonnen;
-  if (auftrag.ausfuehrlich) {
-    begonnen.assign(plan->zeilen.size(), false);
-    begleitung.beginnt = [&protokoll, &begonnen](std::size_t zeile, const std::string& pfad, unsigned faden) {
+  std::vector<bool> begonnen(plan->zeilen.size(), false);
+  std::vector<NichtHergestellt> nicht;
+  {
+    Fortschritt fortschritt(fehler, PlanZaehlen(*plan).neu);
+    begleitung.beginnt = [&](std::size_t zeile, const std::string& pfad, unsigned faden) {
       begonnen[zeile] = true;
+      fortschritt.Weiter();
       protokoll.Beginnt(pfad, faden);
     };
+    nicht = PlanAusfuehren(*plan, begleitung, plattform::OrdnerFaeden());
   }
-  const std::vector<NichtHergestellt> nicht = PlanAusfuehren(*plan, begleitung, plattform::OrdnerFaeden());
   const bool angehalten = signale.Signal() != 0;
   int status = 0;
   switch (protokoll.Abschliessen(angehalten)) {

@@ -23,6 +23,7 @@
 #include <algorithm>
 
 #include "app/Herstellungslauf.h"
+#include "app/Laufanzeige.h"
 #include "app/Ordnerwahl.h"
 #include "app/Vorschau.h"
 #include "dialogs/_Form_Dateien.h"
@@ -448,9 +449,13 @@ void Taa::BuOKVClick(QPushButton* sender) {
     return;
 
   // What the run makes is recorded as it is made, so that it can be undone (ordalis --rueckgaengig).
+  // It goes beside the window, which shows how far it is and can cancel it; a run cancelled ends
+  // like a run whose list ended there.
   Protokollschreiber protokoll(ProtokollOrdner(), NachUtf8(basis), dateilauf);
-  const std::vector<NichtHergestellt> fehler = PlanAusfuehren(*plan, protokoll.Begleitung());
-  const Aufzeichnung aufzeichnung = protokoll.Abschliessen();
+  const Laufausgang ausgang =
+      PlanMitAnzeigeAusfuehren(*plan, protokoll.Begleitung(), plattform::OrdnerFaeden(), this);
+  const std::vector<NichtHergestellt>& fehler = ausgang.fehler;
+  const Aufzeichnung aufzeichnung = protokoll.Abschliessen(ausgang.abgebrochen);
   if (aufzeichnung == Aufzeichnung::Fehlgeschlagen || aufzeichnung == Aufzeichnung::Unvollstaendig) {
     const QString text =
         aufzeichnung == Aufzeichnung::Fehlgeschlagen

@@ -1,0 +1,89 @@
+// The window's run beside the window: a long run shows how far it is, and cancelling it stops it
+// after the lines in flight. What it made is then exactly what its record holds, and the run ends
+// like one whose list ended there.
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <set>
+
+#include "Hilfen.h"
+#include "lib/Protokollablage.h"
+
+using namespace ordalis;
+using namespace ordalis::test;
+
+class LaufanzeigeTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void abbrechen_data() {
+    QTest::addColumn<bool>("escape");  // else the button
+    QTest::newRow("Abbrechen") << false;
+    QTest::newRow("Escape") << true;
+  }
+  void abbrechen() {
+    QFETCH(bool, escape);
+    Lauf lauf;
+    qputenv("XDG_STATE_HOME", (lauf.wurzel.path() + "/zustand").toUtf8());
+    QVERIFY(lauf.Starten({"%ZIEL%"}));
+    QString liste;
+    for (int k = 0; k < 600; ++k)
+      for (int n = 0; n < 100; ++n) liste += QStringLiteral("K%1/N%2\n").arg(k).arg(n);
+    lauf.aa().RiHaupt->setPlainText(liste);
+
+    QString text;
+    QString barName;
+    int stand = -1;
+    ModalWaechter waechter([&](QWidget* modal) {
+      auto* anzeige = qobject_cast<QProgressDialog*>(modal);
+      if (anzeige == nullptr) return;
+      text = anzeige->labelText();
+      stand = anzeige->value();
+      if (auto* balken = anzeige->findChild<QProgressBar*>()) barName = balken->accessibleName();
+      if (escape)
+        QTest::keyClick(anzeige, Qt::Key_Escape);
+      else
+        anzeige->findChild<QPushButton*>("BuLaufAbbrechen")->click();
+    });
+    lauf.aa().BuOKV->click();
+
+    QVERIFY2(text.startsWith(QStringLiteral("Herstellen: ")) && text.endsWith(QStringLiteral(" von 60.000")),
+             qPrintable(text));
+    QVERIFY(stand > 0);
+    QCOMPARE(barName, QStringLiteral("Fortschritt"));
+    const Protokollbestand bestand = ProtokolleLesen(ProtokollOrdner());
+    QCOMPARE(bestand.funde.size(), std::size_t(1));
+    QVERIFY(bestand.funde[0].protokoll.has_value());
+    const Laufprotokoll& p = *bestand.funde[0].protokoll;
+    QCOMPARE(p.stand, Protokollstand::Abgebrochen);
+    std::set<QString> aufgezeichnet;
+    for (const ProtokollEintrag& e : p.eintraege)
+      aufgezeichnet.insert(QStringLiteral("ziel/") + QString::fromStdString(e.pfad) + '/');
+    std::set<QString> daraussen;
+    for (const QString& e : lauf.Eintraege())
+      if (e.startsWith(QStringLiteral("ziel/")) && e != QStringLiteral("ziel/")) daraussen.insert(e);
+    QVERIFY(!aufgezeichnet.empty());
+    QVERIFY(aufgezeichnet.size() < 60'600);
+    QVERIFY(aufgezeichnet == daraussen);
+    // No line failed: the run ends as a successful one does.
+    QVERIFY(lauf.Beendet());
+    QCOMPARE(waechter.Boxen().size(), 1);
+  }
+
+  // A short run shows nothing.
+  void kurzerLauf() {
+    Lauf lauf;
+    qputenv("XDG_STATE_HOME", (lauf.wurzel.path() + "/zustand").toUtf8());
+    QVERIFY(lauf.Starten({"%ZIEL%"}));
+    lauf.aa().RiHaupt->setPlainText("a\nb\n");
+    ModalWaechter waechter;
+    lauf.aa().BuOKV->click();
+    QVERIFY(waechter.Boxen().isEmpty());
+    QCOMPARE(lauf.Eintraege().filter(QRegularExpression("^ziel/")), (QStringList{"ziel/", "ziel/a/", "ziel/b/"}));
+    QVERIFY(lauf.Beendet());
+  }
+};
+
+QTEST_MAIN(LaufanzeigeTest)
+#include "LaufanzeigeTest.moc"
