@@ -124,6 +124,37 @@ class VorschauTest : public QObject {
     }
   }
 
+  // Lines the run refuses without asking the disk: a control character left in the name, nothing
+  // left after cleaning. The preview shows each as refused, and the run's box names the same
+  // reason for each; the other lines are made.
+  void abgelehnteZeilenWieImLauf() {
+    Lauf lauf;
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    const QStringList zeilen{"???", "Rechnung\t2024", "\tgut\t", QStringLiteral("Ende\u007f"),
+                             QStringLiteral("\u0085C1")};
+    lauf.aa().RiHaupt->setPlainText(zeilen.join('\n'));
+    QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("UUNUU"));
+    QCOMPARE(Zahlen(lauf).text(), QStringLiteral("1 neu \u00B7 4 ungültig"));
+    QStringList hinweise;
+    for (int i = 0; i < zeilen.size(); ++i) hinweise << Hinweis(lauf, i);
+    QCOMPARE(hinweise[0], Gaensefuesse("???") + " wird nicht angelegt: Nach dem Bereinigen bleibt kein Name");
+    QCOMPARE(hinweise[1], Gaensefuesse("Rechnung\t2024") + " wird nicht angelegt: Steuerzeichen im Namen");
+
+    ModalWaechter waechter;
+    lauf.aa().BuOKV->click();
+    QTRY_COMPARE(waechter.Boxen().size(), 1);
+    const QString meldung = waechter.Boxen().first().text;
+    QVERIFY2(meldung.startsWith(QStringLiteral("4 Namen konnten nicht hergestellt werden:")), qPrintable(meldung));
+    for (int i : {0, 1, 3, 4}) {
+      const QString& name = zeilen[i];
+      const QString anfang = Gaensefuesse(name) + " wird nicht angelegt: ";
+      QVERIFY2(hinweise[i].startsWith(anfang), qPrintable(hinweise[i]));
+      QVERIFY2(meldung.contains(Gaensefuesse(name) + ": " + hinweise[i].mid(anfang.size()) + '\n'), qPrintable(meldung));
+    }
+    QCOMPARE(lauf.Eintraege(), (QStringList{"ziel/", "ziel/gut/"}));
+    QVERIFY(!lauf.Beendet());
+  }
+
   // The caret's line in words for keyboard and screen reader users: the totals' description.
   void caretZeileBeschrieben() {
     Lauf lauf;
