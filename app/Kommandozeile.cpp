@@ -271,6 +271,9 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
           << GrundAlsText(grund) << "\n";
       return 1;
     }
+    // A byte order mark before the first line (Windows editors, spreadsheet exports) is no part of a name.
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (std::string_view(inhalt).substr(0, kBom.size()) == kBom) inhalt.erase(0, kBom.size());
     zeilen = Zeilen(inhalt);
   }
 

@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -214,6 +215,15 @@ void Namenseditor::RandSetzen(QWidget* rand, int breite) {
 void Namenseditor::resizeEvent(QResizeEvent* ereignis) {
   QPlainTextEdit::resizeEvent(ereignis);
   RandAnordnen();
+}
+
+void Namenseditor::insertFromMimeData(const QMimeData* quelle) {
+  constexpr QChar kBom(0xFEFF);
+  if (quelle == nullptr || !quelle->hasText() || !quelle->text().startsWith(kBom))
+    return QPlainTextEdit::insertFromMimeData(quelle);
+  QMimeData ohneBom;
+  ohneBom.setText(quelle->text().mid(1));
+  QPlainTextEdit::insertFromMimeData(&ohneBom);
 }
 
 void Namenseditor::RandAnordnen() {

@@ -54,6 +54,9 @@ class Namenseditor : public QPlainTextEdit {
 
  protected:
   void resizeEvent(QResizeEvent* ereignis) override;
+  // Text pasted or dropped in: a byte order mark at its start (U+FEFF, which Windows editors and
+  // spreadsheet exports put before the first line) is left out; it would be part of the first name.
+  void insertFromMimeData(const QMimeData* quelle) override;
 
  private:
   void RandAnordnen();

@@ -95,6 +95,12 @@ class KommandozeileTest : public QObject {
       fall("nicht UTF-8") << QStringList{"--herstellen", "%Z%"} << QByteArray("caf\xE9\n\xFF\xFE/x\n")
                           << QStringList{QString::fromLatin1("caf\xE9/"), QString::fromLatin1("\xFF\xFE/"),
                                          QString::fromLatin1("\xFF\xFE/x/")};
+      fall("Byte-Reihenfolge-Zeichen am Anfang")
+          << QStringList{"--herstellen", "%Z%"} << QByteArray("\xEF\xBB\xBF" "Erster\r\nZweiter\r\n")
+          << QStringList{"Erster/", "Zweiter/"};
+      fall("nur das erste Byte-Reihenfolge-Zeichen")
+          << QStringList{"--herstellen", "%Z%"} << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a\n")
+          << QStringList{QString::fromLatin1("\xEF\xBB\xBF" "a/")};
       fall("leer") << QStringList{"--herstellen", "%Z%"} << QByteArray() << QStringList{};
       fall("nur Leerzeilen") << QStringList{"--herstellen", "%Z%", "D"} << QByteArray("\n \r\n\t\n")
                              << QStringList{};

@@ -2,6 +2,9 @@
 // the marks and tooltips of the lines, the totals beside "neue Namen", the run that is shown, and
 // the preview following the text and the disk.
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPaintEvent>
@@ -153,6 +156,37 @@ class VorschauTest : public QObject {
     }
     QCOMPARE(lauf.Eintraege(), (QStringList{"ziel/", "ziel/gut/"}));
     QVERIFY(!lauf.Beendet());
+  }
+
+  // Text from Windows or a spreadsheet export starts with a byte order mark: pasted (Ctrl+V) or
+  // dropped into the editor, it is left out, so the first name is made as it reads.
+  void byteReihenfolgeZeichenBeimEinfuegen() {
+    Lauf lauf;
+    lauf.Anlegen(QStringLiteral("ziel/Erster/"));
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    QPlainTextEdit* editor = lauf.aa().RiHaupt;
+    editor->setFocus();
+    const QChar bom(0xFEFF);
+    QGuiApplication::clipboard()->setText(bom + QStringLiteral("Erster\nZweiter\n"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Erster\nZweiter\n"));
+
+    auto* daten = new QMimeData;
+    daten->setText(bom + QStringLiteral("Dritter"));
+    const QPoint stelle = editor->viewport()->rect().bottomLeft() - QPoint(-4, 4);
+    QDragEnterEvent hinein(stelle, Qt::CopyAction, daten, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &hinein);
+    QVERIFY(hinein.isAccepted());
+    QDropEvent fallen(QPointF(stelle), Qt::CopyAction, daten, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &fallen);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Erster\nZweiter\nDritter"));
+    QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("VNN"));
+    delete daten;
+
+    // Inside the text it stays what it is: part of a name.
+    QGuiApplication::clipboard()->setText(QStringLiteral("\nVierter") + bom);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Erster\nZweiter\nDritter\nVierter") + bom);
   }
 
   // The caret's line in words for keyboard and screen reader users: the totals' description.
