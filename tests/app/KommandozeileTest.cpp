@@ -222,6 +222,77 @@ class KommandozeileTest : public QObject {
     QCOMPARE(Inhalt(ziel), (std::set<std::string>{"Alt/", "notiz"}));
   }
 
+  // Lines with a control character left in the name, and lines that cleaning leaves without a
+  // name: refused in the preview, reported by the run with status 2, nothing made for them. A name
+  // or typed line with a control character is written in the shell's $'...' form, so each input
+  // line stays one output line with its fields.
+  void abgelehnteZeilen() {
+    const QByteArray liste = "Rechnung\t2024\n???\nEnde\x7f\n\tgut\t\n\tA:b\t\nC1\xC2\x85\n$'x\n";
+    const std::string ziel = NeuerOrdner();
+    const Lauf vorschau = Ausfuehren({"--vorschau", QString::fromStdString(ziel)}, liste);
+    QCOMPARE(vorschau.status, 0);
+    QCOMPARE(vorschau.fehler, QByteArray());
+    QCOMPARE(vorschau.aus.split('\n'), QByteArrayList({"ungueltig\t$'Rechnung\\t2024'\tSteuerzeichen im Namen",
+                                                       "ungueltig\t\tNach dem Bereinigen bleibt kein Name",
+                                                       "ungueltig\t$'Ende\\x7F'\tSteuerzeichen im Namen",
+                                                       "neu\tgut",
+                                                       "bereinigt\tAb\t$'\\tA:b\\t'",
+                                                       "ungueltig\t$'C1\\xC2\\x85'\tSteuerzeichen im Namen",
+                                                       "neu\t$'$\\'x'",
+                                                       ""}));
+
+    const Lauf lauf = Ausfuehren({"--herstellen", QString::fromStdString(ziel), "--ausfuehrlich"}, liste);
+    QCOMPARE(lauf.status, 2);
+    QCOMPARE(lauf.aus, QByteArray("gut\nAb\n$'$\\'x'\n"));
+    QCOMPARE(lauf.fehler.split('\n'), QByteArrayList({"$'Rechnung\\t2024'\tSteuerzeichen im Namen",
+                                                      "\tNach dem Bereinigen bleibt kein Name",
+                                                      "$'Ende\\x7F'\tSteuerzeichen im Namen",
+                                                      "$'C1\\xC2\\x85'\tSteuerzeichen im Namen",
+                                                      "ordalis: 4 Namen nicht hergestellt", ""}));
+    QCOMPARE(Inhalt(ziel), (std::set<std::string>{"gut/", "Ab/", "$'x/"}));
+  }
+
+  // A source folder named with a line break gives one preview line, not two.
+  void strukturMitZeilenumbruch() {
+    const std::string quelle = NeuerOrdner();
+    QVERIFY(fs::create_directories(quelle + "/zwei\nZeilen/innen"));
+    QVERIFY(fs::create_directory(quelle + "/gut"));
+    const Lauf lauf = Ausfuehren({"--vorschau", QString::fromStdString(NeuerOrdner()), "--struktur",
+                                  QString::fromStdString(quelle)});
+    QCOMPARE(lauf.status, 0);
+    QCOMPARE(lauf.aus.split('\n'), QByteArrayList({"neu\tgut", "ungueltig\t$'zwei\\nZeilen'\tSteuerzeichen im Namen",
+                                                   "ungueltig\t$'zwei\\nZeilen/innen'\tSteuerzeichen im Namen", ""}));
+  }
+
+  // -0 (--null): the names come ended by NUL, as find -print0 writes them, and go out so: the
+  // preview as three fields per line (state, name, detail), each ended by NUL; the names made with
+  // --ausfuehrlich each ended by NUL, written as they are.
+  void nullGetrennt() {
+    const std::string ziel = NeuerOrdner();
+    QVERIFY(fs::create_directory(ziel + "/Alt"));
+    const QByteArray liste("Alt\0neu\r\0\0Rech\tnung\0A:b\0$'x\0zwei\nZeilen", 39);
+    for (const char* option : {"-0", "--null"}) {
+      const Lauf vorschau = Ausfuehren({"--vorschau", QString::fromStdString(ziel), option}, liste);
+      QCOMPARE(vorschau.status, 0);
+      QCOMPARE(vorschau.fehler, QByteArray());
+      QCOMPARE(vorschau.aus.split('\0'), QByteArrayList({"vorhanden", "Alt", "Ordner",
+                                                         "neu", "neu", "",
+                                                         "leer", "", "",
+                                                         "ungueltig", "Rech\tnung", "Steuerzeichen im Namen",
+                                                         "bereinigt", "Ab", "A:b",
+                                                         "neu", "$'x", "",
+                                                         "ungueltig", "zwei\nZeilen", "Steuerzeichen im Namen",
+                                                         ""}));
+    }
+    const Lauf lauf = Ausfuehren({"--herstellen", QString::fromStdString(ziel), "-0", "--ausfuehrlich"}, liste);
+    QCOMPARE(lauf.status, 2);
+    QCOMPARE(lauf.aus, QByteArray("neu\0Ab\0$'x\0", 11));
+    QCOMPARE(lauf.fehler.split('\n'), QByteArrayList({"$'Rech\\tnung'\tSteuerzeichen im Namen",
+                                                      "$'zwei\\nZeilen'\tSteuerzeichen im Namen",
+                                                      "ordalis: 2 Namen nicht hergestellt", ""}));
+    QCOMPARE(Inhalt(ziel), (std::set<std::string>{"Alt/", "neu/", "Ab/", "$'x/"}));
+  }
+
   // A folder's structure: every sub-folder, parents first, German order per level; no files, no
   // hidden folders (with --versteckte: those too), a link to a folder listed but not entered.
   // Copied with --herstellen, the new tree holds exactly the source's folders.
