@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "lib/Herstellungsplan.h"
 #include "lib/Protokollablage.h"
@@ -68,17 +69,26 @@ class Ausgabe {
  public:
   explicit Ausgabe(std::FILE* datei) : datei_(datei) {}
   Ausgabe& operator<<(std::string_view text) {
-    if (std::fwrite(text.data(), 1, text.size(), datei_) != text.size()) fehler_ = true;
+    if (std::fwrite(text.data(), 1, text.size(), datei_) != text.size()) Merken();
     return *this;
   }
   // Whether everything reached the file (or its pipe or terminal).
-  bool Geschrieben() { return std::fflush(datei_) == 0 && std::ferror(datei_) == 0 && !fehler_; }
+  bool Geschrieben() {
+    if (std::fflush(datei_) != 0) Merken();
+    return std::ferror(datei_) == 0 && fehler_ == 0;
+  }
+  // Why the first write failed.
+  std::error_code Grund() const { return std::error_code(fehler_ != 0 ? fehler_ : EIO, std::generic_category()); }
   Ausgabe& operator<<(const Text& text) { return *this << std::string_view(NachUtf8(text)); }
   Ausgabe& operator<<(std::size_t zahl) { return *this << std::string_view(std::to_string(zahl)); }
 
  private:
+  void Merken() {
+    if (fehler_ == 0) fehler_ = errno != 0 ? errno : EIO;
+  }
+
   std::FILE* datei_;
-  bool fehler_ = false;
+  int fehler_ = 0;  // errno of the first failed write
 };
 
 // SIGINT and SIGTERM, while they are caught: the first sets `gAnhalten` (the run ends after the
@@ -152,6 +162,8 @@ bool OhneFensterGewuenscht(const std::vector<std::string>& argumente) {
     const std::string_view name = std::string_view(argument).substr(0, argument.find('='));
     for (std::string_view option : kOptionen)
       if (name == option) return true;
+    // An option the window does not know is answered here, as unknown.
+    if (name.substr(0, 2) == "--" && argument != "--" && argument != "--help") return true;
   }
   return false;
 }
@@ -164,6 +176,13 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   auto falsch = [&](std::string_view was) {
     err << vorsatz << was << "\n" << "Hilfe: " << programmName << " --help\n";
     return 1;
+  };
+  // The end of every way that writes to ausgabe: 4 when an output could not be written (said with
+  // the reason on fehler, if that can still be written), unless a larger status applies.
+  const auto ende = [&](int status) {
+    const bool ausOk = aus.Geschrieben();
+    if (!ausOk) err << vorsatz << "Ausgabe nicht schreibbar: " << GrundAlsText(aus.Grund()) << "\n";
+    return ausOk && err.Geschrieben() ? status : std::max(status, 4);
   };
 
   Auftrag auftrag;
@@ -229,7 +248,7 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
     aus << "Aufruf: " << programmName << " [ORDNER] [V|D]   mit Fenster\n"
         << "        " << programmName << " --herstellen ORDNER [V|D] [--txt] [--liste DATEI | --struktur QUELLE]\n"
         << kKommandozeilenHilfe;
-    return 0;
+    return ende(0);
   }
   if (auftrag.herstellen == auftrag.vorschau)
     return falsch(auftrag.herstellen ? "--herstellen und --vorschau schließen sich aus"
@@ -289,12 +308,6 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   const auto abgebrochen = [&](std::string_view was) {
     err << vorsatz << "Abgebrochen; " << was << "\n";
     return 128 + signale.Signal();
-  };
-  // The end of every way: 4 when an output could not be written, unless a larger status applies.
-  const auto ende = [&](int status) {
-    const bool ausOk = aus.Geschrieben();
-    if (!ausOk) err << vorsatz << "Ausgabe nicht schreibbar\n";
-    return ausOk && err.Geschrieben() ? status : std::max(status, 4);
   };
 
   std::vector<Text> texte;

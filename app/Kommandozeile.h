@@ -16,8 +16,10 @@ extern const char* const kKommandozeilenHilfe;
 
 // Whether the arguments (argv without the program) ask for the run without a window: one of them
 // is "--herstellen" or "--vorschau", or another option of that run ("--struktur", "--liste",
-// "--txt", "--ausfuehrlich", "--versteckte", also as "--option=..."), which the window never took
-// (a relative path names nothing there).
+// "--txt", "--ausfuehrlich", "--versteckte", "--null", "-0", also as "--option=..."), or any other
+// argument that begins with "--" but "--help" and "--": the window takes none of them (a relative
+// path names nothing there), and a misspelt option is then answered as "Unbekannte Angabe"
+// instead of a window. {"--vorshau", "/a"} -> true; {"/a", "V", "--help"} -> false.
 bool OhneFensterGewuenscht(const std::vector<std::string>& argumente);
 
 // Runs the command line without a window and returns the exit status:

@@ -606,6 +606,8 @@ Text GrundAlsText(std::error_code grund) {
       {std::errc::too_many_links, U"Zu viele Einträge im Verzeichnis"},
       {std::errc::too_many_symbolic_link_levels, U"Zu viele symbolische Verknüpfungen"},
       {std::errc::io_error, U"Ein-/Ausgabefehler"},
+      {std::errc::bad_file_descriptor, U"Nicht zum Schreiben geöffnet"},
+      {std::errc::file_too_large, U"Datei zu groß"},
   };
   for (const Uebersetzung& u : uebersetzungen)
     if (grund == u.code) return u.text;

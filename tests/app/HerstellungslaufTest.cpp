@@ -338,6 +338,9 @@ class HerstellungslaufTest : public QObject {
     QTest::newRow("EROFS") << EROFS << "Nur lesbares Dateisystem";
     QTest::newRow("ENOSPC") << ENOSPC << QStringLiteral("Kein Platz mehr auf dem Datenträger");
     QTest::newRow("EEXIST") << EEXIST << "Inzwischen schon vorhanden";
+    QTest::newRow("EBADF") << EBADF << QStringLiteral("Nicht zum Schreiben geöffnet");
+    QTest::newRow("EFBIG") << EFBIG << QStringLiteral("Datei zu groß");
+    QTest::newRow("ELOOP") << ELOOP << QStringLiteral("Zu viele symbolische Verknüpfungen");
     QTest::newRow("unbekannt: die Meldung des Systems")
         << ENOTSOCK << QString::fromStdString(std::generic_category().message(ENOTSOCK));
   }

@@ -178,6 +178,13 @@ class KommandozeileTest : public QObject {
                                         << QByteArray("ordalis: --liste und --struktur");
     QTest::newRow("Quelle fehlt") << QStringList{"--herstellen", "%Z%", "--struktur", "%F%"}
                                   << QByteArray("ordalis: %F%: Ein Teil des Pfades fehlt");
+    // A misspelt option alone starts no window.
+    QTest::newRow("vertippt, allein") << QStringList{"--vorshau"} << QByteArray("ordalis: Unbekannte Angabe: --vorshau\n");
+    QTest::newRow("vertippt, mit Ziel") << QStringList{"--herstelen", "%Z%"}
+                                        << QByteArray("ordalis: Unbekannte Angabe: --herstelen\n");
+    QTest::newRow("vertippt, mit V und Hilfe") << QStringList{"%Z%", "V", "--help", "--liste-"}
+                                               << QByteArray("ordalis: Unbekannte Angabe: --liste-\n");
+    QTest::newRow("unbekannt mit Wert") << QStringList{"--ordner=%Z%"} << QByteArray("ordalis: Unbekannte Angabe: --ordner=");
   }
   void falscherAufruf() {
     QFETCH(QStringList, argumente);
@@ -335,6 +342,79 @@ class KommandozeileTest : public QObject {
       QCOMPARE(soll.count("Projekt/Schleife/") + soll.count(".git/") + soll.count("Projekt/.git/objects/"),
                versteckte ? 2u : 1u);
     }
+  }
+
+  // Without any display the window cannot open: one German message that names the way without a
+  // window, status 1, none of Qt's English messages. A usage request prints the usage instead.
+  void ohneAnzeige_data() {
+    QTest::addColumn<QStringList>("argumente");
+    QTest::addColumn<QString>("ohneFenster");  // the way named; "": the usage on standard output
+    QTest::newRow("Ziel") << QStringList{"%Z%"} << "--herstellen ORDNER [V|D] --liste DATEI";
+    QTest::newRow("ohne Angabe") << QStringList{} << "--herstellen ORDNER [V|D] --liste DATEI";
+    QTest::newRow("Ziel und V") << QStringList{"%Z%", "V"} << "--herstellen ORDNER [V|D] --liste DATEI";
+    QTest::newRow("Rückgängig im Fenster") << QStringList{"--rueckgaengig-fenster", "%Z%"} << "--rueckgaengig [ORDNER]";
+    QTest::newRow("--help") << QStringList{"--help"} << "";
+    QTest::newRow("/? mit Ziel") << QStringList{"%Z%", "/?"} << "";
+  }
+  void ohneAnzeige() {
+    QFETCH(QStringList, argumente);
+    QFETCH(QString, ohneFenster);
+    const std::string ziel = NeuerOrdner();
+    const Lauf lauf = Ausfuehren(Ersetzt(argumente, ziel));
+    if (ohneFenster.isEmpty()) {
+      QCOMPARE(lauf.status, 0);
+      QCOMPARE(lauf.fehler, QByteArray());
+      QVERIFY2(lauf.aus.startsWith("Aufruf: ordalis [ORDNER] [V|D]"), lauf.aus.constData());
+      QVERIFY(lauf.aus.contains("--herstellen ORDNER"));
+    } else {
+      QCOMPARE(lauf.status, 1);
+      QCOMPARE(lauf.aus, QByteArray());
+      QCOMPARE(QString::fromUtf8(lauf.fehler),
+               "ordalis: Kein Fenster möglich: keine grafische Anzeige erreichbar\nOhne Fenster: ordalis " + ohneFenster +
+                   "; alles Weitere: ordalis --help\n");
+    }
+    QVERIFY(fs::is_empty(ziel));
+  }
+
+  // Standard output full or closed: the write error named on standard error, status 4 (the
+  // preview, the usage of the command line and of undo, the names made).
+  void ausgabeNichtSchreibbar_data() {
+    QTest::addColumn<QStringList>("argumente");
+    QTest::addColumn<QString>("ausgabe");  // "voll": /dev/full, "zu": closed
+    QTest::addColumn<QString>("grund");
+    for (const QString ausgabe : {"voll", "zu"}) {
+      const QString grund = ausgabe == "voll" ? QStringLiteral("Kein Platz mehr auf dem Datenträger")
+                                              : QStringLiteral("Nicht zum Schreiben geöffnet");
+      QTest::addRow("--vorschau, %s", qPrintable(ausgabe)) << QStringList{"--vorschau", "%Z%"} << ausgabe << grund;
+      QTest::addRow("--help, %s", qPrintable(ausgabe)) << QStringList{"--herstellen", "--help"} << ausgabe << grund;
+      QTest::addRow("Rückgängig --help, %s", qPrintable(ausgabe)) << QStringList{"--rueckgaengig", "-h"} << ausgabe << grund;
+      QTest::addRow("--ausfuehrlich, %s", qPrintable(ausgabe))
+          << QStringList{"--herstellen", "%Z%", "--ausfuehrlich"} << ausgabe << grund;
+    }
+  }
+  void ausgabeNichtSchreibbar() {
+    QFETCH(QStringList, argumente);
+    QFETCH(QString, ausgabe);
+    QFETCH(QString, grund);
+    const std::string ziel = NeuerOrdner();
+    QProcess programm;
+    QProcessEnvironment umgebung = OhneAnzeige(ordner_.path() + "/konfiguration");
+    umgebung.insert("XDG_STATE_HOME", ordner_.path() + "/zustand");
+    programm.setProcessEnvironment(umgebung);
+    if (ausgabe == "voll") {
+      programm.setStandardOutputFile("/dev/full");
+      programm.start(programm_, Ersetzt(argumente, ziel));
+    } else {
+      programm.start("/bin/sh", QStringList{"-c", "exec \"$0\" \"$@\" >&-", programm_} + Ersetzt(argumente, ziel));
+    }
+    QVERIFY(programm.waitForStarted());
+    programm.write("Name\n");
+    programm.closeWriteChannel();
+    QVERIFY(programm.waitForFinished());
+    QCOMPARE(programm.exitStatus(), QProcess::NormalExit);
+    const QString fehler = QString::fromUtf8(programm.readAllStandardError());
+    QVERIFY2(fehler.endsWith("ordalis: Ausgabe nicht schreibbar: " + grund + "\n"), qPrintable(fehler));
+    QCOMPARE(programm.exitCode(), 4);
   }
 
   // "--help" on the command line: the options on standard output, exit status 0, no window.
