@@ -15,12 +15,14 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "lib/Herstellungsplan.h"
 #include "lib/Protokollablage.h"
 #include "lib/Protokollschreiber.h"
 #include "lib/Ordnerstruktur.h"
 #include "lib/Text.h"
+#include "lib/Zeilenfeld.h"
 #include "platform/Dateisystem.h"
 
 namespace ordalis {
@@ -34,6 +36,7 @@ const char* const kKommandozeilenHilfe =
     "  --versteckte               mit --struktur auch versteckte Ordner\n"
     "  --txt                      mit D: \".txt\" anhängen\n"
     "  --ausfuehrlich             jeden hergestellten Namen ausgeben\n"
+    "  -0, --null                 Namen enden mit NUL statt Zeilenende (Eingabe und Ausgabe)\n"
     "Rückgabe: 0 fertig, 1 falscher Aufruf oder Ordner, 2 nicht alles hergestellt,\n"
     "  3 nicht (vollständig) aufgezeichnet, 4 Ausgabe nicht schreibbar, 130/143 abgebrochen\n"
     "Rückgängig:\n"
@@ -48,8 +51,8 @@ const char* const kKommandozeilenHilfe =
 
 namespace {
 
-constexpr std::string_view kOptionen[] = {"--herstellen", "--vorschau", "--struktur", "--liste",
-                                          "--txt",        "--ausfuehrlich", "--versteckte"};
+constexpr std::string_view kOptionen[] = {"--herstellen", "--vorschau",  "--struktur", "--liste", "--txt",
+                                          "--ausfuehrlich", "--versteckte", "--null",     "-0"};
 
 struct Auftrag {
   bool herstellen = false;
@@ -59,6 +62,7 @@ struct Auftrag {
   bool txt = false;
   bool ausfuehrlich = false;
   bool versteckte = false;
+  bool null = false;  // -0: names end with NUL, in and out
   bool hilfe = false;
   std::vector<std::string> ziele;
   std::optional<std::string> liste;
@@ -69,17 +73,26 @@ class Ausgabe {
  public:
   explicit Ausgabe(std::FILE* datei) : datei_(datei) {}
   Ausgabe& operator<<(std::string_view text) {
-    if (std::fwrite(text.data(), 1, text.size(), datei_) != text.size()) fehler_ = true;
+    if (std::fwrite(text.data(), 1, text.size(), datei_) != text.size()) Merken();
     return *this;
   }
   // Whether everything reached the file (or its pipe or terminal).
-  bool Geschrieben() { return std::fflush(datei_) == 0 && std::ferror(datei_) == 0 && !fehler_; }
+  bool Geschrieben() {
+    if (std::fflush(datei_) != 0) Merken();
+    return std::ferror(datei_) == 0 && fehler_ == 0;
+  }
+  // Why the first write failed.
+  std::error_code Grund() const { return std::error_code(fehler_ != 0 ? fehler_ : EIO, std::generic_category()); }
   Ausgabe& operator<<(const Text& text) { return *this << std::string_view(NachUtf8(text)); }
   Ausgabe& operator<<(std::size_t zahl) { return *this << std::string_view(std::to_string(zahl)); }
 
  private:
+  void Merken() {
+    if (fehler_ == 0) fehler_ = errno != 0 ? errno : EIO;
+  }
+
   std::FILE* datei_;
-  bool fehler_ = false;
+  int fehler_ = 0;  // errno of the first failed write
 };
 
 // SIGINT and SIGTERM, while they are caught: the first sets `gAnhalten` (the run ends after the
@@ -132,13 +145,15 @@ bool AllesLesen(int fd, std::string& inhalt) {
 
 // The lines of the text: LF ends a line, a CR before it belongs to the line end; a last line
 // without LF counts, an empty text has no line. "a\r\nb\n" -> "a", "b"; "a\n\n" -> "a", "".
-std::vector<std::string_view> Zeilen(std::string_view inhalt) {
+// With null, NUL ends a line instead and a CR is part of it: "a\r\0b" -> "a\r", "b".
+std::vector<std::string_view> Zeilen(std::string_view inhalt, bool null) {
   std::vector<std::string_view> zeilen;
+  const char ende = null ? '\0' : '\n';
   while (!inhalt.empty()) {
-    const std::size_t ende = inhalt.find('\n');
-    std::string_view zeile = inhalt.substr(0, ende);
-    inhalt.remove_prefix(ende == std::string_view::npos ? inhalt.size() : ende + 1);
-    if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+    const std::size_t bis = inhalt.find(ende);
+    std::string_view zeile = inhalt.substr(0, bis);
+    inhalt.remove_prefix(bis == std::string_view::npos ? inhalt.size() : bis + 1);
+    if (!null && !zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
     zeilen.push_back(zeile);
   }
   return zeilen;
@@ -213,6 +228,8 @@ bool OhneFensterGewuenscht(const std::vector<std::string>& argumente) {
     const std::string_view name = std::string_view(argument).substr(0, argument.find('='));
     for (std::string_view option : kOptionen)
       if (name == option) return true;
+    // An option the window does not know is answered here, as unknown.
+    if (name.substr(0, 2) == "--" && argument != "--" && argument != "--help") return true;
   }
   return false;
 }
@@ -225,6 +242,13 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   auto falsch = [&](std::string_view was) {
     err << vorsatz << was << "\n" << "Hilfe: " << programmName << " --help\n";
     return 1;
+  };
+  // The end of every way that writes to ausgabe: 4 when an output could not be written (said with
+  // the reason on fehler, if that can still be written), unless a larger status applies.
+  const auto ende = [&](int status) {
+    const bool ausOk = aus.Geschrieben();
+    if (!ausOk) err << vorsatz << "Ausgabe nicht schreibbar: " << GrundAlsText(aus.Grund()) << "\n";
+    return ausOk && err.Geschrieben() ? status : std::max(status, 4);
   };
 
   Auftrag auftrag;
@@ -277,6 +301,8 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
       auftrag.ausfuehrlich = true;
     } else if (argument == "--versteckte") {
       auftrag.versteckte = true;
+    } else if (argument == "--null" || argument == "-0") {
+      auftrag.null = true;
     } else if (argument == "--help" || argument == "-h" || argument == "-?") {
       auftrag.hilfe = true;
     } else {
@@ -288,7 +314,7 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
     aus << "Aufruf: " << programmName << " [ORDNER] [V|D]   mit Fenster\n"
         << "        " << programmName << " --herstellen ORDNER [V|D] [--txt] [--liste DATEI | --struktur QUELLE]\n"
         << kKommandozeilenHilfe;
-    return 0;
+    return ende(0);
   }
   if (auftrag.herstellen == auftrag.vorschau)
     return falsch(auftrag.herstellen ? "--herstellen und --vorschau schließen sich aus"
@@ -324,8 +350,7 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
           << " Ordner; nichts hergestellt\n";
       return 1;
     }
-    for (const Text& pfad : struktur.unlesbar)
-      err << pfad << "\t" << "Inhalt nicht lesbar" << "\n";
+    for (const Text& pfad : struktur.unlesbar) err << AlsZeilenfeld(NachUtf8(pfad)) << "\tInhalt nicht lesbar\n";
   } else {
     const bool standard = !auftrag.liste || *auftrag.liste == "-";
     const int fd = standard ? ::fileno(eingabe) : ::open(auftrag.liste->c_str(), O_RDONLY | O_CLOEXEC);
@@ -337,7 +362,10 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
           << GrundAlsText(grund) << "\n";
       return 1;
     }
-    zeilen = Zeilen(inhalt);
+    // A byte order mark before the first line (Windows editors, spreadsheet exports) is no part of a name.
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (std::string_view(inhalt).substr(0, kBom.size()) == kBom) inhalt.erase(0, kBom.size());
+    zeilen = Zeilen(inhalt, auftrag.null);
   }
 
   // From here on SIGINT and SIGTERM stop the work in order: planning at once, the run after the
@@ -346,12 +374,6 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   const auto abgebrochen = [&](std::string_view was) {
     err << vorsatz << "Abgebrochen; " << was << "\n";
     return 128 + signale.Signal();
-  };
-  // The end of every way: 4 when an output could not be written, unless a larger status applies.
-  const auto ende = [&](int status) {
-    const bool ausOk = aus.Geschrieben();
-    if (!ausOk) err << vorsatz << "Ausgabe nicht schreibbar\n";
-    return ausOk && err.Geschrieben() ? status : std::max(status, 4);
   };
 
   std::vector<Text> texte;
@@ -366,19 +388,32 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   if (!plan) return ende(abgebrochen("nichts hergestellt"));
   const int unvollstaendig = struktur.unlesbar.empty() ? 0 : 2;
 
+  // A name on standard output: as it is after -0, else as a field that cannot break its line.
+  const auto name = [&](const Text& text) {
+    const std::string bytes = NachUtf8(text);
+    return auftrag.null ? bytes : AlsZeilenfeld(bytes);
+  };
+  const char zeilenende = auftrag.null ? '\0' : '\n';
+
   if (auftrag.vorschau) {
+    // "Zustand<TAB>Name[<TAB>Angabe]<LF>"; after -0 always three fields, each ended by NUL.
+    const auto zeile = [&](std::string_view zustand, const Text& wer, const std::optional<std::string>& angabe) {
+      aus << zustand << (auftrag.null ? std::string_view("\0", 1) : "\t") << name(wer);
+      if (auftrag.null)
+        aus << std::string_view("\0", 1) << angabe.value_or("") << std::string_view("\0", 1);
+      else
+        aus << (angabe ? "\t" + *angabe : std::string()) << "\n";
+    };
     for (std::size_t i = 0; i < plan->zeilen.size(); ++i) {
       if (gAnhalten.load(std::memory_order_relaxed)) return ende(abgebrochen("Vorschau unvollständig"));
       const Planzeile& z = plan->zeilen[i];
       switch (z.vorhaben) {
-        case Vorhaben::Leer: aus << "leer\t\n"; break;
-        case Vorhaben::Neu: aus << "neu\t" << z.name << "\n"; break;
-        case Vorhaben::Bereinigt: aus << "bereinigt\t" << z.name << "\t" << texte[i] << "\n"; break;
-        case Vorhaben::Vorhanden:
-          aus << "vorhanden\t" << z.name << "\t" << (z.ordner ? "Ordner" : "Datei") << "\n";
-          break;
-        case Vorhaben::Doppelt: aus << "doppelt\t" << z.name << "\t" << z.wieZeile << "\n"; break;
-        case Vorhaben::Ungueltig: aus << "ungueltig\t" << z.name << "\t" << z.grund << "\n"; break;
+        case Vorhaben::Leer: zeile("leer", z.name, std::nullopt); break;
+        case Vorhaben::Neu: zeile("neu", z.name, std::nullopt); break;
+        case Vorhaben::Bereinigt: zeile("bereinigt", z.name, name(texte[i])); break;
+        case Vorhaben::Vorhanden: zeile("vorhanden", z.name, z.ordner ? "Ordner" : "Datei"); break;
+        case Vorhaben::Doppelt: zeile("doppelt", z.name, std::to_string(z.wieZeile)); break;
+        case Vorhaben::Ungueltig: zeile("ungueltig", z.name, NachUtf8(z.grund)); break;
       }
     }
     return ende(unvollstaendig);
@@ -426,10 +461,10 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
       if (n < nicht.size() && nicht[n].name == z.name)
         ++n;
       else if (machen)
-        aus << z.name << "\n";
+        aus << name(z.name) << std::string_view(&zeilenende, 1);
     }
   }
-  for (const NichtHergestellt& f : nicht) err << f.name << "\t" << f.grund << "\n";
+  for (const NichtHergestellt& f : nicht) err << AlsZeilenfeld(NachUtf8(f.name)) << "\t" << f.grund << "\n";
   if (!nicht.empty()) {
     err << vorsatz << nicht.size() << (nicht.size() == 1 ? " Name" : " Namen") << " nicht hergestellt\n";
     status = std::max(status, 2);

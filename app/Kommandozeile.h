@@ -16,22 +16,30 @@ extern const char* const kKommandozeilenHilfe;
 
 // Whether the arguments (argv without the program) ask for the run without a window: one of them
 // is "--herstellen" or "--vorschau", or another option of that run ("--struktur", "--liste",
-// "--txt", "--ausfuehrlich", "--versteckte", also as "--option=..."), which the window never took
-// (a relative path names nothing there).
+// "--txt", "--ausfuehrlich", "--versteckte", "--null", "-0", also as "--option=..."), or any other
+// argument that begins with "--" but "--help" and "--": the window takes none of them (a relative
+// path names nothing there), and a misspelt option is then answered as "Unbekannte Angabe"
+// instead of a window. {"--vorshau", "/a"} -> true; {"/a", "V", "--help"} -> false.
 bool OhneFensterGewuenscht(const std::vector<std::string>& argumente);
 
 // Runs the command line without a window and returns the exit status:
-//   --herstellen ORDNER [V|D] [--txt] [--ausfuehrlich] [--liste DATEI | --struktur QUELLE [--versteckte]]
+//   --herstellen ORDNER [V|D] [--txt] [--ausfuehrlich] [-0] [--liste DATEI | --struktur QUELLE [--versteckte]]
 //   --vorschau   (the same)
 // The names come from DATEI, from standard input without --liste or with "-", or from the folders
-// below QUELLE; a line ends with LF or CR LF. --herstellen writes nothing on success (with
-// --ausfuehrlich each name made, to ausgabe), each name not made as "Name<TAB>Grund" and a last
-// count to fehler; it records what it made for undo (app/Rueckgaengig.h) and says so once on
-// fehler when the record cannot be written. --vorschau writes one line per input line to ausgabe:
-// "Zustand<TAB>Name[<TAB>Angabe]", Zustand one of neu, bereinigt, vorhanden, doppelt, ungueltig,
-// leer. Status 0: done (every name made or already there); 1: wrong arguments, a target that is
-// not an existing folder, an unreadable list or source, a source with too many folders;
-// 2: at least one name not made, or a folder of the source not readable.
+// below QUELLE; a line ends with LF or CR LF (with -0 or --null: with NUL, and a CR is part of
+// it); a byte order mark at the start of the text is dropped. --herstellen writes nothing on
+// success (with --ausfuehrlich each name made, to ausgabe), each name not made as
+// "Name<TAB>Grund" and a last count to fehler; it records what it made for undo
+// (app/Rueckgaengig.h) and says so once on fehler when the record cannot be written.
+// --vorschau writes one line per input line to ausgabe: "Zustand<TAB>Name[<TAB>Angabe]",
+// Zustand one of neu, bereinigt, vorhanden, doppelt, ungueltig, leer. Every name and typed line
+// in these lines is written as AlsZeilenfeld gives it (lib/Zeilenfeld.h: "$'a\tb'" for a name with
+// a TAB). With -0 the names on ausgabe are written as they are, each ended by NUL; --vorschau
+// then writes three fields per input line, Zustand, Name and Angabe (empty where there is none),
+// each ended by NUL; fehler stays as it is. Status 0: done (every name made or already there);
+// 1: wrong arguments, a target that is not an existing folder, an unreadable list or source, a
+// source with too many folders; 2: at least one name not made, or a folder of the source not
+// readable; 4: an output could not be written (said on fehler with the reason).
 int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::string& programmName,
                           std::FILE* eingabe, std::FILE* ausgabe, std::FILE* fehler);
 

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "app/Kommandozeile.h"
+#include "lib/Zeilenfeld.h"
 
 namespace ordalis {
 
@@ -249,7 +250,7 @@ std::string ProtokollZeile(const Laufprotokoll& p) {
   std::size_t ordner = 0;
   for (const ProtokollEintrag& e : p.eintraege) ordner += e.ordner;
   const std::size_t dateien = p.eintraege.size() - ordner;
-  std::string zeile = std::string(wann) + "  " + p.ziel + "  ";
+  std::string zeile = std::string(wann) + "  " + AlsZeilenfeld(p.ziel) + "  ";
   if (ordner > 0) zeile += std::to_string(ordner) + " Ordner";
   if (ordner > 0 && dateien > 0) zeile += ", ";
   if (dateien > 0) zeile += std::to_string(dateien) + (dateien == 1 ? " Datei" : " Dateien");
@@ -309,7 +310,7 @@ int RueckgaengigAusfuehren(const std::vector<std::string>& argumente, const std:
                             (errno == EBUSY ? std::string("in Gebrauch") : std::string(std::strerror(errno))) + ")\n");
       return ende(1);
     }
-    Schreiben(ausgabe, *auftrag.ordner + ".beiseite\n");
+    Schreiben(ausgabe, AlsZeilenfeld(*auftrag.ordner + ".beiseite") + '\n');
     return ende(0);
   }
 
@@ -321,7 +322,7 @@ int RueckgaengigAusfuehren(const std::vector<std::string>& argumente, const std:
     bool einer = false;
     for (const Protokollfund& fund : bestand.funde) {
       if (!fund.protokoll) {
-        if (!fund.laeuft) Schreiben(ausgabe, fund.datei + "  beschädigt\n");
+        if (!fund.laeuft) Schreiben(ausgabe, AlsZeilenfeld(fund.datei) + "  beschädigt\n");
         einer = einer || !fund.laeuft;
         continue;
       }
@@ -353,8 +354,9 @@ int RueckgaengigAusfuehren(const std::vector<std::string>& argumente, const std:
   const std::string ziel = vorhaben.ziel.empty() ? vorhaben.protokoll->ziel : vorhaben.ziel;
   auto uebrigMelden = [&](const RueckgaengigErgebnis& e) {
     for (const std::string& pfad : Auszug(e.behalten, e.behalten.size()).namen)
-      Schreiben(fehler, pfad + "\tgeändert, bleibt erhalten\n");
-    for (const std::string& pfad : e.offen) Schreiben(fehler, pfad + "\tbei Abbruch in Arbeit, bleibt erhalten\n");
+      Schreiben(fehler, AlsZeilenfeld(pfad) + "\tgeändert, bleibt erhalten\n");
+    for (const std::string& pfad : e.offen)
+      Schreiben(fehler, AlsZeilenfeld(pfad) + "\tbei Abbruch in Arbeit, bleibt erhalten\n");
     if (!e.behalten.empty())
       Schreiben(fehler, vorsatz + Anzahl(e.behalten.size(), "Eintrag bleibt", "Einträge bleiben") + " erhalten\n" +
                             vorsatz + "erneut versuchen: " + programmName + " --rueckgaengig --reste " + ziel + "\n");
@@ -372,7 +374,7 @@ int RueckgaengigAusfuehren(const std::vector<std::string>& argumente, const std:
                            '\n');
   if (vorhaben.vorschau.entfernt.empty()) return uebrigMelden(vorhaben.vorschau);
   for (const std::string& pfad : Auszug(vorhaben.vorschau.entfernt, vorhaben.vorschau.entfernt.size()).namen)
-    Schreiben(ausgabe, pfad + '\n');
+    Schreiben(ausgabe, AlsZeilenfeld(pfad) + '\n');
   // Nothing is removed that the user could not be shown.
   if (!Geschrieben(ausgabe)) {
     Schreiben(fehler, vorsatz + "Ausgabe nicht schreibbar; nichts entfernt\n");

@@ -66,7 +66,8 @@ Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& o
 // Takes back what the vorhaben showed and replaces each record by what it had to keep.
 RueckgaengigErgebnis RueckgaengigDurchfuehren(Rueckgaengigvorhaben& vorhaben);
 
-// One line per record for a listing: "2026-12-17 09:30  /home/a/Projekte/  12 Ordner".
+// One line per record for a listing: "2026-12-17 09:30  /home/a/Projekte/  12 Ordner"; the target
+// as AlsZeilenfeld writes it (lib/Zeilenfeld.h), so a folder named with a line break stays one line.
 std::string ProtokollZeile(const Laufprotokoll& protokoll);
 
 // The entries of the run's undo in the order the run made them (parents first), at most
@@ -77,8 +78,9 @@ struct Namensauszug {
 };
 Namensauszug Auszug(const std::vector<std::string>& tiefsteZuerst, std::size_t hoechstens);
 
-// Runs undo or the listing and returns the exit status. --rueckgaengig writes the run's line
-// (ProtokollZeile) and each entry it will remove, one relative path a line, to ausgabe; asks
+// Runs undo or the listing and returns the exit status. Every path in these lines is written as
+// AlsZeilenfeld gives it. --rueckgaengig writes the run's line (ProtokollZeile) and each entry it
+// will remove, one relative path a line, to ausgabe; asks
 // "Entfernen? [j/N]" on fehler when eingabe is a terminal and --ja is not given, and refuses
 // without a terminal and without --ja; then writes each entry kept as "Pfad<TAB>geändert, bleibt
 // erhalten" (or "bei Abbruch in Arbeit, bleibt erhalten") and a count to fehler. --verlauf writes

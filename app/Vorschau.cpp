@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -216,6 +217,15 @@ void Namenseditor::resizeEvent(QResizeEvent* ereignis) {
   RandAnordnen();
 }
 
+void Namenseditor::insertFromMimeData(const QMimeData* quelle) {
+  constexpr QChar kBom(0xFEFF);
+  if (quelle == nullptr || !quelle->hasText() || !quelle->text().startsWith(kBom))
+    return QPlainTextEdit::insertFromMimeData(quelle);
+  QMimeData ohneBom;
+  ohneBom.setText(quelle->text().mid(1));
+  QPlainTextEdit::insertFromMimeData(&ohneBom);
+}
+
 void Namenseditor::RandAnordnen() {
   if (rand_ == nullptr) return;
   const QRect text = viewport()->geometry();
@@ -240,17 +250,48 @@ QString VorhabenText(const Planzeile& planzeile, const QString& zeile) {
   return {};
 }
 
-QString ZahlenText(const Planzahlen& zahlen, bool kurz) {
+QString ZahlenText(const Planzahlen& zahlen, Zahlenform form) {
   const QLocale deutsch(QLocale::German, QLocale::Germany);
-  QStringList teile;
-  const auto anfuegen = [&](std::size_t zahl, const char* lang, const char* gekuerzt) {
-    if (zahl > 0) teile << deutsch.toString(qulonglong(zahl)) + ' ' + QString::fromUtf8(kurz ? gekuerzt : lang);
+  const bool gerundet = form == Zahlenform::Gerundet || form == Zahlenform::GerundetEng;
+  const auto zahl = [&](std::size_t n) {
+    if (!gerundet || n < 10'000) return deutsch.toString(qulonglong(n));
+    // Cut, never rounded up: 999.999 stays "999 Tsd.".
+    if (n < 1'000'000) return deutsch.toString(qulonglong(n / 1000)) + QStringLiteral(" Tsd.");
+    const qulonglong zehntel = n / 100'000;
+    return (zehntel < 100 ? deutsch.toString(double(zehntel) / 10, 'f', 1) : deutsch.toString(zehntel / 10)) +
+           QStringLiteral(" Mio.");
   };
-  anfuegen(zahlen.neu, "neu", "neu");
-  anfuegen(zahlen.vorhanden, "vorhanden", "vorh.");
-  anfuegen(zahlen.doppelt, "doppelt", "dopp.");
-  anfuegen(zahlen.ungueltig, "ungültig", "ungült.");
-  return teile.join(QStringLiteral(" \u00B7 "));
+  QStringList teile;
+  const auto anfuegen = [&](std::size_t n, const char* lang, const char* kurz, const char* buchstabe) {
+    if (n == 0) return;
+    const char* wort = form == Zahlenform::Lang                              ? lang
+                       : form == Zahlenform::Kurz || form == Zahlenform::Eng ? kurz
+                                                                             : buchstabe;
+    teile << zahl(n) + ' ' + QString::fromUtf8(wort);
+  };
+  anfuegen(zahlen.neu, "neu", "neu", "n");
+  anfuegen(zahlen.vorhanden, "vorhanden", "vorh.", "v");
+  anfuegen(zahlen.doppelt, "doppelt", "dopp.", "d");
+  anfuegen(zahlen.ungueltig, "ungültig", "ungült.", "u");
+  const bool eng = form == Zahlenform::Eng || form == Zahlenform::GerundetEng;
+  return teile.join(eng ? QStringLiteral("\u00B7") : QStringLiteral(" \u00B7 "));
+}
+
+QString ZahlenPassend(const Planzahlen& zahlen, const QFontMetrics& schrift, int breite) {
+  QString text;
+  for (const Zahlenform form : {Zahlenform::Lang, Zahlenform::Kurz, Zahlenform::Eng, Zahlenform::Buchstaben,
+                                Zahlenform::Gerundet, Zahlenform::GerundetEng}) {
+    text = ZahlenText(zahlen, form);
+    if (schrift.horizontalAdvance(text) <= breite) return text;
+  }
+  // Whole counts from the end give way to "…".
+  QStringList teile = text.split(QChar(0x00B7));
+  while (teile.size() > 1) {
+    teile.removeLast();
+    const QString kuerzer = teile.join(QChar(0x00B7)) + QStringLiteral("\u00B7\u2026");
+    if (schrift.horizontalAdvance(kuerzer) <= breite) return kuerzer;
+  }
+  return QString(QChar(0x2026));
 }
 
 // A plan under way on the worker. Once it is dropped, the worker stops within a line and waits
@@ -481,12 +522,11 @@ void Vorschau::Uebernehmen(std::shared_ptr<const Ergebnis> ergebnis) {
 
 void Vorschau::ZahlenZeigen() {
   const QString voll = ZahlenText(ergebnis_->zahlen);
-  QString text = voll;
-  const QFontMetrics schrift = zahlen_.fontMetrics();
-  if (schrift.horizontalAdvance(text) > zahlen_.width())
-    text = schrift.elidedText(ZahlenText(ergebnis_->zahlen, true), Qt::ElideRight, zahlen_.width());
+  const QString text = ZahlenPassend(ergebnis_->zahlen, zahlen_.fontMetrics(), zahlen_.width());
   if (zahlen_.text() != text) zahlen_.setText(text);
-  zahlen_.setToolTip(text == voll ? QString() : voll);
+  zahlen_.setToolTip(voll);
+  const QString name = voll.isEmpty() ? QStringLiteral("Vorschau") : QStringLiteral("Vorschau: ") + voll;
+  if (zahlen_.accessibleName() != name) zahlen_.setAccessibleName(name);
 }
 
 void Vorschau::CaretBeschreiben() {

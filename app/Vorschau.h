@@ -54,6 +54,9 @@ class Namenseditor : public QPlainTextEdit {
 
  protected:
   void resizeEvent(QResizeEvent* ereignis) override;
+  // Text pasted or dropped in: a byte order mark at its start (U+FEFF, which Windows editors and
+  // spreadsheet exports put before the first line) is left out; it would be part of the first name.
+  void insertFromMimeData(const QMimeData* quelle) override;
 
  private:
   void RandAnordnen();
@@ -68,13 +71,30 @@ class Namenseditor : public QPlainTextEdit {
 // wird nicht angelegt: <grund>" (a name that cleaning emptied is quoted as typed); Leer "".
 QString VorhabenText(const Planzeile& planzeile, const QString& zeile);
 
-// The totals in one short line: "12 neu · 3 vorhanden · 1 doppelt · 2 ungültig", counts of zero
-// left out, "" when all are zero; with kurz "12 neu · 3 vorh. · 1 dopp. · 2 ungült.".
-// Numbers with German grouping: 100000 -> "100.000".
-QString ZahlenText(const Planzahlen& zahlen, bool kurz = false);
+// How the totals are written, from the longest form to the shortest.
+enum class Zahlenform {
+  Lang,        // "18.176 neu · 194 vorhanden · 911 doppelt · 295 ungültig"
+  Kurz,        // "18.176 neu · 194 vorh. · 911 dopp. · 295 ungült."
+  Eng,         // "18.176 neu·194 vorh.·911 dopp.·295 ungült."
+  Buchstaben,  // "18.176 n · 194 v · 911 d · 295 u"
+  Gerundet,    // "18 Tsd. n · 194 v · 911 d · 295 u": from 10.000 whole thousands, from a million "1,2 Mio."
+  GerundetEng, // "18 Tsd. n·194 v·911 d·295 u"
+};
+
+// The totals in one line in the given form, counts of zero left out, "" when all are zero.
+// Numbers with German grouping: 100000 -> "100.000" (Gerundet: "100 Tsd.").
+QString ZahlenText(const Planzahlen& zahlen, Zahlenform form = Zahlenform::Lang);
+
+// The longest form that is at most breite pixels wide in the font. Should even the shortest be
+// wider, whole counts are left out from the end and "…" stands for them; a count or its word is
+// never cut.
+QString ZahlenPassend(const Planzahlen& zahlen, const QFontMetrics& schrift, int breite);
 
 class Vorschaurand;
 
+// The totals beside "neue Namen": in the form that fits the label (ZahlenPassend); the whole text
+// (Zahlenform::Lang) is the label's tooltip and, after "Vorschau: ", its accessible name, so a
+// screen reader reads all of it. The description stays the caret line's outcome.
 class Vorschau : public QObject {
   Q_OBJECT
 

@@ -443,7 +443,8 @@ void Taa::BuOKVClick(QPushButton* sender) {
   const bool dateilauf = sender == BuOKD;
   const Text basis = AusQt(MePfad->toPlainText());
   const bool txtEndung = fenster_.ee != nullptr && fenster_.ee->CheTxt->isChecked();
-  const std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, ZeilenAusEditor(*RiHaupt), dateilauf, txtEndung);
+  const std::vector<Text> zeilen = ZeilenAusEditor(*RiHaupt);
+  const std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, zeilen, dateilauf, txtEndung);
   if (std::all_of(plan->zeilen.begin(), plan->zeilen.end(),
                   [](const Planzeile& z) { return z.vorhaben == Vorhaben::Leer; }))
     return;
@@ -471,8 +472,12 @@ void Taa::BuOKVClick(QPushButton* sender) {
                                       : QStringLiteral("%1 Namen konnten nicht hergestellt werden:\n\n")
                                             .arg(fehler.size());
     const std::size_t gezeigt = std::min<std::size_t>(fehler.size(), kMeldungHoechstens);
-    for (std::size_t i = 0; i < gezeigt; ++i)
-      text += QStringLiteral("\u201E%1\u201C: %2\n").arg(Gekuerzt(fehler[i].name), NachQt(fehler[i].grund));
+    for (std::size_t i = 0; i < gezeigt; ++i) {
+      // A line that cleaning left without a name is quoted as typed, as the preview does.
+      const NichtHergestellt& f = fehler[i];
+      const Text& name = f.name.empty() && f.zeile < zeilen.size() ? OhneSteuerzeichenAmRand(zeilen[f.zeile]) : f.name;
+      text += QStringLiteral("\u201E%1\u201C: %2\n").arg(Gekuerzt(name), NachQt(f.grund));
+    }
     if (fehler.size() > gezeigt) text += QStringLiteral("und %1 weitere\n").arg(fehler.size() - gezeigt);
     text += QStringLiteral("\nAlle anderen Namen sind jetzt vorhanden. Die Liste bleibt stehen, "
                            "damit sie berichtigt und noch einmal hergestellt werden kann.");

@@ -38,6 +38,17 @@ namespace {
 const Text kNameMitPunkt = U"Name enthält . oder ..";
 const Text kNichtAbsolut = U"Kein absoluter Pfad";
 const Text kKeinName = U"Nach dem Bereinigen bleibt kein Name";
+const Text kSteuerzeichen = U"Steuerzeichen im Namen";
+
+bool NurTrenner(const Text& name) { return name.find_first_not_of(U'/') == Text::npos; }
+
+// The reason a name is refused by the rules alone, before anything on disk is asked: a control
+// character in it, or nothing but separators (what the line named was all cleaned away).
+const Text* RegelGrund(const Text& name) {
+  if (std::any_of(name.begin(), name.end(), IstSteuerzeichen)) return &kSteuerzeichen;
+  if (NurTrenner(name)) return &kKeinName;
+  return nullptr;
+}
 
 // The name of a line, and whether cleaning changed more than the blanks at the ends.
 std::optional<Text> NameBilden(const Text& zeile, bool dateilauf, bool txtEndung, bool* bereinigt) {
@@ -144,11 +155,12 @@ class Bestand {
   // errno of creating an entry inside the folder at pfad, 0 when it can be done.
   static int SchreibFehler(Knoten& ordner, std::string_view pfad) {
     if (ordner.vonDiesemLauf) return 0;
-    if (ordner.schreibFehler < 0) {
-      const std::string ganz = pfad.empty() ? std::string("/") : std::string(pfad);
-      ordner.schreibFehler = ::faccessat(AT_FDCWD, ganz.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
-    }
+    if (ordner.schreibFehler < 0) ordner.schreibFehler = Zugriff(pfad, W_OK | X_OK);
     return ordner.schreibFehler;
+  }
+  // errno of looking up a name inside the folder at pfad, 0 when it may be searched.
+  static int SuchFehler(const Knoten& ordner, std::string_view pfad) {
+    return ordner.vonDiesemLauf || ordner.schreibFehler == 0 ? 0 : Zugriff(pfad, X_OK);
   }
 
  private:
@@ -170,6 +182,11 @@ class Bestand {
     ordner.vollstaendig = !fehler && !zuGross;
   }
 
+  static int Zugriff(std::string_view pfad, int art) {
+    const std::string ganz = pfad.empty() ? std::string("/") : std::string(pfad);
+    return ::faccessat(AT_FDCWD, ganz.c_str(), art, AT_EACCESS) == 0 ? 0 : errno;
+  }
+
   static constexpr int kEinzelnHoechstens = 8;
   std::size_t hoechstensGelesen_;
   const Abbruch& abbruch_;
@@ -177,8 +194,6 @@ class Bestand {
 };
 
 Text Grund(int fehler) { return GrundAlsText(std::error_code(fehler, std::generic_category())); }
-
-bool NurTrenner(const Text& name) { return name.find_first_not_of(U'/') == Text::npos; }
 
 // The whole path of a planned line in UTF-8, into pfad (its memory used again).
 void PfadBilden(const std::string& basis, const Planzeile& z, std::string& pfad) {
@@ -191,11 +206,12 @@ void ZeilePlanen(Bestand& bestand, const std::string& basis, bool dateien, std::
                  long nameMax, std::vector<Teil>& teile, std::string* pfad) {
   std::string& bytes = pfad != nullptr ? *pfad : z.pfad;
   PfadBilden(basis, z, bytes);
-  auto ungueltig = [&](Text grund, bool gemeldet = true) {
+  auto ungueltig = [&](Text grund) {
     z.vorhaben = Vorhaben::Ungueltig;
     z.grund = std::move(grund);
-    z.gemeldet = gemeldet;
+    z.gemeldet = true;
   };
+  if (const Text* grund = RegelGrund(z.name)) return ungueltig(*grund);
   if (HatPunktKomponente(bytes)) return ungueltig(kNameMitPunkt);
   if (bytes.empty() || bytes.front() != '/') {
     // What a relative path names depends on the working folder; only an existing file counts there.
@@ -234,7 +250,6 @@ void ZeilePlanen(Bestand& bestand, const std::string& basis, bool dateien, std::
 
   if (k == n && (!mitTrennerAmEnde || eltern->art == Art::Ordner)) {
     // The entry is there: before the run, or made or named by an earlier line.
-    if (NurTrenner(z.name)) return ungueltig(kKeinName, false);
     if (eltern->zeile != 0) {
       z.vorhaben = Vorhaben::Doppelt;
       z.wieZeile = eltern->zeile;
@@ -249,8 +264,12 @@ void ZeilePlanen(Bestand& bestand, const std::string& basis, bool dateien, std::
   // Not there: the run tries to make it. k is the first missing component, inside `eltern`.
   if (dateien && mitTrennerAmEnde) return ungueltig(GrundAlsText(std::make_error_code(std::errc::invalid_argument)));
   // A file or a link where a folder must be.
-  if (eltern->art != Art::Ordner) return ungueltig(GrundAlsText(std::make_error_code(std::errc::not_a_directory)));
-  if (zuLang) return ungueltig(GrundAlsText(std::make_error_code(std::errc::filename_too_long)));
+  if (eltern->art != Art::Ordner) return ungueltig(GrundAlsText(ImWegGrund(std::string(bis(k)))));
+  if (zuLang) {
+    // The system looks for a name only in a folder it may search: without that, any name is refused so.
+    if (const int fehler = Bestand::SuchFehler(*eltern, bis(k))) return ungueltig(Grund(fehler));
+    return ungueltig(GrundAlsText(std::make_error_code(std::errc::filename_too_long)));
+  }
   if (const int fehler = Bestand::SchreibFehler(*eltern, bis(k))) return ungueltig(Grund(fehler));
   for (std::size_t j = k + 1; j < n; ++j)
     if (static_cast<long>(name(j).size()) > nameMax)
@@ -293,6 +312,7 @@ struct Melder {
 // file with its folders; the reason of a failure as the report gives it.
 std::optional<NichtHergestellt> EinzelnHerstellen(const Text& name, const Text& voll, bool dateien,
                                                   const Melder& melder) {
+  if (const Text* grund = RegelGrund(name)) return NichtHergestellt{name, *grund};
   if (HatPunktKomponente(NachUtf8(voll))) return NichtHergestellt{name, kNameMitPunkt};
   if (IstVorhanden(voll)) return std::nullopt;
   if (voll.empty() || voll.front() != U'/') return NichtHergestellt{name, kNichtAbsolut};
@@ -305,7 +325,7 @@ std::optional<NichtHergestellt> EinzelnHerstellen(const Text& name, const Text& 
   }
   // "Exists" for a path that is not there: what exists is a file or a link on the way to it.
   const bool imWeg = e.grund == std::errc::file_exists && !IstVorhanden(voll);
-  return NichtHergestellt{name, GrundAlsText(imWeg ? std::make_error_code(std::errc::not_a_directory) : e.grund)};
+  return NichtHergestellt{name, GrundAlsText(imWeg ? ImWegGrund(NachUtf8(voll)) : e.grund)};
 }
 
 // Makes the entries of the lines made in one step. The folder they go into is opened once a
@@ -443,7 +463,9 @@ std::optional<NichtHergestellt> ZeileAusfuehren(const Herstellungsplan& plan, co
     }
     if (ec == std::errc::file_exists) return std::nullopt;
   }
-  return EinzelnHerstellen(z.name, plan.basis + z.name, plan.dateien, melder);
+  std::optional<NichtHergestellt> fehler = EinzelnHerstellen(z.name, plan.basis + z.name, plan.dateien, melder);
+  if (fehler) fehler->zeile = i;
+  return fehler;
 }
 
 bool Angehalten(const Laufbegleitung& begleitung) {
@@ -584,6 +606,8 @@ Text GrundAlsText(std::error_code grund) {
       {std::errc::too_many_links, U"Zu viele Einträge im Verzeichnis"},
       {std::errc::too_many_symbolic_link_levels, U"Zu viele symbolische Verknüpfungen"},
       {std::errc::io_error, U"Ein-/Ausgabefehler"},
+      {std::errc::bad_file_descriptor, U"Nicht zum Schreiben geöffnet"},
+      {std::errc::file_too_large, U"Datei zu groß"},
   };
   for (const Uebersetzung& u : uebersetzungen)
     if (grund == u.code) return u.text;

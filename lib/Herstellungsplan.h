@@ -18,8 +18,9 @@
 namespace ordalis {
 
 // The name of the run for one line of the name list, or nothing for a blank line. The line is
-// trimmed of every character of code 32 or below at both ends, the seven forbidden characters
-// are removed, then each '\' becomes '/' (both separate folders); the result may be empty.
+// trimmed of every character of code 32 or below at both ends (DEL and the C1 characters stay,
+// and refuse the name, see IstSteuerzeichen), the seven forbidden characters are removed, then
+// each '\' becomes '/' (both separate folders); the result may be empty.
 // In a file run with txtEndung, ".txt" is appended unless the last four characters, lower-cased,
 // are ".txt": " Jahr\Mo?nat " -> "Jahr/Monat"; "Liste.TXT" stays; "txt" -> "txt.txt"; "???" -> ".txt".
 std::optional<Text> NameAusZeile(const Text& zeile, bool dateilauf, bool txtEndung);
@@ -31,14 +32,18 @@ enum class Vorhaben : std::uint8_t {
   Bereinigt,  // made under the cleaned name: forbidden characters removed, '\' turned into '/'
   Vorhanden,  // skipped: an entry of that name exists before the run (a folder or a file)
   Doppelt,    // skipped: an earlier line of the list makes the same entry
-  Ungueltig,  // not made, for the reason given
+  Ungueltig,  // not made, for the reason given, and reported by the run
 };
+
+// A control character: code 0 to 31, 127 (DEL) or 128 to 159 (the C1 characters). A name that
+// holds one is refused ("Steuerzeichen im Namen"): "Rechnung\t2024", "a\x7f" are never made.
+constexpr bool IstSteuerzeichen(Zeichen c) { return c < 32 || (c >= 127 && c <= 159); }
 
 struct Planzeile {
   Vorhaben vorhaben = Vorhaben::Leer;
   bool ordner = false;       // Vorhanden: the existing entry is a folder (else a file or a link)
-  // Ungueltig: whether the run reports the line as not created. A name with nothing left after
-  // cleaning is not made and not reported (the run finds the base path itself, which exists).
+  // Ungueltig: whether the run reports the line as not created; every refused line is, also one
+  // with nothing left after cleaning ("Nach dem Bereinigen bleibt kein Name").
   bool gemeldet = false;
   // For PlanAusfuehren: whether a single call makes the entry (every folder above it is there or
   // made by an earlier line).
@@ -84,10 +89,11 @@ std::optional<Herstellungsplan> HerstellungPlanen(const Text& basis, std::size_t
 
 Planzahlen PlanZaehlen(const Herstellungsplan& plan);
 
-// A name that could not be created, with the reason in German.
+// A name that could not be created, with the reason in German, and the index of its line in the plan.
 struct NichtHergestellt {
   Text name;
   Text grund;
+  std::size_t zeile = 0;
 };
 
 // An entry the run made itself: its whole path in UTF-8, and the identity of the made object,
@@ -128,8 +134,9 @@ std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const
 // Plans and carries out the run for names already taken from their lines (NameAusZeile).
 // Each name is put directly after basis (no separator is added: "/daten" + "neu" -> "/datenneu").
 // A name whose path exists already (file or folder) is skipped; otherwise a folder (dateien
-// false) or an empty file is made together with its missing folders. Never created: a path with
-// a "." or ".." component, a relative path. An existing file is never emptied; a failing chain
+// false) or an empty file is made together with its missing folders. Never created, and reported:
+// a name with a control character, a name of nothing but separators (also an empty one), a path
+// with a "." or ".." component, a relative path. An existing file is never emptied; a failing chain
 // leaves behind nothing it made. Returns the names not created.
 std::vector<NichtHergestellt> NamenHerstellen(const Text& basis, const std::vector<Text>& namen, bool dateien);
 

@@ -1,8 +1,10 @@
 #include "lib/_lx_Adresse_2.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -304,6 +306,12 @@ Ergebnis VerzeichnisHerstellen(const Text& ordner, std::vector<Angelegt>* gemeld
   return e;
 }
 
+std::error_code ImWegGrund(const std::string& pfad) {
+  struct stat st;
+  const bool schleife = ::stat(pfad.c_str(), &st) != 0 && errno == ELOOP;
+  return std::make_error_code(schleife ? std::errc::too_many_symbolic_link_levels : std::errc::not_a_directory);
+}
+
 Ergebnis DateiHerstellen(const Text& datei, std::vector<Angelegt>* gemeldet) {
   const std::string pfad = NachUtf8(datei);
   if (!IstAbsolut(datei) || HatPunktKomponente(pfad) || AdresseDateiname(datei).empty()) {
@@ -314,8 +322,7 @@ Ergebnis DateiHerstellen(const Text& datei, std::vector<Angelegt>* gemeldet) {
   // The chain ends at the file's folder: an entry there that is no folder (a file, a dangling
   // link) means a part of the file's path is not a folder, not that the file exists.
   if (!kette) {
-    return kette.grund == std::errc::file_exists ? Fehler(std::make_error_code(std::errc::not_a_directory))
-                                                 : kette;
+    return kette.grund == std::errc::file_exists ? Fehler(ImWegGrund(NachUtf8(AdresseVerzeichnis(datei)))) : kette;
   }
   plattform::Identitaet identitaet;
   if (const std::error_code fehler = plattform::DateiExklusivAnlegen(AT_FDCWD, pfad, &identitaet)) {

@@ -81,10 +81,15 @@ struct Angelegt {
 };
 Ergebnis VerzeichnisHerstellen(const Text& ordner, std::vector<Angelegt>* angelegt = nullptr);
 
+// Why nothing can be made through the entry at pfad (UTF-8), which stands where a folder should
+// and is none: too_many_symbolic_link_levels for a link that loops (or a chain of links too long),
+// not_a_directory for anything else (a file, a dangling link, nothing at all).
+std::error_code ImWegGrund(const std::string& pfad);
+
 // Creates an empty file, and the missing folders above it first. Only when nothing of that name
 // exists: an existing file is never emptied (the result is then false with std::errc::file_exists)
 // and a link of that name is never followed. A file or link where a folder of the path should
-// be gives std::errc::not_a_directory ("/a/datei/neu.txt"). Refused like VerzeichnisHerstellen,
+// be gives ImWegGrund ("/a/datei/neu.txt": not_a_directory). Refused like VerzeichnisHerstellen,
 // and without a name ("/a/"). When the file cannot be made, the folders this call created are
 // removed again.
 // With `angelegt`, the folders made and then the file are appended, outermost first.

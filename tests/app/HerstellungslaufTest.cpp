@@ -70,8 +70,6 @@ class HerstellungslaufTest : public QObject {
                                           << QStringList{"ziel/", "ziel/Briefe/"} << true;
     QTest::newRow("verbotene Zeichen") << QStringList{} << "Rech?nung*\na:b" << 'V' << true
                                        << QStringList{"ziel/", "ziel/Rechnung/", "ziel/ab/"} << true;
-    QTest::newRow("??? im Ordnerlauf") << QStringList{} << "???" << 'V' << true << nurZiel << true;
-    QTest::newRow("??? im Dateilauf ohne .txt") << QStringList{} << "???" << 'D' << false << nurZiel << true;
     QTest::newRow("??? im Dateilauf mit .txt") << QStringList{} << "???" << 'D' << true
                                                << QStringList{"ziel/", "ziel/.txt"} << true;
     QTest::newRow("Jahr\\Monat, Ordner") << QStringList{} << "Jahr\\Monat" << 'V' << true
@@ -181,6 +179,14 @@ class HerstellungslaufTest : public QObject {
                        QStringLiteral("\u201E.\u201C: Name enthält . oder .."),
                        QStringLiteral("\u201E..\u201C: Name enthält . oder ..")}
         << "ok\n...\n.versteckt";
+    QTest::newRow("Steuerzeichen im Namen")
+        << QStringList{} << QStringLiteral("Rechnung\t2024\n\tgut\t\nEnde\u007f\nC1\u0085innen") << 'V'
+        << QStringList{"ziel/", "ziel/gut/"}
+        << QStringList{QStringLiteral("3 Namen konnten nicht hergestellt werden:"),
+                       QStringLiteral("\u201ERechnung\t2024\u201C: Steuerzeichen im Namen"),
+                       QStringLiteral("\u201EEnde\u007f\u201C: Steuerzeichen im Namen"),
+                       QStringLiteral("\u201EC1\u0085innen\u201C: Steuerzeichen im Namen")}
+        << "gut";
   }
   void fehlschlaege() {
     QFETCH(QStringList, vorher);
@@ -216,6 +222,45 @@ class HerstellungslaufTest : public QObject {
     nachher.removeAll(QString());
     nachher.sort();
     QCOMPARE(lauf.Eintraege(), nachher);
+  }
+
+  // A line that cleaning leaves without a name makes nothing, and the run says so, naming the line
+  // as typed, as the preview does; the program stays open. With the ".TXT" option a file run
+  // makes ".txt" of it, and ends.
+  void zeileOhneName_data() {
+    QTest::addColumn<QString>("zeile");
+    QTest::addColumn<char>("knopf");
+    QTest::addColumn<bool>("txt");
+    QTest::addColumn<QString>("gemeldet");  // "": nothing reported, the run ends
+    QTest::newRow("??? im Ordnerlauf") << "???" << 'V' << true << QStringLiteral("\u201E???\u201C");
+    QTest::newRow("??? im Dateilauf ohne .txt") << " ?*? " << 'D' << false << QStringLiteral("\u201E?*?\u201C");
+    QTest::newRow("nur Trenner") << "?/\\" << 'V' << true << QStringLiteral("\u201E//\u201C");
+    QTest::newRow("??? im Dateilauf mit .txt") << "???" << 'D' << true << QString();
+  }
+  void zeileOhneName() {
+    QFETCH(QString, zeile);
+    QFETCH(char, knopf);
+    QFETCH(bool, txt);
+    QFETCH(QString, gemeldet);
+    Lauf lauf;
+    QVERIFY(lauf.Starten({"%ZIEL%"}));
+    lauf.ee().CheTxt->setChecked(txt);
+    lauf.aa().RiHaupt->setPlainText(zeile + "\nBrief");
+    ModalWaechter waechter;
+    (knopf == 'V' ? lauf.aa().BuOKV : lauf.aa().BuOKD)->click();
+    QStringList nachher{"ziel/", knopf == 'V' ? "ziel/Brief/" : txt ? "ziel/Brief.txt" : "ziel/Brief"};
+    if (gemeldet.isEmpty()) nachher << "ziel/.txt";
+    nachher.sort();
+    QCOMPARE(lauf.Eintraege(), nachher);
+    QCOMPARE(lauf.Beendet(), gemeldet.isEmpty());
+    if (gemeldet.isEmpty()) {
+      QVERIFY(waechter.Boxen().isEmpty());
+      return;
+    }
+    QCOMPARE(waechter.Boxen().size(), 1);
+    QVERIFY2(waechter.Boxen().front().text.startsWith(QStringLiteral("Ein Name konnte nicht hergestellt werden:\n\n") +
+                                                      gemeldet + QStringLiteral(": Nach dem Bereinigen bleibt kein Name\n")),
+             qPrintable(waechter.Boxen().front().text));
   }
 
   // At most 20 names are listed, then the count of the rest.
@@ -293,6 +338,9 @@ class HerstellungslaufTest : public QObject {
     QTest::newRow("EROFS") << EROFS << "Nur lesbares Dateisystem";
     QTest::newRow("ENOSPC") << ENOSPC << QStringLiteral("Kein Platz mehr auf dem Datenträger");
     QTest::newRow("EEXIST") << EEXIST << "Inzwischen schon vorhanden";
+    QTest::newRow("EBADF") << EBADF << QStringLiteral("Nicht zum Schreiben geöffnet");
+    QTest::newRow("EFBIG") << EFBIG << QStringLiteral("Datei zu groß");
+    QTest::newRow("ELOOP") << ELOOP << QStringLiteral("Zu viele symbolische Verknüpfungen");
     QTest::newRow("unbekannt: die Meldung des Systems")
         << ENOTSOCK << QString::fromStdString(std::generic_category().message(ENOTSOCK));
   }

@@ -95,6 +95,12 @@ class KommandozeileTest : public QObject {
       fall("nicht UTF-8") << QStringList{"--herstellen", "%Z%"} << QByteArray("caf\xE9\n\xFF\xFE/x\n")
                           << QStringList{QString::fromLatin1("caf\xE9/"), QString::fromLatin1("\xFF\xFE/"),
                                          QString::fromLatin1("\xFF\xFE/x/")};
+      fall("Byte-Reihenfolge-Zeichen am Anfang")
+          << QStringList{"--herstellen", "%Z%"} << QByteArray("\xEF\xBB\xBF" "Erster\r\nZweiter\r\n")
+          << QStringList{"Erster/", "Zweiter/"};
+      fall("nur das erste Byte-Reihenfolge-Zeichen")
+          << QStringList{"--herstellen", "%Z%"} << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a\n")
+          << QStringList{QString::fromLatin1("\xEF\xBB\xBF" "a/")};
       fall("leer") << QStringList{"--herstellen", "%Z%"} << QByteArray() << QStringList{};
       fall("nur Leerzeilen") << QStringList{"--herstellen", "%Z%", "D"} << QByteArray("\n \r\n\t\n")
                              << QStringList{};
@@ -172,6 +178,13 @@ class KommandozeileTest : public QObject {
                                         << QByteArray("ordalis: --liste und --struktur");
     QTest::newRow("Quelle fehlt") << QStringList{"--herstellen", "%Z%", "--struktur", "%F%"}
                                   << QByteArray("ordalis: %F%: Ein Teil des Pfades fehlt");
+    // A misspelt option alone starts no window.
+    QTest::newRow("vertippt, allein") << QStringList{"--vorshau"} << QByteArray("ordalis: Unbekannte Angabe: --vorshau\n");
+    QTest::newRow("vertippt, mit Ziel") << QStringList{"--herstelen", "%Z%"}
+                                        << QByteArray("ordalis: Unbekannte Angabe: --herstelen\n");
+    QTest::newRow("vertippt, mit V und Hilfe") << QStringList{"%Z%", "V", "--help", "--liste-"}
+                                               << QByteArray("ordalis: Unbekannte Angabe: --liste-\n");
+    QTest::newRow("unbekannt mit Wert") << QStringList{"--ordner=%Z%"} << QByteArray("ordalis: Unbekannte Angabe: --ordner=");
   }
   void falscherAufruf() {
     QFETCH(QStringList, argumente);
@@ -216,6 +229,77 @@ class KommandozeileTest : public QObject {
     QCOMPARE(Inhalt(ziel), (std::set<std::string>{"Alt/", "notiz"}));
   }
 
+  // Lines with a control character left in the name, and lines that cleaning leaves without a
+  // name: refused in the preview, reported by the run with status 2, nothing made for them. A name
+  // or typed line with a control character is written in the shell's $'...' form, so each input
+  // line stays one output line with its fields.
+  void abgelehnteZeilen() {
+    const QByteArray liste = "Rechnung\t2024\n???\nEnde\x7f\n\tgut\t\n\tA:b\t\nC1\xC2\x85\n$'x\n";
+    const std::string ziel = NeuerOrdner();
+    const Lauf vorschau = Ausfuehren({"--vorschau", QString::fromStdString(ziel)}, liste);
+    QCOMPARE(vorschau.status, 0);
+    QCOMPARE(vorschau.fehler, QByteArray());
+    QCOMPARE(vorschau.aus.split('\n'), QByteArrayList({"ungueltig\t$'Rechnung\\t2024'\tSteuerzeichen im Namen",
+                                                       "ungueltig\t\tNach dem Bereinigen bleibt kein Name",
+                                                       "ungueltig\t$'Ende\\x7F'\tSteuerzeichen im Namen",
+                                                       "neu\tgut",
+                                                       "bereinigt\tAb\t$'\\tA:b\\t'",
+                                                       "ungueltig\t$'C1\\xC2\\x85'\tSteuerzeichen im Namen",
+                                                       "neu\t$'$\\'x'",
+                                                       ""}));
+
+    const Lauf lauf = Ausfuehren({"--herstellen", QString::fromStdString(ziel), "--ausfuehrlich"}, liste);
+    QCOMPARE(lauf.status, 2);
+    QCOMPARE(lauf.aus, QByteArray("gut\nAb\n$'$\\'x'\n"));
+    QCOMPARE(lauf.fehler.split('\n'), QByteArrayList({"$'Rechnung\\t2024'\tSteuerzeichen im Namen",
+                                                      "\tNach dem Bereinigen bleibt kein Name",
+                                                      "$'Ende\\x7F'\tSteuerzeichen im Namen",
+                                                      "$'C1\\xC2\\x85'\tSteuerzeichen im Namen",
+                                                      "ordalis: 4 Namen nicht hergestellt", ""}));
+    QCOMPARE(Inhalt(ziel), (std::set<std::string>{"gut/", "Ab/", "$'x/"}));
+  }
+
+  // A source folder named with a line break gives one preview line, not two.
+  void strukturMitZeilenumbruch() {
+    const std::string quelle = NeuerOrdner();
+    QVERIFY(fs::create_directories(quelle + "/zwei\nZeilen/innen"));
+    QVERIFY(fs::create_directory(quelle + "/gut"));
+    const Lauf lauf = Ausfuehren({"--vorschau", QString::fromStdString(NeuerOrdner()), "--struktur",
+                                  QString::fromStdString(quelle)});
+    QCOMPARE(lauf.status, 0);
+    QCOMPARE(lauf.aus.split('\n'), QByteArrayList({"neu\tgut", "ungueltig\t$'zwei\\nZeilen'\tSteuerzeichen im Namen",
+                                                   "ungueltig\t$'zwei\\nZeilen/innen'\tSteuerzeichen im Namen", ""}));
+  }
+
+  // -0 (--null): the names come ended by NUL, as find -print0 writes them, and go out so: the
+  // preview as three fields per line (state, name, detail), each ended by NUL; the names made with
+  // --ausfuehrlich each ended by NUL, written as they are.
+  void nullGetrennt() {
+    const std::string ziel = NeuerOrdner();
+    QVERIFY(fs::create_directory(ziel + "/Alt"));
+    const QByteArray liste("Alt\0neu\r\0\0Rech\tnung\0A:b\0$'x\0zwei\nZeilen", 39);
+    for (const char* option : {"-0", "--null"}) {
+      const Lauf vorschau = Ausfuehren({"--vorschau", QString::fromStdString(ziel), option}, liste);
+      QCOMPARE(vorschau.status, 0);
+      QCOMPARE(vorschau.fehler, QByteArray());
+      QCOMPARE(vorschau.aus.split('\0'), QByteArrayList({"vorhanden", "Alt", "Ordner",
+                                                         "neu", "neu", "",
+                                                         "leer", "", "",
+                                                         "ungueltig", "Rech\tnung", "Steuerzeichen im Namen",
+                                                         "bereinigt", "Ab", "A:b",
+                                                         "neu", "$'x", "",
+                                                         "ungueltig", "zwei\nZeilen", "Steuerzeichen im Namen",
+                                                         ""}));
+    }
+    const Lauf lauf = Ausfuehren({"--herstellen", QString::fromStdString(ziel), "-0", "--ausfuehrlich"}, liste);
+    QCOMPARE(lauf.status, 2);
+    QCOMPARE(lauf.aus, QByteArray("neu\0Ab\0$'x\0", 11));
+    QCOMPARE(lauf.fehler.split('\n'), QByteArrayList({"$'Rech\\tnung'\tSteuerzeichen im Namen",
+                                                      "$'zwei\\nZeilen'\tSteuerzeichen im Namen",
+                                                      "ordalis: 2 Namen nicht hergestellt", ""}));
+    QCOMPARE(Inhalt(ziel), (std::set<std::string>{"Alt/", "neu/", "Ab/", "$'x/"}));
+  }
+
   // A folder's structure: every sub-folder, parents first, German order per level; no files, no
   // hidden folders (with --versteckte: those too), a link to a folder listed but not entered.
   // Copied with --herstellen, the new tree holds exactly the source's folders.
@@ -258,6 +342,79 @@ class KommandozeileTest : public QObject {
       QCOMPARE(soll.count("Projekt/Schleife/") + soll.count(".git/") + soll.count("Projekt/.git/objects/"),
                versteckte ? 2u : 1u);
     }
+  }
+
+  // Without any display the window cannot open: one German message that names the way without a
+  // window, status 1, none of Qt's English messages. A usage request prints the usage instead.
+  void ohneAnzeige_data() {
+    QTest::addColumn<QStringList>("argumente");
+    QTest::addColumn<QString>("ohneFenster");  // the way named; "": the usage on standard output
+    QTest::newRow("Ziel") << QStringList{"%Z%"} << "--herstellen ORDNER [V|D] --liste DATEI";
+    QTest::newRow("ohne Angabe") << QStringList{} << "--herstellen ORDNER [V|D] --liste DATEI";
+    QTest::newRow("Ziel und V") << QStringList{"%Z%", "V"} << "--herstellen ORDNER [V|D] --liste DATEI";
+    QTest::newRow("Rückgängig im Fenster") << QStringList{"--rueckgaengig-fenster", "%Z%"} << "--rueckgaengig [ORDNER]";
+    QTest::newRow("--help") << QStringList{"--help"} << "";
+    QTest::newRow("/? mit Ziel") << QStringList{"%Z%", "/?"} << "";
+  }
+  void ohneAnzeige() {
+    QFETCH(QStringList, argumente);
+    QFETCH(QString, ohneFenster);
+    const std::string ziel = NeuerOrdner();
+    const Lauf lauf = Ausfuehren(Ersetzt(argumente, ziel));
+    if (ohneFenster.isEmpty()) {
+      QCOMPARE(lauf.status, 0);
+      QCOMPARE(lauf.fehler, QByteArray());
+      QVERIFY2(lauf.aus.startsWith("Aufruf: ordalis [ORDNER] [V|D]"), lauf.aus.constData());
+      QVERIFY(lauf.aus.contains("--herstellen ORDNER"));
+    } else {
+      QCOMPARE(lauf.status, 1);
+      QCOMPARE(lauf.aus, QByteArray());
+      QCOMPARE(QString::fromUtf8(lauf.fehler),
+               "ordalis: Kein Fenster möglich: keine grafische Anzeige erreichbar\nOhne Fenster: ordalis " + ohneFenster +
+                   "; alles Weitere: ordalis --help\n");
+    }
+    QVERIFY(fs::is_empty(ziel));
+  }
+
+  // Standard output full or closed: the write error named on standard error, status 4 (the
+  // preview, the usage of the command line and of undo, the names made).
+  void ausgabeNichtSchreibbar_data() {
+    QTest::addColumn<QStringList>("argumente");
+    QTest::addColumn<QString>("ausgabe");  // "voll": /dev/full, "zu": closed
+    QTest::addColumn<QString>("grund");
+    for (const QString ausgabe : {"voll", "zu"}) {
+      const QString grund = ausgabe == "voll" ? QStringLiteral("Kein Platz mehr auf dem Datenträger")
+                                              : QStringLiteral("Nicht zum Schreiben geöffnet");
+      QTest::addRow("--vorschau, %s", qPrintable(ausgabe)) << QStringList{"--vorschau", "%Z%"} << ausgabe << grund;
+      QTest::addRow("--help, %s", qPrintable(ausgabe)) << QStringList{"--herstellen", "--help"} << ausgabe << grund;
+      QTest::addRow("Rückgängig --help, %s", qPrintable(ausgabe)) << QStringList{"--rueckgaengig", "-h"} << ausgabe << grund;
+      QTest::addRow("--ausfuehrlich, %s", qPrintable(ausgabe))
+          << QStringList{"--herstellen", "%Z%", "--ausfuehrlich"} << ausgabe << grund;
+    }
+  }
+  void ausgabeNichtSchreibbar() {
+    QFETCH(QStringList, argumente);
+    QFETCH(QString, ausgabe);
+    QFETCH(QString, grund);
+    const std::string ziel = NeuerOrdner();
+    QProcess programm;
+    QProcessEnvironment umgebung = OhneAnzeige(ordner_.path() + "/konfiguration");
+    umgebung.insert("XDG_STATE_HOME", ordner_.path() + "/zustand");
+    programm.setProcessEnvironment(umgebung);
+    if (ausgabe == "voll") {
+      programm.setStandardOutputFile("/dev/full");
+      programm.start(programm_, Ersetzt(argumente, ziel));
+    } else {
+      programm.start("/bin/sh", QStringList{"-c", "exec \"$0\" \"$@\" >&-", programm_} + Ersetzt(argumente, ziel));
+    }
+    QVERIFY(programm.waitForStarted());
+    programm.write("Name\n");
+    programm.closeWriteChannel();
+    QVERIFY(programm.waitForFinished());
+    QCOMPARE(programm.exitStatus(), QProcess::NormalExit);
+    const QString fehler = QString::fromUtf8(programm.readAllStandardError());
+    QVERIFY2(fehler.endsWith("ordalis: Ausgabe nicht schreibbar: " + grund + "\n"), qPrintable(fehler));
+    QCOMPARE(programm.exitCode(), 4);
   }
 
   // "--help" on the command line: the options on standard output, exit status 0, no window.

@@ -234,6 +234,27 @@ class RueckgaengigTest : public QObject {
     QCOMPARE(Zeilen(Ausfuehren({"--verlauf", Q(a)}).aus), QByteArrayList{zeilen[1]});
   }
 
+  // A target folder whose name holds a line break or a TAB: --verlauf and --rueckgaengig still
+  // give one line per run and per entry, the path in the shell's $'...' form.
+  void steuerzeichenImZiel() {
+    const std::string ziel = NeuerOrdner() + "/zwei\nZeilen\tund Tab";
+    QVERIFY(fs::create_directory(ziel));
+    QCOMPARE(Ausfuehren({"--herstellen", Q(ziel)}, "a\nb\n").status, 0);
+    std::string erwartet = "$'";
+    for (char c : ziel + "/") erwartet += c == '\n' ? std::string("\\n") : c == '\t' ? std::string("\\t") : std::string(1, c);
+    erwartet += "'  2 Ordner";
+    const QByteArrayList verlauf = Zeilen(Ausfuehren({"--verlauf"}).aus);
+    QCOMPARE(verlauf.size(), 1);
+    QVERIFY2(verlauf[0].endsWith("  " + QByteArray::fromStdString(erwartet)), verlauf[0].constData());
+    const Lauf zurueck = Ausfuehren({"--rueckgaengig", "--ja", Q(ziel)});
+    QCOMPARE(zurueck.status, 0);
+    const QByteArrayList zeilen = Zeilen(zurueck.aus);
+    QCOMPARE(zeilen.size(), 3);
+    QCOMPARE(zeilen[0].mid(16), verlauf[0].mid(16));  // the same but for the minute
+    QCOMPARE(zeilen.mid(1), (QByteArrayList{"a", "b"}));
+    QVERIFY(fs::is_empty(ziel));
+  }
+
   // The record cannot be written (the state folder is a file): the names are made all the same,
   // and the run says once that it cannot be undone, with a status of its own.
   void nichtAufgezeichnet() {

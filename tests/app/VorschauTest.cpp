@@ -2,6 +2,9 @@
 // the marks and tooltips of the lines, the totals beside "neue Namen", the run that is shown, and
 // the preview following the text and the disk.
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPaintEvent>
@@ -124,6 +127,68 @@ class VorschauTest : public QObject {
     }
   }
 
+  // Lines the run refuses without asking the disk: a control character left in the name, nothing
+  // left after cleaning. The preview shows each as refused, and the run's box names the same
+  // reason for each; the other lines are made.
+  void abgelehnteZeilenWieImLauf() {
+    Lauf lauf;
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    const QStringList zeilen{"???", "Rechnung\t2024", "\tgut\t", QStringLiteral("Ende\u007f"),
+                             QStringLiteral("\u0085C1")};
+    lauf.aa().RiHaupt->setPlainText(zeilen.join('\n'));
+    QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("UUNUU"));
+    QCOMPARE(Zahlen(lauf).text(), QStringLiteral("1 neu \u00B7 4 ungültig"));
+    QStringList hinweise;
+    for (int i = 0; i < zeilen.size(); ++i) hinweise << Hinweis(lauf, i);
+    QCOMPARE(hinweise[0], Gaensefuesse("???") + " wird nicht angelegt: Nach dem Bereinigen bleibt kein Name");
+    QCOMPARE(hinweise[1], Gaensefuesse("Rechnung\t2024") + " wird nicht angelegt: Steuerzeichen im Namen");
+
+    ModalWaechter waechter;
+    lauf.aa().BuOKV->click();
+    QTRY_COMPARE(waechter.Boxen().size(), 1);
+    const QString meldung = waechter.Boxen().first().text;
+    QVERIFY2(meldung.startsWith(QStringLiteral("4 Namen konnten nicht hergestellt werden:")), qPrintable(meldung));
+    for (int i : {0, 1, 3, 4}) {
+      const QString& name = zeilen[i];
+      const QString anfang = Gaensefuesse(name) + " wird nicht angelegt: ";
+      QVERIFY2(hinweise[i].startsWith(anfang), qPrintable(hinweise[i]));
+      QVERIFY2(meldung.contains(Gaensefuesse(name) + ": " + hinweise[i].mid(anfang.size()) + '\n'), qPrintable(meldung));
+    }
+    QCOMPARE(lauf.Eintraege(), (QStringList{"ziel/", "ziel/gut/"}));
+    QVERIFY(!lauf.Beendet());
+  }
+
+  // Text from Windows or a spreadsheet export starts with a byte order mark: pasted (Ctrl+V) or
+  // dropped into the editor, it is left out, so the first name is made as it reads.
+  void byteReihenfolgeZeichenBeimEinfuegen() {
+    Lauf lauf;
+    lauf.Anlegen(QStringLiteral("ziel/Erster/"));
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    QPlainTextEdit* editor = lauf.aa().RiHaupt;
+    editor->setFocus();
+    const QChar bom(0xFEFF);
+    QGuiApplication::clipboard()->setText(bom + QStringLiteral("Erster\nZweiter\n"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Erster\nZweiter\n"));
+
+    auto* daten = new QMimeData;
+    daten->setText(bom + QStringLiteral("Dritter"));
+    const QPoint stelle = editor->viewport()->rect().bottomLeft() - QPoint(-4, 4);
+    QDragEnterEvent hinein(stelle, Qt::CopyAction, daten, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &hinein);
+    QVERIFY(hinein.isAccepted());
+    QDropEvent fallen(QPointF(stelle), Qt::CopyAction, daten, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &fallen);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Erster\nZweiter\nDritter"));
+    QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("VNN"));
+    delete daten;
+
+    // Inside the text it stays what it is: part of a name.
+    QGuiApplication::clipboard()->setText(QStringLiteral("\nVierter") + bom);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Erster\nZweiter\nDritter\nVierter") + bom);
+  }
+
   // The caret's line in words for keyboard and screen reader users: the totals' description.
   void caretZeileBeschrieben() {
     Lauf lauf;
@@ -132,7 +197,7 @@ class VorschauTest : public QObject {
     Tippen(lauf, {"Briefe", "Neu"});
     QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("VN"));
     QLabel& zahlen = Zahlen(lauf);
-    QCOMPARE(zahlen.accessibleName(), QStringLiteral("Vorschau"));
+    QCOMPARE(zahlen.accessibleName(), QStringLiteral("Vorschau: 1 neu \u00B7 1 vorhanden"));
     QCOMPARE(zahlen.accessibleDescription(), Gaensefuesse("Neu") + " wird neu angelegt");
     QTest::keyClick(lauf.aa().RiHaupt, Qt::Key_Up);
     QCOMPARE(zahlen.accessibleDescription(), Gaensefuesse("Briefe") + " ist schon vorhanden (Ordner)");
@@ -321,6 +386,66 @@ class VorschauTest : public QObject {
              Gaensefuesse(QStringLiteral("Akte 49999xxxxx")) + QStringLiteral(" wird neu angelegt"));
     QTest::qWait(90);
     QTest::keyClick(editor, Qt::Key_X);
+  }
+
+  // The totals in the label's font and width, for small and very large counts: the longest form
+  // that fits, never a count or word cut.
+  void zahlenPassen_data() {
+    QTest::addColumn<qulonglong>("neu");
+    QTest::addColumn<qulonglong>("vorhanden");
+    QTest::addColumn<qulonglong>("doppelt");
+    QTest::addColumn<qulonglong>("ungueltig");
+    QTest::addColumn<QString>("erwartet");  // "": whichever form fits
+    QTest::newRow("klein") << 4ull << 2ull << 1ull << 2ull
+                           << QStringLiteral("4 neu \u00B7 2 vorhanden \u00B7 1 doppelt \u00B7 2 ungültig");
+    QTest::newRow("nur neu, groß") << 1'234'567ull << 0ull << 0ull << 0ull << QStringLiteral("1.234.567 neu");
+    QTest::newRow("alle vier, fünfstellig") << 18'176ull << 194ull << 911ull << 295ull << QString();
+    QTest::newRow("alle vier, sechsstellig") << 999'999ull << 999'999ull << 999'999ull << 999'999ull << QString();
+    QTest::newRow("alle vier, Millionen") << 1'234'567ull << 2'345'678ull << 12'345'678ull << 9'999'999ull << QString();
+  }
+  void zahlenPassen() {
+    QFETCH(qulonglong, neu);
+    QFETCH(qulonglong, vorhanden);
+    QFETCH(qulonglong, doppelt);
+    QFETCH(qulonglong, ungueltig);
+    QFETCH(QString, erwartet);
+    Lauf lauf;
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    const QLabel& label = Zahlen(lauf);
+    const Planzahlen zahlen{neu, vorhanden, doppelt, ungueltig};
+    const QString text = ZahlenPassend(zahlen, label.fontMetrics(), label.width());
+    if (!erwartet.isEmpty()) QCOMPARE(text, erwartet);
+    QVERIFY2(label.fontMetrics().horizontalAdvance(text) <= label.width(), qPrintable(text));
+    // One of the forms whole, and every longer form too wide.
+    const Zahlenform formen[] = {Zahlenform::Lang, Zahlenform::Kurz, Zahlenform::Eng, Zahlenform::Buchstaben,
+                                 Zahlenform::Gerundet, Zahlenform::GerundetEng};
+    const auto gewaehlt = std::find_if(std::begin(formen), std::end(formen),
+                                       [&](Zahlenform f) { return ZahlenText(zahlen, f) == text; });
+    QVERIFY2(gewaehlt != std::end(formen), qPrintable(text));
+    for (auto f = std::begin(formen); f != gewaehlt; ++f)
+      QVERIFY(label.fontMetrics().horizontalAdvance(ZahlenText(zahlen, *f)) > label.width());
+    QVERIFY(!text.contains(QChar(0x2026)));
+  }
+
+  // Large totals beside "neue Namen" are never cut: a shorter form that fits, and the whole text
+  // in the tooltip and for the screen reader.
+  void grosseZahlenLesbar() {
+    Lauf lauf;
+    QStringList zeilen;
+    for (int i = 0; i < 194; ++i) lauf.Anlegen(QStringLiteral("ziel/alt %1/").arg(i));
+    for (int i = 0; i < 194; ++i) zeilen << QStringLiteral("alt %1").arg(i);
+    for (int i = 0; i < 18'176; ++i) zeilen << QStringLiteral("neu %1").arg(i);
+    for (int i = 0; i < 911; ++i) zeilen << QStringLiteral("neu %1").arg(i);
+    for (int i = 0; i < 295; ++i) zeilen << QStringLiteral("%1/../x").arg(i);
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    lauf.aa().RiHaupt->setPlainText(zeilen.join('\n'));
+    const QString voll = QStringLiteral("18.176 neu \u00B7 194 vorhanden \u00B7 911 doppelt \u00B7 295 ungültig");
+    QLabel& label = Zahlen(lauf);
+    QTRY_COMPARE_WITH_TIMEOUT(label.toolTip(), voll, 30000);
+    QCOMPARE(label.accessibleName(), QStringLiteral("Vorschau: ") + voll);
+    QVERIFY2(label.fontMetrics().horizontalAdvance(label.text()) <= label.width(), qPrintable(label.text()));
+    QVERIFY2(!label.text().contains(QChar(0x2026)), qPrintable(label.text()));
+    for (const char* zahl : {"18.176", "194", "911", "295"}) QVERIFY2(label.text().contains(zahl), qPrintable(label.text()));
   }
 
   // A long list: every line planned, the totals grouped; the margin grows with the font.

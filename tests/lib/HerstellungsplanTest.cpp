@@ -1,10 +1,15 @@
 // The plan of a creation run on real temporary folders: every outcome with its reason, the
 // cleaning of the lines, repeats, and the property that carrying out the plan does exactly what
 // it says, checked against the plain run (test, then create, name by name) on random lists.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +28,7 @@ namespace ordalis {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::literals;
 
 std::string Zeige(const Text& text) { return ::testing::PrintToString(NachUtf8(text)); }
 
@@ -111,6 +117,9 @@ const std::u32string_view kDatei = U"Ein Teil des Pfades ist eine Datei";
 const std::u32string_view kPunkt = U"Name enthält . oder ..";
 const std::u32string_view kZuLang = U"Name zu lang";
 const std::u32string_view kKeinName = U"Nach dem Bereinigen bleibt kein Name";
+const std::u32string_view kSteuerzeichen = U"Steuerzeichen im Namen";
+const std::u32string_view kSchleife = U"Zu viele symbolische Verknüpfungen";
+const std::u32string_view kKeinRecht = U"Keine Berechtigung";
 
 // A folder "Briefe", a file "notiz.txt", a file "datei" and a link "kaputt" to nothing.
 void Bestand(const Ordner& o) {
@@ -201,6 +210,167 @@ TEST(HerstellungPlanen, RelativeBaseIsRefused) {
   EXPECT_TRUE(plan->zeilen[0].gemeldet);
 }
 
+// Only the characters of code 32 or below go at the ends of a line; a control character left in
+// the name (a TAB inside, DEL or a C1 character anywhere) refuses the line, before anything on
+// disk is asked. So does a line that cleaning leaves without a name. The run reports each of them
+// with the plan's reason and makes nothing for them.
+TEST(HerstellungPlanen, ControlCharactersAndLinesWithoutNameAreRefusedAndReported) {
+  Ordner o;
+  o.Verzeichnis("Briefe");
+  const std::vector<Erwartet> erwartet{
+      {U"Rechnung\t2024", Vorhaben::Ungueltig, U"Rechnung\t2024", 0, false, kSteuerzeichen},
+      {U" \tRand\r ", Vorhaben::Neu, U"Rand"},
+      {U"Zeile\nUmbruch", Vorhaben::Ungueltig, U"Zeile\nUmbruch", 0, false, kSteuerzeichen},
+      {U"Ende\x7f", Vorhaben::Ungueltig, U"Ende\x7f", 0, false, kSteuerzeichen},
+      {U"\x7f", Vorhaben::Ungueltig, U"\x7f", 0, false, kSteuerzeichen},
+      {U"\u0085Anfang", Vorhaben::Ungueltig, U"\u0085Anfang", 0, false, kSteuerzeichen},
+      {U"C1\u009f", Vorhaben::Ungueltig, U"C1\u009f", 0, false, kSteuerzeichen},
+      {U"Briefe/Brie\001fe", Vorhaben::Ungueltig, U"Briefe/Brie\001fe", 0, false, kSteuerzeichen},
+      {U"Null\0Byte"sv, Vorhaben::Ungueltig, U"Null\0Byte"sv, 0, false, kSteuerzeichen},
+      {U"Tab?\t?", Vorhaben::Ungueltig, U"Tab\t", 0, false, kSteuerzeichen},  // cleaned, not trimmed again
+      {U"\u00a0Ohne\u00a0", Vorhaben::Neu, U"\u00a0Ohne\u00a0"},  // a no-break space is no control character
+      {U"\u00a0", Vorhaben::Neu, U"\u00a0"},
+      {U"\u0100", Vorhaben::Neu, U"\u0100"},
+      {U"???", Vorhaben::Ungueltig, U"", 0, false, kKeinName},
+      {U"?/\\?", Vorhaben::Ungueltig, U"//", 0, false, kKeinName},
+      {U"/", Vorhaben::Ungueltig, U"/", 0, false, kKeinName},
+      {U"Briefe", Vorhaben::Vorhanden, U"Briefe", 0, true},
+  };
+  for (const bool dateien : {false, true}) {
+    SCOPED_TRACE(dateien ? "Dateien" : "Ordner");
+    Ordner ziel;
+    ziel.Verzeichnis("Briefe");
+    PlanPruefen(ziel, dateien, false, erwartet);
+    std::vector<Text> zeilen;
+    for (const Erwartet& e : erwartet) zeilen.emplace_back(e.zeile);
+    const std::optional<Herstellungsplan> plan = HerstellungPlanen(ziel.Basis(), zeilen, dateien, false);
+    ASSERT_TRUE(plan.has_value());
+    std::vector<std::string> soll;
+    for (std::size_t i = 0; i < erwartet.size(); ++i) {
+      if (erwartet[i].vorhaben != Vorhaben::Ungueltig) continue;
+      EXPECT_TRUE(plan->zeilen[i].gemeldet) << i;
+      soll.push_back(std::to_string(i) + " " + NachUtf8(erwartet[i].name) + "\t" + NachUtf8(erwartet[i].grund));
+    }
+    std::vector<std::string> bericht;
+    for (const NichtHergestellt& f : PlanAusfuehren(*plan))
+      bericht.push_back(std::to_string(f.zeile) + " " + NachUtf8(f.name) + "\t" + NachUtf8(f.grund));
+    EXPECT_EQ(bericht, soll);
+    std::set<std::string> gemacht{"Briefe/"};
+    for (const char* neu : {"Rand", "\u00a0Ohne\u00a0", "\u00a0", "\u0100"})
+      gemacht.insert(std::string(neu) + (dateien ? "" : "/"));
+    EXPECT_EQ(ziel.Eintraege(), gemacht);
+  }
+}
+
+// Runs `tun` in a child process without the privileges of root (as "nobody" when the test runs as
+// root, since root may search and write every folder) and returns what it gave back; nothing, with
+// the reason in `warum`, when the child could not give them up.
+std::optional<std::string> OhneVorrechte(const std::function<std::string()>& tun, std::string& warum) {
+  int rohr[2];
+  if (::pipe(rohr) != 0) return std::nullopt;
+  const pid_t kind = ::fork();
+  if (kind == 0) {
+    ::close(rohr[0]);
+    std::string ergebnis;
+    constexpr uid_t kNiemand = 65534;
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setresgid(kNiemand, kNiemand, kNiemand) != 0 ||
+         ::setresuid(kNiemand, kNiemand, kNiemand) != 0)) {
+      ergebnis = std::string("!") + std::strerror(errno);
+    } else {
+      ergebnis = tun();
+    }
+    for (std::size_t weg = 0; weg < ergebnis.size();) {
+      const ssize_t n = ::write(rohr[1], ergebnis.data() + weg, ergebnis.size() - weg);
+      if (n <= 0) ::_exit(1);
+      weg += static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(rohr[1]);
+  std::string gelesen;
+  char puffer[4096];
+  for (ssize_t n; (n = ::read(rohr[0], puffer, sizeof puffer)) > 0;) gelesen.append(puffer, static_cast<std::size_t>(n));
+  ::close(rohr[0]);
+  int status = 0;
+  if (kind < 0 || ::waitpid(kind, &status, 0) != kind || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    warum = "child process failed";
+    return std::nullopt;
+  }
+  if (!gelesen.empty() && gelesen.front() == '!') {
+    warum = "cannot give up root: " + gelesen.substr(1);
+    return std::nullopt;
+  }
+  return gelesen;
+}
+
+// A link that loops on the way, and a name too long below a folder that may not be searched: the
+// plan gives the reason the run meets, the system's own, in a folder run and in a file run.
+TEST(HerstellungPlanen, SameReasonAsTheRunForLoopsAndFoldersWithoutSearch) {
+  Ordner o;
+  fs::permissions(o.Pfad(), fs::perms::all);
+  o.Link("schleife", "schleife");
+  o.Verzeichnis("ok");
+  o.Link("ok/hin", o.Pfad() + "/ok/her");
+  o.Link("ok/her", o.Pfad() + "/ok/hin");
+  o.Verzeichnis("zu");
+  o.Verzeichnis("lesen");
+  using fs::perms;
+  fs::permissions(o.Pfad() + "/zu", perms::owner_read | perms::owner_write | perms::group_read | perms::group_write |
+                                        perms::others_read | perms::others_write);
+  fs::permissions(o.Pfad() + "/lesen", perms::owner_read | perms::owner_exec | perms::group_read |
+                                           perms::group_exec | perms::others_read | perms::others_exec);
+  const Text lang(300, U'x');
+  struct Fall {
+    Text zeile;
+    bool dateien;
+    std::u32string_view grund;
+  };
+  const std::vector<Fall> faelle{
+      {U"schleife/x", false, kSchleife},    {U"schleife/x", true, kSchleife},
+      {U"schleife/x/y", false, kSchleife},  {U"schleife/x/y", true, kSchleife},
+      {U"schleife/", false, kSchleife},     {U"ok/hin/neu", false, kSchleife},
+      {U"ok/hin/neu", true, kSchleife},     {U"zu/" + lang, false, kKeinRecht},
+      {U"zu/" + lang, true, kKeinRecht},    {U"zu/" + lang + U"/x", false, kKeinRecht},
+      {U"zu/kurz", false, kKeinRecht},      {U"lesen/" + lang, false, kZuLang},
+      {U"lesen/" + lang, true, kZuLang},    {U"lesen/kurz", true, kKeinRecht},
+  };
+  // Per case "plan|run": the planned reason (or the outcome) and the reported one (or "gemacht").
+  std::string warum;
+  const std::optional<std::string> ergebnis = OhneVorrechte(
+      [&] {
+        std::string zeilen;
+        for (const Fall& f : faelle) {
+          const std::optional<Herstellungsplan> plan = HerstellungPlanen(o.Basis(), {f.zeile}, f.dateien, false);
+          const Planzeile& z = plan->zeilen.front();
+          const std::vector<NichtHergestellt> fehler = PlanAusfuehren(*plan);
+          zeilen += (z.vorhaben == Vorhaben::Ungueltig ? NachUtf8(z.grund) : Wort(z.vorhaben)) + std::string("|") +
+                    (fehler.empty() ? std::string("gemacht") : NachUtf8(fehler.front().grund)) + "\n";
+        }
+        return zeilen;
+      },
+      warum);
+  fs::permissions(o.Pfad() + "/zu", perms::all);
+  if (!ergebnis) GTEST_SKIP() << warum;
+  std::vector<std::string> zeilen;
+  for (std::size_t a = 0, e; (e = ergebnis->find('\n', a)) != std::string::npos; a = e + 1)
+    zeilen.push_back(ergebnis->substr(a, e - a));
+  ASSERT_EQ(zeilen.size(), faelle.size());
+  for (std::size_t i = 0; i < faelle.size(); ++i) {
+    const Fall& f = faelle[i];
+    SCOPED_TRACE(NachUtf8(f.zeile.substr(0, 20)) + (f.dateien ? ", Datei" : ", Ordner"));
+    const std::string grund = NachUtf8(Text(f.grund));
+    EXPECT_EQ(zeilen[i], grund + "|" + grund);
+  }
+  // Nothing was made: the folders hold what they held (read without following the links, which loop).
+  for (const auto& [ordner, inhalt] : std::map<std::string, std::set<std::string>>{
+           {"", {"schleife", "ok", "zu", "lesen"}}, {"/ok", {"hin", "her"}}, {"/zu", {}}, {"/lesen", {}}}) {
+    std::set<std::string> namen;
+    for (const fs::directory_entry& e : fs::directory_iterator(o.Pfad() + ordner)) namen.insert(e.path().filename());
+    EXPECT_EQ(namen, inhalt) << ordner;
+  }
+}
+
 TEST(HerstellungPlanen, StopsWhenAsked) {
   Ordner o;
   std::atomic<bool> abbrechen{true};
@@ -287,14 +457,23 @@ TEST(HerstellungPlanen, LargeFolderReadOnce) {
 
 // --- Carrying out the plan against the plain run ---
 
-// The run as it is without a plan: for each name the existence test, then the folder chain or
-// the file with its folders, a failure with the reason the report gives.
+// The run as it is without a plan: for each name the rules (no control character, something left
+// after cleaning), the existence test, then the folder chain or the file with its folders, a
+// failure with the reason the report gives.
 std::vector<NichtHergestellt> EinfacherLauf(const Text& basis, const std::vector<Text>& zeilen, bool dateien,
                                             bool txt) {
   std::vector<NichtHergestellt> fehler;
   for (const Text& zeile : zeilen) {
     const std::optional<Text> name = NameAusZeile(zeile, dateien, txt);
     if (!name) continue;
+    if (std::any_of(name->begin(), name->end(), [](char32_t c) { return c < 32 || (c >= 127 && c < 160); })) {
+      fehler.push_back({*name, U"Steuerzeichen im Namen"});
+      continue;
+    }
+    if (name->find_first_not_of(U'/') == Text::npos) {
+      fehler.push_back({*name, U"Nach dem Bereinigen bleibt kein Name"});
+      continue;
+    }
     const Text voll = basis + *name;
     bool punkt = false;
     for (std::size_t a = 0; a <= voll.size();) {
@@ -338,7 +517,7 @@ void ZufallsBaum(const Ordner& o, unsigned saat) {
 }
 
 // Fewer than `zeilen` lines of fewer than `laenge` characters drawn from `zeichen`.
-std::vector<Text> ZufallsZeilen(std::mt19937& zufall, std::u32string_view zeichen = U"ab/\\.? abtx",
+std::vector<Text> ZufallsZeilen(std::mt19937& zufall, std::u32string_view zeichen = U"ab/\\.? abtx\t",
                                 unsigned zeilen = 12, unsigned laenge = 7) {
   std::vector<Text> ergebnis(zufall() % zeilen);
   for (Text& z : ergebnis) {

@@ -210,7 +210,7 @@ TEST_F(Protokoll, UndoKeepsWhatChanged) {
 // Every entry is recorded in the order made with the identity the made object has on the disk,
 // on one thread and side by side, and undo removes them all.
 TEST_F(Protokoll, RecordsTheIdentityOfWhatWasMade) {
-  std::vector<Text> liste{U"Alt", U"Alt/Neu", U"Jahr\\Monat\\Tag", U"Jahr/Monat/Tag", U"x/../y", U"a\tb%c"};
+  std::vector<Text> liste{U"Alt", U"Alt/Neu", U"Jahr\\Monat\\Tag", U"Jahr/Monat/Tag", U"x/../y", U"a b%c"};
   for (int i = 0; i < 400; ++i) liste.push_back(U"Viele" + AusUtf8(std::to_string(i % 4)) + U"/n" + AusUtf8(std::to_string(i)));
   for (const bool dateien : {false, true}) {
     for (const unsigned faeden : {1u, 4u}) {
@@ -489,10 +489,25 @@ TEST_F(Protokoll, SetADamagedRecordAside) {
   EXPECT_TRUE(bestand.fremd.empty());
 }
 
+// A run refuses a name with a control character, but a record holds any name an entry can have:
+// the entries are told to the writer as a run tells them.
 TEST_F(Protokoll, NamesWithTabsAndBytesThatAreNotUtf8) {
   fs::create_directories(ziel_);
   const std::string name = std::string("a\tb%20c\xFF") + " ";
-  ASSERT_EQ(Lauf({U"x", AusUtf8(name + "d")}, false), 0u);
+  {
+    Protokollschreiber schreiber(zustand_, ziel_ + "/", false);
+    const int ordner = ::open(ziel_.c_str(), O_PATH | O_DIRECTORY);
+    for (const std::string& relativ : {std::string("x"), name + "d"}) {
+      const std::string pfad = ziel_ + "/" + relativ;
+      ASSERT_EQ(::mkdir(pfad.c_str(), 0777), 0);
+      plattform::Identitaet identitaet;
+      ASSERT_TRUE(plattform::IdentitaetVon(ordner, relativ, identitaet));
+      schreiber.Beginnt(pfad, 0);
+      schreiber.Eintragen(GemachterEintrag{pfad, true, identitaet});
+    }
+    ::close(ordner);
+    ASSERT_EQ(schreiber.Abschliessen(), Aufzeichnung::Vollstaendig);
+  }
   const std::optional<Laufprotokoll> p = Neuestes();
   ASSERT_TRUE(p.has_value());
   ASSERT_EQ(p->eintraege.size(), 2u);
