@@ -18,7 +18,7 @@ bool IstGross(Zeichen c);
 bool IstKlein(Zeichen c);
 bool IstDezimalziffer(Zeichen c);
 
-// Alphabetic (ICU), and for IstLateinisch also of the Latin script: U'é' yes, U'µ' (Greek) no.
+// A letter (general category L), and for IstLateinisch also of the Latin script: U'é' yes, U'µ' (Greek) no.
 bool IstBuchstabe(Zeichen c);
 bool IstLateinisch(Zeichen c);
 // A combining mark (general category Mn, Mc or Me): U+0308 yes.
