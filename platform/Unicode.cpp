@@ -1,6 +1,13 @@
 #include "platform/Unicode.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/translit.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/uscript.h>
+
+#include <memory>
+#include <mutex>
 
 namespace ordalis::plattform {
 
@@ -8,6 +15,17 @@ namespace {
 
 // Values ICU does not know (beyond U+10FFFF) pass through unchanged and have no properties.
 constexpr bool AusserhalbUnicode(Zeichen c) { return c > 0x10FFFF; }
+
+icu::UnicodeString NachIcu(std::u32string_view text) {
+  return icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(text.data()),
+                                       static_cast<std::int32_t>(text.size()));
+}
+
+Text AusIcu(const icu::UnicodeString& u) {
+  Text aus;
+  for (std::int32_t i = 0; i < u.length(); i = u.moveIndex32(i, 1)) aus += static_cast<Zeichen>(u.char32At(i));
+  return aus;
+}
 
 }  // namespace
 
@@ -36,6 +54,44 @@ bool IstKlein(Zeichen c) {
 bool IstDezimalziffer(Zeichen c) {
   if (c < 0x80) return c >= U'0' && c <= U'9';
   return !AusserhalbUnicode(c) && u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER;
+}
+
+bool IstBuchstabe(Zeichen c) {
+  if (c < 0x80) return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+  return !AusserhalbUnicode(c) && u_isalpha(static_cast<UChar32>(c));
+}
+
+bool IstLateinisch(Zeichen c) {
+  UErrorCode fehler = U_ZERO_ERROR;
+  return IstBuchstabe(c) && uscript_getScript(static_cast<UChar32>(c), &fehler) == USCRIPT_LATIN;
+}
+
+bool IstKombinierend(Zeichen c) {
+  if (c < 0x300 || AusserhalbUnicode(c)) return false;
+  return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) != 0;
+}
+
+Text Nfc(std::u32string_view text) {
+  UErrorCode fehler = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(fehler);
+  if (U_FAILURE(fehler)) return Text(text);
+  const icu::UnicodeString aus = nfc->normalize(NachIcu(text), fehler);
+  return U_FAILURE(fehler) ? Text(text) : AusIcu(aus);
+}
+
+Text LateinischNachAscii(Zeichen c) {
+  static const std::unique_ptr<icu::Transliterator> umschrift = [] {
+    UErrorCode fehler = U_ZERO_ERROR;
+    std::unique_ptr<icu::Transliterator> t(icu::Transliterator::createInstance("Latin-ASCII", UTRANS_FORWARD, fehler));
+    return U_FAILURE(fehler) ? nullptr : std::move(t);
+  }();
+  // A transform keeps state while it works; one call at a time.
+  static std::mutex sperre;
+  if (!umschrift || AusserhalbUnicode(c)) return Text(1, c);
+  icu::UnicodeString u(static_cast<UChar32>(c));
+  const std::lock_guard<std::mutex> gesperrt(sperre);
+  umschrift->transliterate(u);
+  return AusIcu(u);
 }
 
 }  // namespace ordalis::plattform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "lib/Text.h"
 
@@ -16,5 +17,18 @@ Zeichen Klein(Zeichen c);
 bool IstGross(Zeichen c);
 bool IstKlein(Zeichen c);
 bool IstDezimalziffer(Zeichen c);
+
+// A letter (general category L), and for IstLateinisch also of the Latin script: U'é' yes, U'µ' (Greek) no.
+bool IstBuchstabe(Zeichen c);
+bool IstLateinisch(Zeichen c);
+// A combining mark (general category Mn, Mc or Me): U+0308 yes.
+bool IstKombinierend(Zeichen c);
+
+// The text in Unicode normalization form C: U"a\u0308" -> U"ä".
+Text Nfc(std::u32string_view text);
+
+// ICU's transform "Latin-ASCII" of one character: U'é' -> U"e", U'Æ' -> U"AE", U'ä' -> U"a"; what it
+// cannot reach stays: U'Ə' -> U"Ə". Slow (a transform per call): meant for building tables.
+Text LateinischNachAscii(Zeichen c);
 
 }  // namespace ordalis::plattform

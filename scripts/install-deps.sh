@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
   xvfb xauth imagemagick xdotool xclip
+  # Outline tests read the real output of tree.
+  tree
   # Installing and packaging: icons from SVG, validators, manual pages, the Debian package.
   librsvg2-bin desktop-file-utils appstream libxml2-utils man-db groff-base dpkg-dev lintian
 )

@@ -77,5 +77,31 @@ TEST(Unicode, AsciiAgreesWithIcu) {
   }
 }
 
+TEST(Unicode, LettersScriptsAndMarks) {
+  struct Fall { Zeichen c; bool buchstabe, lateinisch, kombinierend; };
+  for (const Fall& f : {Fall{U'a', true, true, false}, Fall{U'é', true, true, false}, Fall{U'ǀ', true, true, false},
+                        Fall{U'µ', true, false, false}, Fall{U'Ж', true, false, false}, Fall{U'中', true, false, false},
+                        Fall{U'1', false, false, false}, Fall{U'-', false, false, false},
+                        Fall{U'\u0308', false, false, true}, Fall{U'\u20DD', false, false, true},
+                        Fall{U'\u0903', false, false, true}, Fall{0x110000, false, false, false}}) {
+    SCOPED_TRACE(Hex(f.c));
+    EXPECT_EQ(IstBuchstabe(f.c), f.buchstabe);
+    EXPECT_EQ(IstLateinisch(f.c), f.lateinisch);
+    EXPECT_EQ(IstKombinierend(f.c), f.kombinierend);
+  }
+}
+
+TEST(Unicode, NfcAndLatinToAscii) {
+  EXPECT_EQ(Nfc(U"A\u0308rger e\u0301"), U"Ärger é");
+  EXPECT_EQ(Nfc(U"q\u0301"), U"q\u0301");
+  EXPECT_EQ(Nfc(U""), U"");
+  struct Fall { Zeichen c; std::u32string_view ascii; };
+  for (const Fall& f : {Fall{U'é', U"e"}, Fall{U'Æ', U"AE"}, Fall{U'ä', U"a"}, Fall{U'ø', U"o"}, Fall{U'ß', U"ss"},
+                        Fall{U'Ə', U"Ə"}, Fall{U'Ж', U"Ж"}, Fall{U'x', U"x"}}) {
+    SCOPED_TRACE(Hex(f.c));
+    EXPECT_EQ(LateinischNachAscii(f.c), f.ascii);
+  }
+}
+
 }  // namespace
 }  // namespace ordalis::plattform
