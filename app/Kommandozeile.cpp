@@ -17,10 +17,12 @@
 #include <string_view>
 #include <system_error>
 
+#include "lib/Gliederung.h"
 #include "lib/Herstellungsplan.h"
 #include "lib/Protokollablage.h"
 #include "lib/Protokollschreiber.h"
 #include "lib/Ordnerstruktur.h"
+#include "lib/Skelett.h"
 #include "lib/Text.h"
 #include "lib/Zeilenfeld.h"
 #include "platform/Dateisystem.h"
@@ -34,6 +36,8 @@ const char* const kKommandozeilenHilfe =
     "  --liste DATEI              Namen aus DATEI, einer je Zeile (sonst oder mit - die Standardeingabe)\n"
     "  --struktur QUELLE          alle Unterordner von QUELLE als Namen (Ordnerstruktur)\n"
     "  --versteckte               mit --struktur auch versteckte Ordner\n"
+    "  --gliederung               die Namen sind eine Gliederung (eingerückt, Markdown-Liste oder tree)\n"
+    "  --unter DATEI              unter jeden Namen jede Zeile aus DATEI (mit --gliederung: eine Gliederung)\n"
     "  --txt                      mit D: \".txt\" anhängen\n"
     "  --ausfuehrlich             jeden hergestellten Namen ausgeben\n"
     "  -0, --null                 Namen enden mit NUL statt Zeilenende (Eingabe und Ausgabe)\n"
@@ -51,8 +55,9 @@ const char* const kKommandozeilenHilfe =
 
 namespace {
 
-constexpr std::string_view kOptionen[] = {"--herstellen", "--vorschau",  "--struktur", "--liste", "--txt",
-                                          "--ausfuehrlich", "--versteckte", "--null",     "-0"};
+constexpr std::string_view kOptionen[] = {"--herstellen",  "--vorschau",   "--struktur", "--liste",
+                                          "--txt",         "--ausfuehrlich", "--versteckte", "--null",
+                                          "-0",            "--gliederung", "--unter"};
 
 struct Auftrag {
   bool herstellen = false;
@@ -63,10 +68,12 @@ struct Auftrag {
   bool ausfuehrlich = false;
   bool versteckte = false;
   bool null = false;  // -0: names end with NUL, in and out
+  bool gliederung = false;  // the list (and the skeleton) is an outline
   bool hilfe = false;
   std::vector<std::string> ziele;
   std::optional<std::string> liste;
   std::optional<std::string> struktur;
+  std::optional<std::string> unter;  // the skeleton beneath every name
 };
 
 class Ausgabe {
@@ -157,6 +164,36 @@ std::vector<std::string_view> Zeilen(std::string_view inhalt, bool null) {
     zeilen.push_back(zeile);
   }
   return zeilen;
+}
+
+// The lines of a list file, or of standard input for "-" or no file: a byte order mark at the
+// start dropped, lines as Zeilen cuts them. False with errno set when it cannot be read.
+bool ListeLesen(const std::optional<std::string>& datei, std::FILE* eingabe, bool null, std::string& inhalt,
+                std::vector<std::string_view>& zeilen) {
+  const bool standard = !datei || *datei == "-";
+  const int fd = standard ? ::fileno(eingabe) : ::open(datei->c_str(), O_RDONLY | O_CLOEXEC);
+  const bool gelesen = fd >= 0 && AllesLesen(fd, inhalt);
+  const int grund = errno;
+  if (fd >= 0 && !standard) ::close(fd);
+  errno = grund;
+  if (!gelesen) return false;
+  // A byte order mark before the first line (Windows editors, spreadsheet exports) is no part of a name.
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  if (std::string_view(inhalt).substr(0, kBom.size()) == kBom) inhalt.erase(0, kBom.size());
+  zeilen = Zeilen(inhalt, null);
+  return true;
+}
+
+// How a list is named in a message: its file, or "Standardeingabe".
+std::string QuellName(const std::optional<std::string>& datei) {
+  return !datei || *datei == "-" ? std::string("Standardeingabe") : *datei;
+}
+
+std::vector<Text> AlsTexte(const std::vector<std::string_view>& zeilen) {
+  std::vector<Text> texte;
+  texte.reserve(zeilen.size());
+  for (std::string_view zeile : zeilen) texte.push_back(AusUtf8(zeile));
+  return texte;
 }
 
 // "1234567" -> "1.234.567".
@@ -282,10 +319,12 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
       }
       return true;
     };
-    if (option == "--liste" || option == "--struktur") {
-      std::optional<std::string>& ziel = option == "--liste" ? auftrag.liste : auftrag.struktur;
+    if (option == "--liste" || option == "--struktur" || option == "--unter") {
+      std::optional<std::string>& ziel = option == "--liste"      ? auftrag.liste
+                                         : option == "--struktur" ? auftrag.struktur
+                                                                  : auftrag.unter;
       if (ziel) return falsch(option + " ist mehrfach angegeben");
-      if (!wert(ziel)) return falsch(option + " ohne " + (option == "--liste" ? "DATEI" : "QUELLE"));
+      if (!wert(ziel)) return falsch(option + " ohne " + (option == "--struktur" ? "QUELLE" : "DATEI"));
       continue;
     }
     if (gleich != std::string::npos) return falsch("Unbekannte Angabe: " + argument);
@@ -301,6 +340,8 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
       auftrag.ausfuehrlich = true;
     } else if (argument == "--versteckte") {
       auftrag.versteckte = true;
+    } else if (argument == "--gliederung") {
+      auftrag.gliederung = true;
     } else if (argument == "--null" || argument == "-0") {
       auftrag.null = true;
     } else if (argument == "--help" || argument == "-h" || argument == "-?") {
@@ -312,7 +353,8 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
 
   if (auftrag.hilfe) {
     aus << "Aufruf: " << programmName << " [ORDNER] [V|D]   mit Fenster\n"
-        << "        " << programmName << " --herstellen ORDNER [V|D] [--txt] [--liste DATEI | --struktur QUELLE]\n"
+        << "        " << programmName
+        << " --herstellen ORDNER [V|D] [--txt] [--liste DATEI [--gliederung] [--unter DATEI] | --struktur QUELLE]\n"
         << kKommandozeilenHilfe;
     return ende(0);
   }
@@ -322,6 +364,10 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   if (auftrag.ordner && auftrag.dateien) return falsch("V und D schließen sich aus");
   if (auftrag.liste && auftrag.struktur) return falsch("--liste und --struktur schließen sich aus");
   if (auftrag.versteckte && !auftrag.struktur) return falsch("--versteckte nur mit --struktur");
+  if (auftrag.gliederung && auftrag.struktur) return falsch("--gliederung und --struktur schließen sich aus");
+  if (auftrag.unter && auftrag.struktur) return falsch("--unter und --struktur schließen sich aus");
+  if (auftrag.unter && *auftrag.unter == "-" && (!auftrag.liste || *auftrag.liste == "-"))
+    return falsch("--unter und die Liste lesen beide die Standardeingabe");
   if (auftrag.ziele.empty()) return falsch("Zielordner fehlt");
   if (auftrag.ziele.size() > 1) return falsch("Mehr als ein Zielordner: " + auftrag.ziele[1]);
 
@@ -351,21 +397,18 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
       return 1;
     }
     for (const Text& pfad : struktur.unlesbar) err << AlsZeilenfeld(NachUtf8(pfad)) << "\tInhalt nicht lesbar\n";
-  } else {
-    const bool standard = !auftrag.liste || *auftrag.liste == "-";
-    const int fd = standard ? ::fileno(eingabe) : ::open(auftrag.liste->c_str(), O_RDONLY | O_CLOEXEC);
-    const bool gelesen = fd >= 0 && AllesLesen(fd, inhalt);
-    const std::error_code grund(errno, std::generic_category());
-    if (fd >= 0 && !standard) ::close(fd);
-    if (!gelesen) {
-      err << vorsatz << (standard ? std::string("Standardeingabe") : *auftrag.liste) << ": "
-          << GrundAlsText(grund) << "\n";
-      return 1;
-    }
-    // A byte order mark before the first line (Windows editors, spreadsheet exports) is no part of a name.
-    constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    if (std::string_view(inhalt).substr(0, kBom.size()) == kBom) inhalt.erase(0, kBom.size());
-    zeilen = Zeilen(inhalt, auftrag.null);
+  } else if (!ListeLesen(auftrag.liste, eingabe, auftrag.null, inhalt, zeilen)) {
+    err << vorsatz << QuellName(auftrag.liste) << ": " << GrundAlsText(std::error_code(errno, std::generic_category()))
+        << "\n";
+    return 1;
+  }
+  // The skeleton, read before anything is planned, so that a wrong one stops the run at once.
+  std::string skelettInhalt;
+  std::vector<std::string_view> skelettZeilen;
+  if (auftrag.unter && !ListeLesen(auftrag.unter, eingabe, auftrag.null, skelettInhalt, skelettZeilen)) {
+    err << vorsatz << QuellName(auftrag.unter) << ": "
+        << GrundAlsText(std::error_code(errno, std::generic_category())) << "\n";
+    return 1;
   }
 
   // From here on SIGINT and SIGTERM stop the work in order: planning at once, the run after the
@@ -380,8 +423,24 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   if (auftrag.struktur) {
     texte = std::move(struktur.pfade);
   } else {
-    texte.reserve(zeilen.size());
-    for (std::string_view zeile : zeilen) texte.push_back(AusUtf8(zeile));
+    texte = AlsTexte(zeilen);
+  }
+  // An outline becomes its paths; a malformed one stops the run before anything is planned.
+  const auto gegliedert = [&](std::vector<Text>& pfade, const std::optional<std::string>& quelle) {
+    if (!auftrag.gliederung) return true;
+    Gliederungsergebnis gliederung = GliederungLesen(pfade);
+    if (!gliederung.ok) {
+      err << vorsatz << QuellName(quelle) << ": " << gliederung.fehler << "\n";
+      return false;
+    }
+    pfade = std::move(gliederung.pfade);
+    return true;
+  };
+  if (!auftrag.struktur && !gegliedert(texte, auftrag.liste)) return ende(1);
+  if (auftrag.unter) {
+    std::vector<Text> skelett = AlsTexte(skelettZeilen);
+    if (!gegliedert(skelett, auftrag.unter)) return ende(1);
+    texte = SkelettDarunter(texte, skelett);
   }
   const std::optional<Herstellungsplan> plan =
       HerstellungPlanen(AusUtf8(basis), texte, auftrag.dateien, auftrag.dateien && auftrag.txt, &gAnhalten);

@@ -10,10 +10,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "lib/Gliederung.h"
+#include "lib/Umschrift.h"
 #include "lib/_lx_ZeichenEinfach_1.h"
 #include "lib/_lx_ZeichenKomplex_1.h"
 #include "ui/Schrift.h"
+#include "ui/Tasten.h"
 #include "ui/TextQt.h"
+#include "ui/_lx_Dialog_1.h"
 
 namespace ordalis {
 
@@ -214,6 +218,15 @@ Tff::Tff(QWidget* parent)
   Marke(PaEntf, 3, QStringLiteral("S"));
   BuAlleS = NeuerKnopf(PaEntf, "BuAlleS", 45, 135, QStringLiteral("alle Sonderzeichen entfernen"));
 
+  PaStruktur = NeuesPanel(this, "PaStruktur");
+  Marke(PaStruktur, 0, QStringLiteral("/"));
+  BuGliederung = NeuerKnopf(PaStruktur, "BuGliederung", 45, 0, QStringLiteral("Gliederung \u2192 Pfade"));
+  Marke(PaStruktur, 1, QStringLiteral("ae"));
+  BuUmschreiben = NeuerKnopf(PaStruktur, "BuUmschreiben", 45, 45, QStringLiteral("Umlaute umschreiben"));
+  // The arrow would be read out as a sign; the name says what the button does.
+  BuGliederung->setAccessibleName(QStringLiteral("Gliederung in Pfade umwandeln"));
+  BuUmschreiben->setAccessibleName(QStringLiteral("Umlaute umschreiben"));
+
   // The fields have no caption of their own; their buttons say what they are for.
   EdZeichenVor->setAccessibleName(QStringLiteral("Text vor jede Zeile"));
   EdZeichenHint->setAccessibleName(QStringLiteral("Text hinter jede Zeile"));
@@ -229,22 +242,27 @@ Tff::Tff(QWidget* parent)
   const QList<QWidget*> reihe = {BuAbbrechen,  BuAlleKlein,  BuAlleGross,  BuJeder1,     BuUmdrehen,
                                  EdZeichenVor, BuDavor,      EdZeichenHint, BuDahinter,  EdZeichenEnt,
                                  BuEntfernen,  EdZeichenErs, EdZeichenMit,  BuErsetzen,  BuAlleB,
-                                 BuAlleZ,      BuAlleLeer,   BuAlleS,       BuZurueck};
+                                 BuAlleZ,      BuAlleLeer,   BuAlleS,       BuGliederung, BuUmschreiben,
+                                 BuZurueck};
   for (qsizetype i = 1; i < reihe.size(); ++i) QWidget::setTabOrder(reihe[i - 1], reihe[i]);
 
   for (QPushButton* knopf : {BuAlleKlein, BuAlleGross, BuJeder1, BuUmdrehen, BuDavor, BuDahinter, BuEntfernen,
-                             BuErsetzen, BuAlleB, BuAlleZ, BuAlleLeer, BuAlleS})
+                             BuErsetzen, BuAlleB, BuAlleZ, BuAlleLeer, BuAlleS, BuUmschreiben})
     connect(knopf, &QPushButton::clicked, this, [this, knopf] { BuAlleKleinClick(knopf); });
+  connect(BuGliederung, &QPushButton::clicked, this, &Tff::BuGliederungClick);
   connect(BuZurueck, &QPushButton::clicked, this, &Tff::BuZurueckClick);
   connect(BuAbbrechen, &QPushButton::clicked, this, &Tff::BuAbbrechenClick);
 
   FormCreate();
+  // After FormCreate: a new caption takes a button's key away.
+  TasteGeben(*BuGliederung, QKeySequence(Qt::ALT | Qt::Key_G));
+  TasteGeben(*BuUmschreiben, QKeySequence(Qt::ALT | Qt::Key_U));
 }
 
 void Tff::FormCreate() {
   LaDummiFuerTextWidth->setFont(BuAlleKlein->font());
   int x = 10;
-  for (QFrame* panel : {PaBuch, PaEdit, PaEntf}) {
+  for (QFrame* panel : {PaBuch, PaEdit, PaEntf, PaStruktur}) {
     panel->setAutoFillBackground(false);
     int breiteste = 0;
     int rechts = 0;
@@ -266,7 +284,7 @@ void Tff::FormCreate() {
   }
   BuZurueck->move(10, PaBuch->y() + PaBuch->height() + 20);
   BuAbbrechen->move(PaEdit->x() + (PaEdit->width() - BuAbbrechen->width()) / 2, BuZurueck->y());
-  setFixedSize(PaEntf->x() + PaEntf->width() + 10, BuAbbrechen->y() + BuAbbrechen->height() + 10);
+  setFixedSize(PaStruktur->x() + PaStruktur->width() + 10, BuAbbrechen->y() + BuAbbrechen->height() + 10);
 }
 
 void Tff::NamenlisteKennen(QPlainTextEdit* namenEditor, RueckgaengigAnschluss anschluss) {
@@ -314,15 +332,36 @@ Text Tff::Ergebnis(const QPushButton* sender) const {
   if (sender == BuAlleB) return AlleEntfernen(GanzerText(zeilen), Text(1, zkBuchstabe), false);
   if (sender == BuAlleZ) return AlleEntfernen(GanzerText(zeilen), Text(1, zkZahl), false);
   if (sender == BuAlleLeer) return AlleEntfernen(GanzerText(zeilen), Text(1, zkLeer), false);
+  if (sender == BuUmschreiben) return UmlauteUmschreiben(GanzerText(zeilen));
   // BuAlleS works per line: the line breaks are special characters themselves.
   const Text sonder(1, zkSonder);
   return Zeilenweise(zeilen, 0, [&](Text& r, const Text& zeile) { r += AlleEntfernen(zeile, sonder, false); });
 }
 
 void Tff::BuAlleKleinClick(QPushButton* sender) {
+  Uebernehmen(namenEditor_ != nullptr ? std::optional<Text>(Ergebnis(sender)) : std::nullopt);
+}
+
+void Tff::BuGliederungClick() {
+  std::optional<Text> pfade;
+  if (namenEditor_ != nullptr) {
+    const Gliederungsergebnis gliederung = GliederungLesen(ListenZeilen(*namenEditor_));
+    if (!gliederung.ok) {
+      MeldungFensterZeigen(QMessageBox::Warning, QStringLiteral("Gliederung \u2192 Pfade"),
+                           QStringLiteral("Die Liste ist keine Gliederung: ") + NachQt(gliederung.fehler) +
+                               QStringLiteral("\nDie Liste bleibt, wie sie ist."));
+      reject();
+      return;
+    }
+    pfade = GanzerText(gliederung.pfade);
+  }
+  Uebernehmen(pfade);
+}
+
+void Tff::Uebernehmen(const std::optional<Text>& text) {
   if (anschluss_.merken) anschluss_.merken();
   ZurueckAbfragen();
-  if (namenEditor_ != nullptr) ListeSetzen(*namenEditor_, Ergebnis(sender));
+  if (namenEditor_ != nullptr && text) ListeSetzen(*namenEditor_, *text);
   accept();
 }
 

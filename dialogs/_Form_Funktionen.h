@@ -1,10 +1,16 @@
 // _Form_Funktionen: the dialog "Spezial-Funktionen" (Tff), which rewrites the whole name list at
 // once: letter case, capitalised words, reversed lines, a text before or after every line, removal
-// or replacement of a typed text, removal of letters, numbers, blanks or special characters.
+// or replacement of a typed text, removal of letters, numbers, blanks or special characters; in a
+// column of its own an outline turned into paths and umlauts written out.
 // Every function first has an undo snapshot taken, then sets the list and closes the dialog.
+// "Gliederung → Pfade" (Alt+G): the list as an outline (GliederungLesen, lib/Gliederung.h), one
+// full path per line afterwards; a malformed outline is named with its line in a message box, and
+// the list stays as it was, without a snapshot. "Umlaute umschreiben" (Alt+U): UmlauteUmschreiben
+// (lib/Umschrift.h) on every line.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "dialogs/Dialogfenster.h"
@@ -70,6 +76,9 @@ class Tff : public Dialogfenster {
   QPushButton* BuAlleZ;
   QPushButton* BuAlleLeer;
   QPushButton* BuAlleS;
+  QFrame* PaStruktur;  // the column right of PaEntf
+  QPushButton* BuGliederung;
+  QPushButton* BuUmschreiben;
   QPushButton* BuZurueck;
   QPushButton* BuAbbrechen;
   QLabel* LaDummiFuerTextWidth;  // never visible: measures the button captions
@@ -85,6 +94,9 @@ class Tff : public Dialogfenster {
  private:
   void FormCreate();
   void BuAlleKleinClick(QPushButton* sender);
+  void BuGliederungClick();
+  // The snapshot, then the text (when there is one) into the list, and the dialog closed.
+  void Uebernehmen(const std::optional<Text>& text);
   void BuZurueckClick();
   void BuAbbrechenClick();
   Text Ergebnis(const QPushButton* sender) const;

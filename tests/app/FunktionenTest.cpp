@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -72,6 +73,36 @@ QString Getrimmt(QString text) {
 
 QPushButton* Knopf(const Tff& ff, const char* name) { return ff.findChild<QPushButton*>(name); }
 
+// While it lives, every message box that opens over the dialog is recorded ("symbol|text") and
+// closed by its OK button; the dialog itself is left alone.
+class Meldungen {
+ public:
+  Meldungen() {
+    uhr_.setInterval(5);
+    QObject::connect(&uhr_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) return;
+      gesehen << QString::number(box->icon()) + '|' + box->text();
+      box->button(QMessageBox::Ok)->click();
+    });
+    uhr_.start();
+  }
+  QStringList gesehen;
+
+ private:
+  QTimer uhr_;
+};
+
+// Presses Alt and the key in the open dialog, as a keyboard does (to the active window), and
+// waits until the button's short click has closed the dialog.
+void AltTaste(Tff& ff, Qt::Key taste) {
+  QApplication::setActiveWindow(&ff);
+  QVERIFY(QTest::qWaitForWindowActive(&ff));
+  QWidget* fokus = QApplication::focusWidget();
+  QTest::keyClick(fokus != nullptr ? fokus : &ff, taste, Qt::AltModifier);
+  QVERIFY(QTest::qWaitFor([&ff] { return !ff.isVisible(); }));
+}
+
 }  // namespace
 
 class FunktionenTest : public QObject {
@@ -114,6 +145,19 @@ class FunktionenTest : public QObject {
     QTest::newRow("Leerzeichen, nicht Tab") << "BuAlleLeer" << "a b\tc\n d " << leer << "ab\tc\nd";
     QTest::newRow("Sonderzeichen, Zeilen bleiben") << "BuAlleS" << "a-b_c d!\n(x)\n\n1.2\u00A0" << leer
                                                    << "abc d\nx\n\n12";
+    QTest::newRow("Umlaute umschreiben")
+        << "BuUmschreiben" << "Größe Œuvre Łódź\nÄRGER Ärger STRAßE\n\nÉcole 東京 Москва" << leer
+        << "Groesse Oeuvre Lodz\nAERGER Aerger STRASSE\n\nEcole 東京 Москва";
+    QTest::newRow("Gliederung, Tabs")
+        << "BuGliederung" << "Kunde\n\tRechnungen\n\tVerträge\n\t\t2027\n\nLieferant" << leer
+        << "Kunde\nKunde/Rechnungen\nKunde/Verträge\nKunde/Verträge/2027\nLieferant";
+    QTest::newRow("Gliederung, Markdown")
+        << "BuGliederung" << "- Kunde\n  - Rechnungen\n  1. Verträge\n- Lieferant" << leer
+        << "Kunde\nKunde/Rechnungen\nKunde/Verträge\nLieferant";
+    QTest::newRow("Gliederung, tree")
+        << "BuGliederung"
+        << ".\n├── Kunde\n│\u00a0\u00a0 └── Rechnungen\n└── Lieferant\n\n3 directories, 0 files" << leer
+        << "Kunde\nKunde/Rechnungen\nLieferant";
   }
   void funktion() {
     QFETCH(QString, knopf);
@@ -135,6 +179,51 @@ class FunktionenTest : public QObject {
     QVERIFY(Bedienen(l.ff, [&] { QTest::mouseClick(l.ff.BuZurueck, Qt::LeftButton); }));
     QCOMPARE(l.Inhalt(), Getrimmt(liste));
     QVERIFY(!l.ff.BuZurueck->isEnabled());
+  }
+
+  // A malformed outline: a warning that names the line, the dialog closed, the list as it was and
+  // no snapshot taken.
+  void gliederungAbgelehnt_data() {
+    QTest::addColumn<QString>("liste");
+    QTest::addColumn<QString>("zeile");
+    QTest::newRow("Sprung um zwei Ebenen") << "Kunde\n\n\t\tRechnungen" << "Zeile 3";
+    QTest::newRow("Einrückung vor der ersten") << "  Kunde\nLieferant" << "Zeile 2";
+    QTest::newRow("tree-Zeile ohne Zweig") << "├── a\nb" << "Zeile 2";
+  }
+  void gliederungAbgelehnt() {
+    QFETCH(QString, liste);
+    QFETCH(QString, zeile);
+    Liste l;
+    l.editor.setPlainText(liste);
+    Meldungen meldungen;
+    QVERIFY(Bedienen(l.ff, [&] { AltTaste(l.ff, Qt::Key_G); }));
+    QCOMPARE(meldungen.gesehen.size(), 1);
+    const QString meldung = meldungen.gesehen.front();
+    QVERIFY2(meldung.startsWith(QString::number(QMessageBox::Warning) + "|Die Liste ist keine Gliederung: " + zeile + " "),
+             qPrintable(meldung));
+    QVERIFY2(meldung.endsWith(".\nDie Liste bleibt, wie sie ist."), qPrintable(meldung));
+    QCOMPARE(l.Inhalt(), liste);
+    QCOMPARE(l.Schnappschuesse(), std::size_t{0});
+  }
+
+  // The new column's keys reach their buttons from anywhere in the dialog; the accessible names.
+  void spalteStruktur() {
+    Liste l;
+    l.editor.setPlainText("Straße\n\tÄrger");
+    QCOMPARE(l.ff.BuGliederung->accessibleName(), QStringLiteral("Gliederung in Pfade umwandeln"));
+    QCOMPARE(l.ff.BuUmschreiben->accessibleName(), QStringLiteral("Umlaute umschreiben"));
+    QVERIFY(l.ff.BuGliederung->toolTip().endsWith("Taste: Alt+G"));
+    QVERIFY(l.ff.BuUmschreiben->toolTip().endsWith("Taste: Alt+U"));
+    QVERIFY(Bedienen(l.ff, [&] { AltTaste(l.ff, Qt::Key_G); }));
+    QCOMPARE(l.Inhalt(), QStringLiteral("Straße\nStraße/Ärger"));
+    QVERIFY(Bedienen(l.ff, [&] { AltTaste(l.ff, Qt::Key_U); }));
+    QCOMPARE(l.Inhalt(), QStringLiteral("Strasse\nStrasse/Aerger"));
+    QCOMPARE(l.Schnappschuesse(), std::size_t{2});
+    // "letzte Funktion rückgängig" takes each back in turn.
+    QVERIFY(Bedienen(l.ff, [&] { QTest::mouseClick(l.ff.BuZurueck, Qt::LeftButton); }));
+    QCOMPARE(l.Inhalt(), QStringLiteral("Straße\nStraße/Ärger"));
+    QVERIFY(Bedienen(l.ff, [&] { QTest::mouseClick(l.ff.BuZurueck, Qt::LeftButton); }));
+    QCOMPARE(l.Inhalt(), QStringLiteral("Straße\n\tÄrger"));
   }
 
   // A snapshot is taken even when nothing changes, and it is trimmed of blanks and line breaks.
@@ -234,16 +323,17 @@ class FunktionenTest : public QObject {
     Tff ff;
     QCOMPARE(ff.windowTitle(), QStringLiteral("Spezial-Funktionen"));
     QCOMPARE(ff.PaBuch->geometry().topLeft(), QPoint(10, 10));
-    for (QFrame* panel : {ff.PaBuch, ff.PaEdit, ff.PaEntf}) QCOMPARE(panel->height(), 165);
+    for (QFrame* panel : {ff.PaBuch, ff.PaEdit, ff.PaEntf, ff.PaStruktur}) QCOMPARE(panel->height(), 165);
     QCOMPARE(ff.PaEdit->x(), ff.PaBuch->x() + ff.PaBuch->width() + 20);
     QCOMPARE(ff.PaEntf->x(), ff.PaEdit->x() + ff.PaEdit->width() + 20);
-    QCOMPARE(ff.size(), QSize(ff.PaEntf->x() + ff.PaEntf->width() + 10, 195 + 30 + 10));
+    QCOMPARE(ff.PaStruktur->x(), ff.PaEntf->x() + ff.PaEntf->width() + 20);
+    QCOMPARE(ff.size(), QSize(ff.PaStruktur->x() + ff.PaStruktur->width() + 10, 195 + 30 + 10));
     QCOMPARE(ff.BuZurueck->geometry(), QRect(10, 195, 180, 30));
     QCOMPARE(ff.BuAbbrechen->geometry(), QRect(ff.PaEdit->x() + (ff.PaEdit->width() - 120) / 2, 195, 120, 30));
     QVERIFY(ff.BuZurueck->font().bold() && ff.BuAbbrechen->font().bold());
     QVERIFY(!ff.LaDummiFuerTextWidth->isVisible());
 
-    for (QFrame* panel : {ff.PaBuch, ff.PaEdit, ff.PaEntf}) {
+    for (QFrame* panel : {ff.PaBuch, ff.PaEdit, ff.PaEntf, ff.PaStruktur}) {
       int breiteste = 0;
       for (QPushButton* knopf : panel->findChildren<QPushButton*>()) {
         const QString text = knopf->text();
@@ -260,6 +350,8 @@ class FunktionenTest : public QObject {
     }
     QCOMPARE(ff.BuAlleKlein->pos(), QPoint(45, 0));
     QCOMPARE(ff.BuAlleS->pos(), QPoint(45, 135));
+    QCOMPARE(ff.BuGliederung->pos(), QPoint(45, 0));
+    QCOMPARE(ff.BuUmschreiben->pos(), QPoint(45, 45));
     QCOMPARE(ff.BuDahinter->pos(), QPoint(125, 45));
     QCOMPARE(ff.BuErsetzen->pos(), QPoint(205, 135));
     QCOMPARE(ff.EdZeichenEnt->geometry(), QRect(45, 95, 65, 20));
@@ -270,9 +362,12 @@ class FunktionenTest : public QObject {
   void marken() {
     Tff ff;
     const QList<std::pair<QFrame*, QStringList>> erwartet = {
-        {ff.PaBuch, {"k", "G", "Gk", ""}}, {ff.PaEdit, {">", "<", "", "E"}}, {ff.PaEntf, {"B", "Z", "L", "S"}}};
+        {ff.PaBuch, {"k", "G", "Gk", ""}},
+        {ff.PaEdit, {">", "<", "", "E"}},
+        {ff.PaEntf, {"B", "Z", "L", "S"}},
+        {ff.PaStruktur, {"/", "ae"}}};
     for (const auto& [panel, zeichen] : erwartet) {
-      for (int zeile = 0; zeile < 4; ++zeile) {
+      for (int zeile = 0; zeile < int(zeichen.size()); ++zeile) {
         const QString wo = panel->objectName() + QString::number(zeile + 1);
         QLabel* marke = panel->findChild<QLabel*>("Marke" + wo);
         QVERIFY2(marke != nullptr, qPrintable(wo));
@@ -307,7 +402,7 @@ class FunktionenTest : public QObject {
     QVERIFY(Bedienen(l.ff, [&] {
       QApplication::setActiveWindow(&l.ff);
       if (!QTest::qWaitForWindowActive(&l.ff)) return;
-      for (int i = 0; i < 20; ++i) {
+      for (int i = 0; i < 22; ++i) {
         QWidget* fokus = QApplication::focusWidget();
         reihe << (fokus != nullptr ? fokus->objectName() : QString());
         QTest::keyClick(fokus, Qt::Key_Tab);
@@ -317,7 +412,8 @@ class FunktionenTest : public QObject {
     QCOMPARE(reihe, (QStringList{"BuAbbrechen", "BuAlleKlein", "BuAlleGross", "BuJeder1", "BuUmdrehen",
                                  "EdZeichenVor", "BuDavor", "EdZeichenHint", "BuDahinter", "EdZeichenEnt",
                                  "BuEntfernen", "EdZeichenErs", "EdZeichenMit", "BuErsetzen", "BuAlleB",
-                                 "BuAlleZ", "BuAlleLeer", "BuAlleS", "BuZurueck", "BuAbbrechen"}));
+                                 "BuAlleZ", "BuAlleLeer", "BuAlleS", "BuGliederung", "BuUmschreiben", "BuZurueck",
+                                 "BuAbbrechen"}));
   }
 
   // The pure pieces: lines as the functions see them, and the text put back in one step.

@@ -176,6 +176,19 @@ class KommandozeileTest : public QObject {
                                         << QByteArray("ordalis: --liste ohne DATEI");
     QTest::newRow("Liste und Struktur") << QStringList{"--herstellen", "%Z%", "--liste", "-", "--struktur", "%Z%"}
                                         << QByteArray("ordalis: --liste und --struktur");
+    QTest::newRow("Gliederung und Struktur") << QStringList{"--herstellen", "%Z%", "--gliederung", "--struktur", "%Z%"}
+                                             << QByteArray("ordalis: --gliederung und --struktur");
+    QTest::newRow("unter und Struktur") << QStringList{"--herstellen", "%Z%", "--unter", "%D%", "--struktur", "%Z%"}
+                                        << QByteArray("ordalis: --unter und --struktur");
+    QTest::newRow("--unter ohne Datei") << QStringList{"--herstellen", "%Z%", "--unter"}
+                                        << QByteArray("ordalis: --unter ohne DATEI");
+    QTest::newRow("--unter zweimal") << QStringList{"--herstellen", "%Z%", "--unter", "%D%", "--unter=%D%"}
+                                     << QByteArray("ordalis: --unter ist mehrfach angegeben");
+    QTest::newRow("Skelett fehlt") << QStringList{"--herstellen", "%Z%", "--unter", "%F%"}
+                                   << QByteArray("ordalis: %F%: Ein Teil des Pfades fehlt");
+    QTest::newRow("Skelett und Liste aus der Standardeingabe")
+        << QStringList{"--herstellen", "%Z%", "--unter", "-"}
+        << QByteArray("ordalis: --unter und die Liste lesen beide die Standardeingabe");
     QTest::newRow("Quelle fehlt") << QStringList{"--herstellen", "%Z%", "--struktur", "%F%"}
                                   << QByteArray("ordalis: %F%: Ein Teil des Pfades fehlt");
     // A misspelt option alone starts no window.
@@ -257,6 +270,133 @@ class KommandozeileTest : public QObject {
                                                       "$'C1\\xC2\\x85'\tSteuerzeichen im Namen",
                                                       "ordalis: 4 Namen nicht hergestellt", ""}));
     QCOMPARE(Inhalt(ziel), (std::set<std::string>{"gut/", "Ab/", "$'x/"}));
+  }
+
+  // --gliederung and --unter: the list as an outline (indentation, Markdown, real tree output
+  // with its root and summary left out), a skeleton beneath every name, both together; the list
+  // from a file or standard input, the skeleton from a file or, with a list file, from standard
+  // input. What lands on disk is exactly the paths.
+  void gliederungUndUnter_data() {
+    QTest::addColumn<QStringList>("argumente");  // %L% the list file, %S% the skeleton file
+    QTest::addColumn<QByteArray>("liste");       // in %L%, or on standard input without %L%
+    QTest::addColumn<QByteArray>("skelett");     // in %S%, or on standard input with %L%
+    QTest::addColumn<QStringList>("erwartet");   // the folders made, each with '/'
+    const QByteArray eingerueckt = "Kunde\r\n\tRechnungen\r\n\tVerträge\r\n\t\t2027\r\n\r\nLieferant\r\n";
+    const QStringList kunde{"Kunde/", "Kunde/Rechnungen/", "Kunde/Verträge/", "Kunde/Verträge/2027/", "Lieferant/"};
+    QTest::newRow("Tabs, Standardeingabe") << QStringList{"--gliederung"} << eingerueckt << QByteArray() << kunde;
+    QTest::newRow("Tabs, Liste") << QStringList{"--liste", "%L%", "--gliederung"} << eingerueckt << QByteArray()
+                                 << kunde;
+    QTest::newRow("Leerzeichen und Markdown")
+        << QStringList{"--gliederung"} << QByteArray("- Kunde\n  - Rechnungen\n  * Verträge\n    1. 2027\n+ Lieferant\n")
+        << QByteArray() << kunde;
+    // As tree 2.x prints it, no-break spaces before each branch's blank included.
+    QTest::newRow("tree mit Wurzel und Summe")
+        << QStringList{"--gliederung"}
+        << QByteArray(".\n├── Kunde\n│\u00a0\u00a0 ├── Rechnungen\n│\u00a0\u00a0 └── Verträge\n"
+                      "│\u00a0\u00a0     └── 2027\n└── Lieferant\n\n5 directories, 0 files\n")
+        << QByteArray() << kunde;
+    QTest::newRow("tree, ASCII") << QStringList{"--gliederung"}
+                                 << QByteArray("Projekte\n|-- Kunde\n|   |-- Rechnungen\n|   `-- Verträge\n"
+                                               "|       `-- 2027\n`-- Lieferant\n")
+                                 << QByteArray() << kunde;
+    QTest::newRow("ohne --gliederung bleibt die Einrückung")
+        << QStringList{} << QByteArray("Kunde\n\tRechnungen\n") << QByteArray() << QStringList{"Kunde/", "Rechnungen/"};
+    const QStringList unter{"Kunde A/", "Kunde A/Rechnungen/", "Kunde A/Verträge/", "Kunde A/Verträge/2027/",
+                            "Kunde B/", "Kunde B/Rechnungen/", "Kunde B/Verträge/", "Kunde B/Verträge/2027/"};
+    QTest::newRow("unter") << QStringList{"--unter", "%S%"} << QByteArray("Kunde A\nKunde B/\n")
+                           << QByteArray("Rechnungen\n\n/Verträge/2027\n") << unter;
+    QTest::newRow("unter=, Skelett mit CR LF und BOM")
+        << QStringList{"--unter=%S%"} << QByteArray("Kunde A\r\nKunde B\r\n")
+        << QByteArray("\xEF\xBB\xBFRechnungen\r\nVerträge/2027\r\n") << unter;
+    QTest::newRow("unter, Skelett aus der Standardeingabe")
+        << QStringList{"--liste", "%L%", "--unter", "-"} << QByteArray("Kunde A\nKunde B\n")
+        << QByteArray("Rechnungen\nVerträge/2027\n") << unter;
+    QTest::newRow("unter mit Gliederung in Liste und Skelett")
+        << QStringList{"--gliederung", "--unter", "%S%"} << QByteArray("Kunden\n\tKunde A\n")
+        << QByteArray("Rechnungen\nVerträge\n    2027\n")
+        << QStringList{"Kunden/", "Kunden/Rechnungen/", "Kunden/Verträge/", "Kunden/Verträge/2027/",
+                       "Kunden/Kunde A/", "Kunden/Kunde A/Rechnungen/", "Kunden/Kunde A/Verträge/",
+                       "Kunden/Kunde A/Verträge/2027/"};
+    QTest::newRow("unter, leeres Skelett") << QStringList{"--unter", "%S%"} << QByteArray("Kunde A\n") << QByteArray()
+                                           << QStringList{"Kunde A/"};
+  }
+  void gliederungUndUnter() {
+    QFETCH(QStringList, argumente);
+    QFETCH(QByteArray, liste);
+    QFETCH(QByteArray, skelett);
+    QFETCH(QStringList, erwartet);
+    const std::string ziel = NeuerOrdner();
+    const QString listenDatei = QString::fromStdString(NeuerOrdner() + "/liste.txt");
+    const QString skelettDatei = QString::fromStdString(NeuerOrdner() + "/skelett.txt");
+    Schreiben(listenDatei.toStdString(), liste);
+    Schreiben(skelettDatei.toStdString(), skelett);
+    QStringList args{"--herstellen", QString::fromStdString(ziel)};
+    for (QString a : argumente) args << a.replace("%L%", listenDatei).replace("%S%", skelettDatei);
+    const Lauf lauf = Ausfuehren(args, args.contains(listenDatei) ? skelett : liste);
+    QCOMPARE(QString::fromUtf8(lauf.fehler), QString());
+    QCOMPARE(lauf.status, 0);
+    std::set<std::string> soll;
+    for (const QString& e : erwartet) soll.insert(e.toStdString());
+    const std::set<std::string> ist = Inhalt(ziel);
+    QVERIFY2(ist == soll, qPrintable(Zeigen(ist)));
+  }
+
+  // The preview shows the paths of the outline, each as one line, with the skeleton beneath.
+  void gliederungInDerVorschau() {
+    const std::string ziel = NeuerOrdner();
+    QVERIFY(fs::create_directory(ziel + "/Kunde"));
+    const std::string skelett = NeuerOrdner() + "/skelett";
+    Schreiben(skelett, "Akten\n");
+    const Lauf lauf = Ausfuehren({"--vorschau", QString::fromStdString(ziel), "--gliederung", "--unter",
+                                  QString::fromStdString(skelett)},
+                                 "Kunde\n  A:b\n");
+    QCOMPARE(lauf.fehler, QByteArray());
+    QCOMPARE(lauf.status, 0);
+    QCOMPARE(lauf.aus.split('\n'), QByteArrayList({"vorhanden\tKunde\tOrdner", "neu\tKunde/Akten",
+                                                   "bereinigt\tKunde/Ab\tKunde/A:b",
+                                                   "bereinigt\tKunde/Ab/Akten\tKunde/A:b/Akten", ""}));
+    QCOMPARE(Inhalt(ziel), (std::set<std::string>{"Kunde/"}));
+  }
+
+  // A malformed outline, in the list or in the skeleton: one German message on standard error
+  // that names the file (or standard input) and the line, status 1, nothing made and nothing
+  // on standard output, for the run and the preview alike.
+  void gliederungFehlerhaft_data() {
+    QTest::addColumn<QStringList>("argumente");  // %L% the list file, %S% the skeleton file
+    QTest::addColumn<QByteArray>("liste");       // in %L% and on standard input
+    QTest::addColumn<QByteArray>("skelett");     // in %S%
+    QTest::addColumn<QString>("meldung");        // %L%, %S% as above
+    const QByteArray sprung = "Kunde\n\n\t\tRechnungen\n";
+    const QString zuTief = QStringLiteral(" ist mehr als eine Ebene tiefer eingerückt als die Zeile davor.\n");
+    for (const QString art : {"--herstellen", "--vorschau"}) {
+      QTest::addRow("Sprung, Standardeingabe, %s", qPrintable(art))
+          << QStringList{art, "--gliederung"} << sprung << QByteArray()
+          << "ordalis: Standardeingabe: Zeile 3" + zuTief;
+      QTest::addRow("Sprung, Liste, %s", qPrintable(art))
+          << QStringList{art, "--gliederung", "--liste", "%L%"} << QByteArray("a\r\n  b\r\n      c\r\n")
+          << QByteArray() << "ordalis: %L%: Zeile 3" + zuTief;
+      QTest::addRow("Sprung im Skelett, %s", qPrintable(art))
+          << QStringList{art, "--gliederung", "--unter", "%S%"} << QByteArray("Kunde\n") << sprung
+          << "ordalis: %S%: Zeile 3" + zuTief;
+    }
+  }
+  void gliederungFehlerhaft() {
+    QFETCH(QStringList, argumente);
+    QFETCH(QByteArray, liste);
+    QFETCH(QByteArray, skelett);
+    QFETCH(QString, meldung);
+    const std::string ziel = NeuerOrdner();
+    const QString listenDatei = QString::fromStdString(NeuerOrdner() + "/liste.txt");
+    const QString skelettDatei = QString::fromStdString(NeuerOrdner() + "/skelett.txt");
+    Schreiben(listenDatei.toStdString(), liste);
+    Schreiben(skelettDatei.toStdString(), skelett);
+    QStringList args{QString::fromStdString(ziel)};
+    for (QString a : argumente) args << a.replace("%L%", listenDatei).replace("%S%", skelettDatei);
+    const Lauf lauf = Ausfuehren(args, liste);
+    QCOMPARE(QString::fromUtf8(lauf.fehler), meldung.replace("%L%", listenDatei).replace("%S%", skelettDatei));
+    QCOMPARE(lauf.status, 1);
+    QCOMPARE(lauf.aus, QByteArray());
+    QVERIFY(fs::is_empty(ziel));
   }
 
   // A source folder named with a line break gives one preview line, not two.
@@ -423,7 +563,7 @@ class KommandozeileTest : public QObject {
     QCOMPARE(lauf.status, 0);
     QCOMPARE(lauf.fehler, QByteArray());
     for (const char* option : {"--herstellen", "--vorschau", "--liste", "--struktur", "--versteckte", "--txt",
-                               "--ausfuehrlich"})
+                               "--ausfuehrlich", "--gliederung", "--unter DATEI"})
       QVERIFY2(lauf.aus.contains(option), option);
   }
 

@@ -111,6 +111,8 @@ const Fall kFaelle[] = {
     {"Tff", "BuAlleZ", "Tab*", ""},
     {"Tff", "BuAlleLeer", "Tab*", ""},
     {"Tff", "BuAlleS", "Tab*", ""},
+    {"Tff", "BuGliederung", "Alt+G", "Taste: Alt+G"},
+    {"Tff", "BuUmschreiben", "Alt+U", "Taste: Alt+U"},
     {"Tff", "BuZurueck", "Tab*", ""},
     {"Tee", "BuOK", "Tab*", ""},
     {"Tee", "CheSchalterKopieSichtbar", "Alt+K", "Taste: Alt+K"},
@@ -288,6 +290,7 @@ class TastaturZugangTest : public QObject {
     QTest::newRow("gefundene Namen") << "Tdd" << "DateiList" << "gefundene Namen";
     QTest::newRow("ersetzen") << "Tff" << "EdZeichenErs" << "Text zum Ersetzen";
     QTest::newRow("ersetzen durch") << "Tff" << "EdZeichenMit" << "ersetzen durch";
+    QTest::newRow("Gliederung") << "Tff" << "BuGliederung" << "Gliederung in Pfade umwandeln";
     QTest::newRow(".TXT") << "Tee" << "CheTxt" << "Die Namen der neuen Dateien sollen immer mit \".TXT\" enden.";
   }
   void namen() {
