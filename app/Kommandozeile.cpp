@@ -1,6 +1,7 @@
 #include "app/Kommandozeile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,6 +70,10 @@ class Ausgabe {
 
 // Reads every byte of the descriptor; false with errno set when reading fails.
 bool AllesLesen(int fd, std::string& inhalt) {
+  // A file's text is read into room of its size: grown step by step it would be copied on the way.
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    inhalt.reserve(static_cast<std::size_t>(st.st_size));
   char puffer[1 << 16];
   for (;;) {
     const ssize_t n = ::read(fd, puffer, sizeof puffer);
@@ -79,20 +84,6 @@ bool AllesLesen(int fd, std::string& inhalt) {
     }
     inhalt.append(puffer, static_cast<std::size_t>(n));
   }
-}
-
-// The lines of the text: LF ends a line, a CR before it belongs to the line end; a last line
-// without LF counts, an empty text has no line. "a\r\nb\n" -> "a", "b"; "a\n\n" -> "a", "".
-std::vector<std::string_view> Zeilen(std::string_view inhalt) {
-  std::vector<std::string_view> zeilen;
-  while (!inhalt.empty()) {
-    const std::size_t ende = inhalt.find('\n');
-    std::string_view zeile = inhalt.substr(0, ende);
-    inhalt.remove_prefix(ende == std::string_view::npos ? inhalt.size() : ende + 1);
-    if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
-    zeilen.push_back(zeile);
-  }
-  return zeilen;
 }
 
 }  // namespace
@@ -200,7 +191,6 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
 
   // The lines: from the list or standard input as bytes, or the folders of the source.
   std::string inhalt;
-  std::vector<std::string_view> zeilen;
   Ordnerstruktur struktur;
   if (auftrag.struktur) {
     struktur = StrukturLesen(*auftrag.struktur, auftrag.versteckte);
@@ -226,27 +216,35 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
           << GrundAlsText(grund) << "\n";
       return 1;
     }
-    zeilen = Zeilen(inhalt);
   }
 
-  std::vector<Text> texte;
+  // A list is planned from its text as read: the plan keeps the text and a few bytes a line instead
+  // of each line's name and path, and takes a name from its line again where it needs one. Listing
+  // each name made wants every name at hand.
+  const bool txtEndung = auftrag.dateien && auftrag.txt;
+  std::optional<Herstellungsplan> plan;
   if (auftrag.struktur) {
-    texte = std::move(struktur.pfade);
+    plan = HerstellungPlanen(AusUtf8(basis), struktur.pfade, auftrag.dateien, txtEndung);
   } else {
-    texte.reserve(zeilen.size());
-    for (std::string_view zeile : zeilen) texte.push_back(AusUtf8(zeile));
+    plan = ListePlanen(AusUtf8(basis), std::move(inhalt), auftrag.dateien, txtEndung);
+    if (auftrag.herstellen && auftrag.ausfuehrlich) plan = Ausgeschrieben(std::move(*plan));
   }
-  const std::optional<Herstellungsplan> plan =
-      HerstellungPlanen(AusUtf8(basis), texte, auftrag.dateien, auftrag.dateien && auftrag.txt);
   const int unvollstaendig = struktur.unlesbar.empty() ? 0 : 2;
 
   if (auftrag.vorschau) {
-    for (std::size_t i = 0; i < plan->zeilen.size(); ++i) {
-      const Planzeile& z = plan->zeilen[i];
+    for (std::size_t i = 0; i < Zeilenzahl(*plan); ++i) {
+      const Planzeile z = PlanZeile(*plan, i);
       switch (z.vorhaben) {
         case Vorhaben::Leer: aus << "leer\t\n"; break;
         case Vorhaben::Neu: aus << "neu\t" << z.name << "\n"; break;
-        case Vorhaben::Bereinigt: aus << "bereinigt\t" << z.name << "\t" << texte[i] << "\n"; break;
+        case Vorhaben::Bereinigt:
+          aus << "bereinigt\t" << z.name << "\t";
+          if (auftrag.struktur)
+            aus << struktur.pfade[i];
+          else
+            aus << ListenZeile(*plan, i);
+          aus << "\n";
+          break;
         case Vorhaben::Vorhanden:
           aus << "vorhanden\t" << z.name << "\t" << (z.ordner ? "Ordner" : "Datei") << "\n";
           break;
