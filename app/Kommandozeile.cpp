@@ -106,6 +106,8 @@ class Ausgabe {
 // SIGINT and SIGTERM, while they are caught: the first sets `gAnhalten` (the run ends after the
 // lines in flight); a second one ends the program as usual.
 std::atomic<bool> gAnhalten{false};
+// The line the run carries out on this thread.
+thread_local std::size_t tLaufendeZeile = 0;
 volatile sig_atomic_t gSignal = 0;
 
 void SignalFangen(int signal) {
@@ -431,9 +433,12 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
     if (!gegliedert(skelett, auftrag.unter)) return ende(1);
     texte = SkelettDarunter(texte, skelett);
   }
+  // A structure's folders are made as they are named; typed lines are cleaned.
   std::optional<Herstellungsplan> plan =
-      alsText ? HerstellungPlanen(AusUtf8(basis), texte, auftrag.dateien, txtEndung, &gAnhalten)
-              : ListePlanen(AusUtf8(basis), std::move(inhalt), auftrag.dateien, txtEndung, auftrag.null, &gAnhalten);
+      auftrag.struktur ? StrukturPlanen(AusUtf8(basis), texte, auftrag.dateien, txtEndung, &gAnhalten)
+      : alsText        ? HerstellungPlanen(AusUtf8(basis), texte, auftrag.dateien, txtEndung, &gAnhalten)
+                       : ListePlanen(AusUtf8(basis), std::move(inhalt), auftrag.dateien, txtEndung, auftrag.null,
+                                     &gAnhalten);
   if (!plan) return ende(abgebrochen("nichts hergestellt"));
   if (auftrag.herstellen && auftrag.ausfuehrlich) plan = Ausgeschrieben(std::move(*plan));
   const int unvollstaendig = struktur.unlesbar.empty() ? 0 : 2;
@@ -476,13 +481,21 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   Protokollschreiber protokoll(ProtokollOrdner(), basis, auftrag.dateien);
   Laufbegleitung begleitung = protokoll.Begleitung(&gAnhalten);
   std::vector<bool> begonnen(Zeilenzahl(*plan), false);
+  // The lines that made an entry: a line planned as new may find its name taken meanwhile.
+  std::vector<bool> gemacht(Zeilenzahl(*plan), false);
   std::vector<NichtHergestellt> nicht;
   {
     Fortschritt fortschritt(fehler, PlanZaehlen(*plan).neu);
     begleitung.beginnt = [&](std::size_t zeile, const std::string& pfad, unsigned faden) {
       begonnen[zeile] = true;
+      tLaufendeZeile = zeile;
       fortschritt.Weiter();
       protokoll.Beginnt(pfad, faden);
+    };
+    begleitung.hergestellt = [&, eintragen = std::move(begleitung.hergestellt)](const GemachterEintrag& e) {
+      // Called on the thread that carries out the line, after its `beginnt`.
+      gemacht[tLaufendeZeile] = true;
+      if (eintragen) eintragen(e);
     };
     nicht = PlanAusfuehren(*plan, begleitung, plattform::OrdnerFaeden());
   }
@@ -511,7 +524,7 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
       if (!begonnen[i] || (!machen && !(z.vorhaben == Vorhaben::Ungueltig && z.gemeldet))) continue;
       if (n < nicht.size() && nicht[n].name == z.name)
         ++n;
-      else if (machen)
+      else if (machen && gemacht[i])
         aus << name(z.name) << std::string_view(&zeilenende, 1);
     }
   }

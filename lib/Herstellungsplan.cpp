@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "lib/Laufwerksregeln.h"
 #include "lib/_lx_Adresse_2.h"
 #include "lib/_lx_ZeichenEinfach_1.h"
 #include "platform/Dateisystem.h"
@@ -46,8 +47,20 @@ constexpr std::int32_t kGrundPunkt = -1;
 constexpr std::int32_t kGrundNichtAbsolut = -2;
 constexpr std::int32_t kGrundKeinName = -3;
 constexpr std::int32_t kGrundSteuerzeichen = -4;
+// A name the target's drive refuses: kGrundLaufwerk minus the fault's kind (shifted past every
+// character) and its character or device name.
+constexpr std::int32_t kGrundLaufwerk = -16;
+constexpr unsigned kFehlerartBits = 21;
+
+std::int32_t LaufwerksGrund(const Namensfehler& f) {
+  return kGrundLaufwerk - static_cast<std::int32_t>((static_cast<std::uint32_t>(f.art) << kFehlerartBits) | f.wert);
+}
 
 Text GrundText(std::int32_t grund) {
+  if (grund <= kGrundLaufwerk) {
+    const auto v = static_cast<std::uint32_t>(kGrundLaufwerk - grund);
+    return FehlerText({static_cast<Namensfehlerart>(v >> kFehlerartBits), v & ((1u << kFehlerartBits) - 1)});
+  }
   switch (grund) {
     case kGrundPunkt: return kNameMitPunkt;
     case kGrundNichtAbsolut: return kNichtAbsolut;
@@ -67,14 +80,23 @@ std::int32_t RegelGrund(const Text& name) {
   return 0;
 }
 
-// The name of a line, and whether cleaning changed more than the blanks at the ends.
-std::optional<Text> NameBilden(const Text& zeile, bool dateilauf, bool txtEndung, bool* bereinigt) {
-  const Text getrimmt = OhneSteuerzeichenAmRand(zeile);
-  if (getrimmt.empty()) return std::nullopt;
-  Text name = OhneVerboteneZeichen(getrimmt, false);
-  for (Zeichen& c : name)
-    if (c == U'\\') c = U'/';
-  if (bereinigt != nullptr) *bereinigt = name != getrimmt;
+// The name of a line, and whether cleaning changed more than the blanks at the ends. A line of a
+// structure (wieSie) is its name as it is, only ".txt" may be appended.
+std::optional<Text> NameBilden(const Text& zeile, bool dateilauf, bool txtEndung, bool* bereinigt,
+                               bool wieSie = false) {
+  Text name;
+  if (wieSie) {
+    if (zeile.empty()) return std::nullopt;
+    name = zeile;
+    if (bereinigt != nullptr) *bereinigt = false;
+  } else {
+    const Text getrimmt = OhneSteuerzeichenAmRand(zeile);
+    if (getrimmt.empty()) return std::nullopt;
+    name = OhneVerboteneZeichen(getrimmt, false);
+    for (Zeichen& c : name)
+      if (c == U'\\') c = U'/';
+    if (bereinigt != nullptr) *bereinigt = name != getrimmt;
+  }
   if (dateilauf && txtEndung && TextKlein(TextRechts(name, 4)) != U".txt") name += U".txt";
   return name;
 }
@@ -140,10 +162,13 @@ class Abbruch {
 // What exists, read from the file system once per entry (a folder that many lines look into is
 // read as a whole), with what the planned run makes on top. A list of a million names meets a
 // million entries, so an entry costs little: the entries lie in blocks, their names one after the
-// other in blocks of their own, and one table finds an entry by its parent and name.
+// other in blocks of their own, and one table finds an entry by its parent and name. Names are
+// kept and compared in the form the drive compares them (Vergleichsform): on exFAT "Briefe"
+// finds the entry of "BRIEFE".
 class Bestand {
  public:
-  Bestand(std::size_t zeilen, const Abbruch& abbruch) : hoechstensGelesen_(4 * zeilen + 256), abbruch_(abbruch) {
+  Bestand(std::size_t zeilen, const Abbruch& abbruch, const Laufwerksregeln& regeln)
+      : hoechstensGelesen_(4 * zeilen + 256), abbruch_(abbruch), regeln_(regeln) {
     tafel_.assign(1024, 0);
     (*this)[Neu()].art = Art::Ordner;
   }
@@ -154,6 +179,7 @@ class Bestand {
   // The entry named `name` inside the folder `eltern`; `pfad` is its whole path, `elternPfad`
   // the folder's (both may hold doubled separators). Names are shorter than PATH_MAX.
   Nummer Nachsehen(Nummer eltern, std::string_view elternPfad, std::string_view pfad, std::string_view name) {
+    name = Vergleichsform(regeln_, name, form_);
     const std::uint32_t streuwert = Streuwert(eltern, name);
     if (const Nummer n = Finden(eltern, name, streuwert)) return n;
     Knoten& e = (*this)[eltern];
@@ -253,20 +279,33 @@ class Bestand {
   void Lesen(Nummer ordner, std::string_view pfad) {
     (*this)[ordner].gelesen = true;
     bool zuGross = false;
+    std::string puffer;
     const std::error_code fehler = plattform::VerzeichnisLesen(
         pfad.empty() ? std::string("/") : std::string(pfad), [&](const plattform::VerzeichnisEintrag& e) {
           if ((*this)[ordner].kinder >= hoechstensGelesen_ || abbruch_.Verlangt()) {
             zuGross = true;
             return false;
           }
-          const std::uint32_t streuwert = Streuwert(ordner, e.name);
-          Nummer n = Finden(ordner, e.name, streuwert);
-          if (n == 0) n = Anlegen(ordner, e.name, streuwert);
+          const std::string_view name = Vergleichsform(regeln_, e.name, puffer);
+          const std::uint32_t streuwert = Streuwert(ordner, name);
+          Nummer n = Finden(ordner, name, streuwert);
+          if (n == 0) n = Anlegen(ordner, name, streuwert);
           Knoten& k = (*this)[n];
           if (k.art == Art::Fehlt) k.art = e.istVerzeichnis ? Art::Ordner : Art::Datei;
           return true;
         });
-    (*this)[ordner].vollstaendig = !fehler && !zuGross;
+    (*this)[ordner].vollstaendig = !fehler && !zuGross && !VerbirgtNamen(pfad);
+  }
+
+  // Whether the folder holds names its listing does not show: the root of an NTFS volume.
+  bool VerbirgtNamen(std::string_view pfad) const {
+    const std::string& wurzel = regeln_.verborgeneNamenIn;
+    if (wurzel.empty()) return false;
+    std::string einfach;  // without doubled and trailing separators
+    for (char c : pfad)
+      if (c != '/' || einfach.empty() || einfach.back() != '/') einfach += c;
+    if (einfach.size() > 1 && einfach.back() == '/') einfach.pop_back();
+    return einfach == wurzel || (einfach.empty() && wurzel == "/");
   }
 
   static int Zugriff(std::string_view pfad, int art) {
@@ -281,6 +320,8 @@ class Bestand {
   static constexpr std::size_t kNamenBlock = std::size_t{1} << kNamenBits;
   std::size_t hoechstensGelesen_;
   const Abbruch& abbruch_;
+  const Laufwerksregeln& regeln_;
+  std::string form_;  // the Vergleichsform of the name looked up
   std::vector<std::unique_ptr<Knoten[]>> knoten_;
   Nummer anzahl_ = 0;
   std::vector<Nummer> tafel_;  // the entries by parent and name, open addressing; 0 is free
@@ -296,6 +337,7 @@ struct Ausgang {
   bool ordner = false;
   bool gemeldet = false;
   bool einSchritt = false;
+  bool nachRegeln = false;
 };
 
 void Uebertragen(const Ausgang& a, Planzeile& z) {
@@ -303,6 +345,7 @@ void Uebertragen(const Ausgang& a, Planzeile& z) {
   z.ordner = a.ordner;
   z.gemeldet = a.gemeldet;
   z.einSchritt = a.einSchritt;
+  z.nachRegeln = a.nachRegeln;
   z.wieZeile = a.wieZeile;
   if (a.vorhaben == Vorhaben::Ungueltig)
     z.grund = GrundText(a.grund);
@@ -319,7 +362,8 @@ void PfadBilden(const std::string& basis, const Planzeile& z, std::string& pfad)
 class Planer {
  public:
   Planer(const Text& basis, bool dateien, std::size_t zeilen, const Abbruch& abbruch)
-      : bestand_(zeilen, abbruch), basis_(NachUtf8(basis)), dateien_(dateien) {
+      : basis_(NachUtf8(basis)), regeln_(LaufwerksregelnVon(basis_)), bestand_(zeilen, abbruch, regeln_),
+        dateien_(dateien) {
     nameMax_ = ::pathconf(basis_.c_str(), _PC_NAME_MAX);
     if (nameMax_ <= 0) nameMax_ = NAME_MAX;
   }
@@ -328,8 +372,16 @@ class Planer {
   Ausgang Planen(std::size_t nummer, const Text& name, bool bereinigt, std::string& bytes);
 
  private:
-  Bestand bestand_;
+  // Whether the system refuses the name for its length before looking it up.
+  bool ZuLang(std::string_view name) const {
+    if (!regeln_.utf16) return static_cast<long>(name.size()) > nameMax_;
+    const Namensfehlerart art = NamePruefen(regeln_, name).art;
+    return art == Namensfehlerart::ZuLang || art == Namensfehlerart::ZuVieleBytes;
+  }
+
   std::string basis_;
+  Laufwerksregeln regeln_;
+  Bestand bestand_;
   bool dateien_;
   long nameMax_;
   std::vector<Teil> teile_;
@@ -372,7 +424,7 @@ Ausgang Planer::Planen(std::size_t nummer, const Text& zeilenName, bool bereinig
   bool zuLang = false;
   for (; k < n; ++k) {
     if (bestand_[eltern].art != Art::Ordner) break;
-    if (static_cast<long>(name(k).size()) > nameMax_) {
+    if (ZuLang(name(k))) {
       zuLang = true;
       break;
     }
@@ -400,6 +452,13 @@ Ausgang Planer::Planen(std::size_t nummer, const Text& zeilenName, bool bereinig
   if (dateien_ && mitTrennerAmEnde) return ungueltig(EINVAL);
   // A file or a link where a folder must be.
   if (e.art != Art::Ordner) return ungueltig(ImWegGrund(std::string(bis(k))).value());
+  // A name the drive refuses is reported as such, and the run does not try it.
+  for (std::size_t j = k; j < n; ++j) {
+    if (const Namensfehler fehler = NamePruefen(regeln_, name(j))) {
+      a.nachRegeln = true;
+      return ungueltig(LaufwerksGrund(fehler));
+    }
+  }
   if (zuLang) {
     // The system looks for a name only in a folder it may search: without that, any name is refused so.
     if (const int fehler = Bestand::SuchFehler(e, bis(k))) return ungueltig(fehler);
@@ -407,7 +466,7 @@ Ausgang Planer::Planen(std::size_t nummer, const Text& zeilenName, bool bereinig
   }
   if (const int fehler = Bestand::SchreibFehler(e, bis(k))) return ungueltig(fehler);
   for (std::size_t j = k + 1; j < n; ++j)
-    if (static_cast<long>(name(j).size()) > nameMax_) return ungueltig(ENAMETOOLONG);
+    if (ZuLang(name(j))) return ungueltig(ENAMETOOLONG);
 
   // Made: the missing folders, and the file at the end of a file run.
   a.einSchritt = k + 1 == n;
@@ -552,6 +611,29 @@ Herstellungsplan LeererPlan(const Text& basis, bool dateien, bool txtEndung) {
   return plan;
 }
 
+// The plan of anzahl lines; wieSie: the lines are names as they are (StrukturPlanen).
+std::optional<Herstellungsplan> ZeilenPlanen(const Text& basis, std::size_t anzahl, const Zeilenquelle& zeile,
+                                             bool dateien, bool txtEndung, bool pfade, bool wieSie,
+                                             const std::atomic<bool>* abbrechen,
+                                             const std::function<void()>& anhalten) {
+  Abbruch abbruch(abbrechen, &anhalten);
+  Herstellungsplan plan = LeererPlan(basis, dateien, txtEndung);
+  plan.zeilen.resize(anzahl);
+  Planer planer(basis, dateien, anzahl, abbruch);
+  std::string pfad;
+  for (std::size_t i = 0; i < anzahl; ++i) {
+    if (abbruch.Jetzt()) return std::nullopt;
+    bool bereinigt = false;
+    std::optional<Text> name = NameBilden(zeile(i), dateien, txtEndung, &bereinigt, wieSie);
+    if (!name) continue;
+    Planzeile& z = plan.zeilen[i];
+    z.name = std::move(*name);
+    Uebertragen(planer.Planen(i + 1, z.name, bereinigt, pfade ? z.pfad : pfad), z);
+  }
+  if (abbruch.Jetzt()) return std::nullopt;
+  return plan;
+}
+
 }  // namespace
 
 std::optional<Text> NameAusZeile(const Text& zeile, bool dateilauf, bool txtEndung) {
@@ -570,22 +652,14 @@ std::optional<Herstellungsplan> HerstellungPlanen(const Text& basis, std::size_t
                                                   bool dateien, bool txtEndung, bool pfade,
                                                   const std::atomic<bool>* abbrechen,
                                                   const std::function<void()>& anhalten) {
-  Abbruch abbruch(abbrechen, &anhalten);
-  Herstellungsplan plan = LeererPlan(basis, dateien, txtEndung);
-  plan.zeilen.resize(anzahl);
-  Planer planer(basis, dateien, anzahl, abbruch);
-  std::string pfad;
-  for (std::size_t i = 0; i < anzahl; ++i) {
-    if (abbruch.Jetzt()) return std::nullopt;
-    bool bereinigt = false;
-    std::optional<Text> name = NameBilden(zeile(i), dateien, txtEndung, &bereinigt);
-    if (!name) continue;
-    Planzeile& z = plan.zeilen[i];
-    z.name = std::move(*name);
-    Uebertragen(planer.Planen(i + 1, z.name, bereinigt, pfade ? z.pfad : pfad), z);
-  }
-  if (abbruch.Jetzt()) return std::nullopt;
-  return plan;
+  return ZeilenPlanen(basis, anzahl, zeile, dateien, txtEndung, pfade, false, abbrechen, anhalten);
+}
+
+std::optional<Herstellungsplan> StrukturPlanen(const Text& basis, const std::vector<Text>& pfade, bool dateien,
+                                               bool txtEndung, const std::atomic<bool>* abbrechen) {
+  return ZeilenPlanen(
+      basis, pfade.size(), [&pfade](std::size_t i) -> const Text& { return pfade[i]; }, dateien, txtEndung, true,
+      true, abbrechen, {});
 }
 
 std::optional<Herstellungsplan> ListePlanen(const Text& basis, std::string liste, bool dateien, bool txtEndung,
@@ -673,6 +747,7 @@ std::optional<NichtHergestellt> ZeileAusfuehren(const Herstellungsplan& plan, co
   if (z.pfad.empty()) PfadBilden(basis, z, pfad);
   const std::string& ganz = z.pfad.empty() ? pfad : z.pfad;
   melder.Beginnt(i, ganz);
+  if (z.vorhaben == Vorhaben::Ungueltig && z.nachRegeln) return NichtHergestellt{z.name, z.grund, i};
   if (z.vorhaben != Vorhaben::Ungueltig && z.einSchritt) {
     // Every folder above is there (or made by an earlier line): one call, which is the
     // existence test as well. Anything unexpected takes the whole way below.

@@ -37,6 +37,11 @@ enum class Vorhaben : std::uint8_t {
   Ungueltig,  // not made, for the reason given, and reported by the run
 };
 
+// On the target's drive (lib/Laufwerksregeln.h) every name is also checked by its rules and
+// compared as the drive compares it: on exFAT, with "Briefe" there, "BRIEFE" is Vorhanden;
+// "Rechnung" then "RECHNUNG" is Neu, Doppelt; "co:lon" is Ungueltig ("Zeichen : ist auf diesem
+// Laufwerk nicht erlaubt"), and the run reports it without trying.
+
 // A control character: code 0 to 31, 127 (DEL) or 128 to 159 (the C1 characters). A name that
 // holds one is refused ("Steuerzeichen im Namen"): "Rechnung\t2024", "a\x7f" are never made.
 constexpr bool IstSteuerzeichen(Zeichen c) { return c < 32 || (c >= 127 && c <= 159); }
@@ -50,6 +55,9 @@ struct Planzeile {
   // For PlanAusfuehren: whether a single call makes the entry (every folder above it is there or
   // made by an earlier line).
   bool einSchritt = false;
+  // Ungueltig: refused by the rules of the target's drive; the run reports it with `grund`
+  // without trying it (the drive might make something else of it, or refuse it for another reason).
+  bool nachRegeln = false;
   std::size_t wieZeile = 0;  // Doppelt: the earlier line, counted from 1
   Text name;                 // the name as the run uses it, relative to the base path
   Text grund;                // Ungueltig: the reason in German, as the failure report gives it
@@ -93,6 +101,14 @@ std::optional<Herstellungsplan> HerstellungPlanen(const Text& basis, std::size_t
                                                   bool dateien, bool txtEndung, bool pfade,
                                                   const std::atomic<bool>* abbrechen = nullptr,
                                                   const std::function<void()>& anhalten = {});
+
+// The plan for the folder paths of a structure (StrukturLesen, lib/Ordnerstruktur.h: relative,
+// '/' between the levels): each path is made exactly as it is, byte for byte, never cleaned as a
+// typed line is. No blank is trimmed, no character removed, a '\' belongs to its name: "A\B" is
+// one folder, "trail " keeps its blank, "co:lon" its colon; only ".txt" is appended as for any line.
+// What the target's drive cannot hold, a control character, a "." or ".." name is Ungueltig.
+std::optional<Herstellungsplan> StrukturPlanen(const Text& basis, const std::vector<Text>& pfade, bool dateien,
+                                               bool txtEndung, const std::atomic<bool>* abbrechen = nullptr);
 
 // The plan for the lines of a list text in UTF-8, as the command line reads a list: LF ends a
 // line, a CR before it belongs to the line end, a last line without LF counts, an empty text has
@@ -156,9 +172,11 @@ struct Laufbegleitung {
 //
 // With faeden > 1, lines below an empty target are made on up to that many threads, where the
 // outcome cannot depend on it (their first folders differ, also without ASCII case, on a file
-// system that tells such names apart): the entries made and the report are those of the run
-// line by line; `begleitung` is then called from those threads, one at a time, each folder still
-// before what is in it.
+// system that tells such names apart: ext4, XFS, Btrfs, tmpfs without case folding, see
+// plattform::LeerMitGetrenntenNamen): the entries made and the report are those of the run line
+// by line; `begleitung` is then called from those threads, one at a time, each folder still
+// before what is in it. On FAT, exFAT, NTFS and every other drive the lines go one by one.
+// A line refused by the drive's rules (Planzeile::nachRegeln) is reported, not tried.
 std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const Laufbegleitung& begleitung = {},
                                              unsigned faeden = 1);
 

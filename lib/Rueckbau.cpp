@@ -9,6 +9,8 @@
 #include <set>
 #include <string_view>
 
+#include "lib/Laufwerksregeln.h"
+
 namespace ordalis {
 
 namespace {
@@ -59,6 +61,8 @@ class Ziel {
     }
   }
   bool ok() const { return fd_.ok(); }
+  // Its real path, with a trailing '/'.
+  const std::string& Pfad() const { return echt_; }
 
   // The folder of the relative path's last component, reached from the target: no link followed,
   // except one that leads to a folder inside the target. ENOENT when a component is missing.
@@ -108,8 +112,31 @@ Zustand Nachsehen(const Ziel& ziel, const ProtokollEintrag& e, Fd& eltern, std::
              : Zustand::Geaendert;
 }
 
-// Every name in the folder `name` of `eltern` is among the paths `weg`.
-bool NurWeg(int eltern, const std::string& name, const std::string& pfad, const std::set<std::string>& weg) {
+// A relative path in the form its drive compares it: each component in its Vergleichsform. A run
+// records each line as it was typed, so on exFAT "RECHNUNG/x" may lie in the folder "Rechnung".
+class Pfadform {
+ public:
+  explicit Pfadform(const Laufwerksregeln& regeln) : regeln_(regeln) {}
+  std::string operator()(std::string_view pfad) {
+    if (regeln_.faltung == Faltung::Keine && !regeln_.punkteFallenWeg) return std::string(pfad);
+    std::string form;
+    while (true) {
+      const std::size_t ende = pfad.find('/');
+      form += Vergleichsform(regeln_, pfad.substr(0, ende), puffer_);
+      if (ende == std::string_view::npos) return form;
+      form += '/';
+      pfad.remove_prefix(ende + 1);
+    }
+  }
+
+ private:
+  const Laufwerksregeln& regeln_;
+  std::string puffer_;
+};
+
+// Every name in the folder `name` of `eltern` is among the paths `weg` (in their Pfadform).
+bool NurWeg(int eltern, const std::string& name, const std::string& pfad, const std::set<std::string>& weg,
+            Pfadform& form) {
   const int fd = ::openat(eltern, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   DIR* verzeichnis = ::fdopendir(fd);
@@ -122,7 +149,7 @@ bool NurWeg(int eltern, const std::string& name, const std::string& pfad, const 
   while (const dirent* e = ::readdir(verzeichnis)) {
     const std::string kind = e->d_name;
     if (kind == "." || kind == "..") continue;
-    if (weg.count(pfad + "/" + kind) == 0) {
+    if (weg.count(form(pfad + "/" + kind)) == 0) {
       nur = false;
       break;
     }
@@ -184,6 +211,8 @@ RueckgaengigErgebnis Rueckgaengig(const std::vector<const Laufprotokoll*>& proto
   RueckgaengigErgebnis ergebnis;
   if (protokolle.empty()) return ergebnis;
   const Ziel ziel(*protokolle.front(), zielJetzt);
+  const Laufwerksregeln regeln = ziel.ok() ? LaufwerksregelnVon(ziel.Pfad()) : Laufwerksregeln{};
+  Pfadform form(regeln);
   std::set<std::string> erlaubt;
   if (gezeigt != nullptr) erlaubt.insert(gezeigt->entfernt.begin(), gezeigt->entfernt.end());
   std::set<std::string> weg;
@@ -195,18 +224,18 @@ RueckgaengigErgebnis Rueckgaengig(const std::vector<const Laufprotokoll*>& proto
     std::string name;
     const Zustand z = ziel.ok() ? Nachsehen(ziel, e, eltern, name) : Zustand::Geaendert;
     if (z == Zustand::Weg) {
-      weg.insert(e.pfad);
+      weg.insert(form(e.pfad));
       continue;
     }
     bool entfernt = false;
     if (z == Zustand::WieGemacht) {
       if (gezeigt == nullptr)
-        entfernt = !e.ordner || NurWeg(eltern.get(), name, e.pfad, weg);
+        entfernt = !e.ordner || NurWeg(eltern.get(), name, e.pfad, weg, form);
       else if (erlaubt.count(e.pfad) != 0)
         entfernt = ::unlinkat(eltern.get(), name.c_str(), e.ordner ? AT_REMOVEDIR : 0) == 0;
     }
     if (entfernt) {
-      weg.insert(e.pfad);
+      weg.insert(form(e.pfad));
       ergebnis.entfernt.push_back(e.pfad);
     } else {
       bleibt[s.protokoll][s.eintrag] = true;

@@ -7,7 +7,9 @@
 // file only while it is empty and unmodified. Removal is rmdir/unlink of the entry itself, reached
 // from the target folder without following a link, except a link inside the target that leads to
 // a folder inside it; nothing outside the target folder is ever touched. Entries gone already
-// count as removed.
+// count as removed. On a drive that compares names without case (lib/Laufwerksregeln.h) a folder
+// holds only recorded entries also when a run named them in another case: "RECHNUNG/x" lies in
+// "Rechnung".
 #pragma once
 
 #include <string>

@@ -71,6 +71,11 @@ bool IstKombinierend(Zeichen c) {
   return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) != 0;
 }
 
+bool IstSichtbar(Zeichen c) {
+  if (AusserhalbUnicode(c)) return false;
+  return u_isgraph(static_cast<UChar32>(c)) && !IstKombinierend(c);
+}
+
 Text Nfc(std::u32string_view text) {
   UErrorCode fehler = U_ZERO_ERROR;
   const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(fehler);

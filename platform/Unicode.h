@@ -24,6 +24,10 @@ bool IstLateinisch(Zeichen c);
 // A combining mark (general category Mn, Mc or Me): U+0308 yes.
 bool IstKombinierend(Zeichen c);
 
+// A character that shows on its own: not a control or format character, no blank, no combining
+// mark, assigned: U'ä' yes, U'\u200B', U' ', U'\u0308' no.
+bool IstSichtbar(Zeichen c);
+
 // The text in Unicode normalization form C: U"a\u0308" -> U"ä".
 Text Nfc(std::u32string_view text);
 

@@ -13,6 +13,8 @@ packages=(
   xvfb xauth imagemagick xdotool xclip
   # Outline tests read the real output of tree.
   tree
+  # Drive tests make images of exFAT, FAT and NTFS and mount them through FUSE on loop devices.
+  exfat-fuse exfatprogs fusefat dosfstools ntfs-3g fuse3
   # Installing and packaging: icons from SVG, validators, manual pages, the Debian package.
   librsvg2-bin desktop-file-utils appstream libxml2-utils man-db groff-base dpkg-dev lintian
 )

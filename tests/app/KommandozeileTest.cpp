@@ -484,6 +484,32 @@ class KommandozeileTest : public QObject {
     }
   }
 
+  // A structure is copied name for name, byte for byte: nothing a typed line loses (the seven
+  // characters, '\' as a separator, blanks at the ends) is cleaned away where the target can hold
+  // it, and nothing is made that the source lacks.
+  void strukturWieSie() {
+    const std::string quelle = NeuerOrdner();
+    const std::set<std::string> ordner = {"A\\B/", "Rechnung 2024?/", "trail /", "co:lon/", " lead/",
+                                          " lead/a\"b|c*d<e>f/", "caf\xE9/", "x./", "   /"};
+    for (const std::string& o : ordner) QVERIFY(fs::create_directory(quelle + '/' + o));
+    const std::string ziel = NeuerOrdner();
+    const Lauf vorschau = Ausfuehren({"--vorschau", QString::fromStdString(ziel), "--struktur",
+                                      QString::fromStdString(quelle)});
+    QCOMPARE(vorschau.status, 0);
+    std::set<std::string> gezeigt;
+    for (const QByteArray& zeile : vorschau.aus.split('\n'))
+      if (!zeile.isEmpty()) gezeigt.insert(zeile.toStdString());
+    std::set<std::string> soll;
+    for (const std::string& o : ordner) soll.insert("neu\t" + o.substr(0, o.size() - 1));
+    QVERIFY2(gezeigt == soll, qPrintable(Zeigen(gezeigt)));
+    const Lauf lauf = Ausfuehren({"--herstellen", QString::fromStdString(ziel), "--struktur",
+                                  QString::fromStdString(quelle), "--ausfuehrlich"});
+    QCOMPARE(lauf.fehler, QByteArray());
+    QCOMPARE(lauf.status, 0);
+    QCOMPARE(lauf.aus.count('\n'), static_cast<qsizetype>(ordner.size()));
+    QCOMPARE(Inhalt(ziel), ordner);
+  }
+
   // Without any display the window cannot open: one German message that names the way without a
   // window, status 1, none of Qt's English messages. A usage request prints the usage instead.
   void ohneAnzeige_data() {

@@ -1,0 +1,35 @@
+// Laufwerk: which file system and driver hold a folder, found out without touching anything in
+// it (a probe that makes and removes a name would show in a file manager watching the folder).
+//
+// The folder's mount is the line of /proc/self/mountinfo with the device number stat gives, the
+// longest mount point above the folder among several: it tells the file system's type and its
+// options. A FUSE mount of a block device says only "fuseblk" and keeps the driver's options to
+// itself (ntfs-3g's windows_names shows nowhere in mountinfo), so for it the serving program is
+// looked for among the command lines in /proc: the process whose arguments name the mount's
+// device and whose program is a known FUSE driver (ntfs-3g, lowntfs-3g, exfat-fuse, also called
+// as mount.*), with its -o options. What the device holds comes from its first sector where it
+// may be read (root, group disk), else from udev's record of the device (ID_FS_TYPE).
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace ordalis::plattform {
+
+struct Laufwerk {
+  std::string typ;             // as mountinfo names it: "ext4", "vfat", "exfat", "ntfs3", "fuseblk", "fuse.fusefat"
+  std::string quelle;          // the mount's source: "/dev/sdb1"
+  std::string einhaengepunkt;  // where it is mounted: "/media/anna/STICK"
+  bool vonDerWurzel = true;    // the mount shows the file system from its root, not one of its folders
+  // The mount's options, the file system's and, for a FUSE driver found, its -o options, in this
+  // order, comma-separated: "rw,nosuid,...,allow_other,windows_names".
+  std::string optionen;
+  std::string programm;        // FUSE: the driver's program name without its folder ("ntfs-3g"), else empty
+  std::string inhalt;          // fuseblk: the device's file system, "exfat", "ntfs" or "vfat"; empty when unknown
+};
+
+// The drive that holds the path, or the nearest folder above it that exists; nothing when no
+// mount of it is found (no /proc).
+std::optional<Laufwerk> LaufwerkVon(const std::string& pfad);
+
+}  // namespace ordalis::plattform
