@@ -13,9 +13,12 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <filesystem>
+
 #include "Hilfen.h"
 #include "app/Vorschau.h"
 #include "dialogs/_Form_Einstellungen.h"
+#include "tests/Laufwerksabbild.h"
 
 using namespace ordalis;
 using namespace ordalis::test;
@@ -285,6 +288,37 @@ class VorschauTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(Zeichenfolge(lauf), QStringLiteral("VV"), 2000);
     QVERIFY(QDir(lauf.ziel).rmdir(QStringLiteral("Briefe")));
     QTRY_COMPARE_WITH_TIMEOUT(Zahlen(lauf).text(), QStringLiteral("1 neu \u00B7 1 vorhanden"), 2000);
+  }
+
+  // On an exFAT stick (tests/Laufwerksabbild.h), after nine names (the folder is then read as a
+  // whole): a case variant of a folder there is marked as there, of an earlier line as a repeat;
+  // a name too long for the drive as refused, with the reason the run's box then gives.
+  void aufExfat() {
+    test::Laufwerksabbild abbild(test::Abbildart::Exfat, 16);
+    if (!abbild.Hindernis().empty()) QSKIP(abbild.Hindernis().c_str());
+    QCOMPARE(QString::fromStdString(abbild.Fehler()), QString());
+    QVERIFY(QDir().mkdir(QString::fromStdString(abbild.Pfad() + "/Briefe")));
+    Lauf lauf;
+    lauf.ziel = QString::fromStdString(abbild.Pfad());
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    const QString lang(256, QChar(0xE4));
+    lauf.aa().RiHaupt->setPlainText(
+        QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "BRIEFE", "Rechnung", "RECHNUNG", "Ärger", "ÄRGER", lang}
+            .join('\n'));
+    QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("NNNNNNNNNVNDNDU"));
+    QCOMPARE(Hinweis(lauf, 9), Gaensefuesse("BRIEFE") + " ist schon vorhanden (Ordner)");
+    QCOMPARE(Hinweis(lauf, 13), Gaensefuesse("ÄRGER") + ": wie Zeile 13");
+    const QString grund = QStringLiteral("Name länger als 255 Zeichen ist auf diesem Laufwerk nicht erlaubt");
+    QCOMPARE(Hinweis(lauf, 14), Gaensefuesse(lang) + " wird nicht angelegt: " + grund);
+
+    ModalWaechter waechter;
+    lauf.aa().BuOKV->click();
+    QTRY_COMPARE(waechter.Boxen().size(), 1);
+    QVERIFY2(waechter.Boxen().first().text.contains(QChar(0x201C) + QStringLiteral(": ") + grund + '\n'),
+             qPrintable(waechter.Boxen().first().text));
+    QCOMPARE(static_cast<int>(std::distance(std::filesystem::directory_iterator(abbild.Pfad()),
+                                            std::filesystem::directory_iterator())),
+             12);
   }
 
   // The path field's text is the base of the plan, as for the run.
