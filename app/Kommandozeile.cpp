@@ -497,7 +497,7 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
       gemacht[tLaufendeZeile] = true;
       if (eintragen) eintragen(e);
     };
-    nicht = PlanAusfuehren(*plan, begleitung, plattform::OrdnerFaeden());
+    nicht = PlanAusfuehren(*plan, begleitung, plattform::FaedenFuer(basis));
   }
   const bool angehalten = signale.Signal() != 0;
   int status = 0;

@@ -58,6 +58,8 @@ struct Planzeile {
   // Ungueltig: refused by the rules of the target's drive; the run reports it with `grund`
   // without trying it (the drive might make something else of it, or refuse it for another reason).
   bool nachRegeln = false;
+  // Whether the part of its path that exists passes a symbolic link (which may lead anywhere).
+  bool ueberVerknuepfung = false;
   std::size_t wieZeile = 0;  // Doppelt: the earlier line, counted from 1
   Text name;                 // the name as the run uses it, relative to the base path
   Text grund;                // Ungueltig: the reason in German, as the failure report gives it
@@ -170,13 +172,14 @@ struct Laufbegleitung {
 // file is never emptied; a failing chain leaves behind nothing it made; an entry that appeared
 // since the plan was made is skipped. `begleitung` is told of each line begun and each entry made.
 //
-// With faeden > 1, lines below an empty target are made on up to that many threads, where the
-// outcome cannot depend on it (their first folders differ, also without ASCII case, on a file
-// system that tells such names apart: ext4, XFS, Btrfs, tmpfs without case folding, see
-// plattform::LeerMitGetrenntenNamen): the entries made and the report are those of the run line
-// by line; `begleitung` is then called from those threads, one at a time, each folder still
-// before what is in it. On FAT, exFAT, NTFS and every other drive the lines go one by one.
-// A line refused by the drive's rules (Planzeile::nachRegeln) is reported, not tried.
+// With faeden > 1, lines are made on up to that many threads where the outcome cannot depend on
+// it: grouped by their first folder as the coarsest file system compares it (without case,
+// Unicode form and dots and blanks at the end, so that names a FAT, exFAT or NTFS drive takes for
+// one stay in one group), and only while no line passes a symbolic link and no first folder may
+// be a short name ("PROJEK~1"); else line by line. The entries made and the report are those of
+// the run line by line; `begleitung` is then called from those threads, one at a time, each
+// folder still before what is in it. A line refused by the drive's rules (Planzeile::nachRegeln)
+// is reported, not tried.
 std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const Laufbegleitung& begleitung = {},
                                              unsigned faeden = 1);
 

@@ -87,7 +87,7 @@ bool HatOption(std::string_view optionen, std::string_view option) {
 Laufwerksregeln Exfat(bool punkteFallenWeg) {
   Laufwerksregeln r;
   r.dateisystem = "exFAT";
-  r.faltung = Faltung::Exfat;
+  r.faltart = Faltart::Exfat;
   r.windowsZeichen = r.utf16 = true;
   r.punktAmEnde = r.punkteFallenWeg = punkteFallenWeg;
   return r;
@@ -97,7 +97,7 @@ Laufwerksregeln Exfat(bool punkteFallenWeg) {
 Laufwerksregeln Fat() {
   Laufwerksregeln r;
   r.dateisystem = "FAT";
-  r.faltung = Faltung::Unicode;
+  r.faltart = Faltart::Unicode;
   r.windowsZeichen = r.leerAmEnde = r.utf16 = true;
   r.punktAmEnde = r.punkteFallenWeg = true;
   return r;
@@ -106,7 +106,7 @@ Laufwerksregeln Fat() {
 Laufwerksregeln Fusefat() {
   Laufwerksregeln r;
   r.dateisystem = "FAT";
-  r.faltung = Faltung::Unicode;
+  r.faltart = Faltart::Unicode;
   r.windowsZeichen = r.nurAscii = r.utf16 = true;
   return r;
 }
@@ -114,7 +114,7 @@ Laufwerksregeln Fusefat() {
 Laufwerksregeln Ntfs(bool windowsNamen, bool ohneFall, const plattform::Laufwerk& l) {
   Laufwerksregeln r;
   r.dateisystem = "NTFS";
-  r.faltung = ohneFall ? Faltung::Unicode : Faltung::Keine;
+  r.faltart = ohneFall ? Faltart::Unicode : Faltart::Keine;
   r.utf16 = true;
   r.windowsZeichen = r.punktAmEnde = r.leerAmEnde = r.geraetenamen = windowsNamen;
   if (l.vonDerWurzel) r.verborgeneNamenIn = l.einhaengepunkt;
@@ -232,7 +232,7 @@ Text FehlerText(const Namensfehler& f) {
 
 std::string_view Vergleichsform(const Laufwerksregeln& r, std::string_view name, std::string& puffer) {
   if (r.punkteFallenWeg) name = name.substr(0, name.find_last_not_of('.') + 1);
-  if (r.faltung == Faltung::Keine) return name;
+  if (r.faltart == Faltart::Keine) return name;
   puffer.assign(name);
   if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
     for (char& c : puffer) c = GrossAscii(c);
@@ -240,7 +240,7 @@ std::string_view Vergleichsform(const Laufwerksregeln& r, std::string_view name,
   }
   Text zeichen = AusUtf8(name);
   for (Zeichen& c : zeichen)
-    c = r.faltung == Faltung::Unicode ? plattform::Gross(c) : c <= 0xFFFF ? ExfatGross(static_cast<char16_t>(c)) : c;
+    c = r.faltart == Faltart::Unicode ? plattform::Gross(c) : c <= 0xFFFF ? ExfatGross(static_cast<char16_t>(c)) : c;
   puffer = NachUtf8(zeichen);
   return puffer;
 }

@@ -33,7 +33,7 @@
 namespace ordalis {
 
 // How a file system compares two names.
-enum class Faltung : std::uint8_t {
+enum class Faltart : std::uint8_t {
   Keine,    // byte for byte
   Exfat,    // each UTF-16 unit through exFAT's up-case table (ExfatGross)
   // Each character to its simple upper case (ICU): where the drive's own table is not known. It
@@ -44,7 +44,7 @@ enum class Faltung : std::uint8_t {
 
 struct Laufwerksregeln {
   std::string dateisystem;         // "exFAT", "FAT", "NTFS"; empty: a file system without these rules
-  Faltung faltung = Faltung::Keine;
+  Faltart faltart = Faltart::Keine;
   bool windowsZeichen = false;     // " * / : < > ? \ | and the codes 1 to 31 refused
   bool nurAscii = false;           // every character outside the codes 32 to 126 refused
   bool punktAmEnde = false;        // a name ending in '.' refused (made without it, or not at all)

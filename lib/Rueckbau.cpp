@@ -118,7 +118,7 @@ class Pfadform {
  public:
   explicit Pfadform(const Laufwerksregeln& regeln) : regeln_(regeln) {}
   std::string operator()(std::string_view pfad) {
-    if (regeln_.faltung == Faltung::Keine && !regeln_.punkteFallenWeg) return std::string(pfad);
+    if (regeln_.faltart == Faltart::Keine && !regeln_.punkteFallenWeg) return std::string(pfad);
     std::string form;
     while (true) {
       const std::size_t ende = pfad.find('/');

@@ -131,7 +131,7 @@ TEST(LaufwerkPlan, TableOfNamesOnEachDrive) {
         erwartet.push_back(f.erwartet[spalte]);
       }
       // A planner without the drive's table may take two names for one that the drive tells apart.
-      const bool genau = LaufwerksregelnVon(basis).faltung != Faltung::Unicode;
+      const bool genau = LaufwerksregelnVon(basis).faltart != Faltart::Unicode;
       // The names as they are: typed lines would lose : ? \ and the blank at the end.
       const std::optional<Herstellungsplan> plan = StrukturPlanen(AusUtf8(basis), zeilen, false, false);
       ASSERT_TRUE(plan.has_value());
@@ -234,26 +234,49 @@ TEST(LaufwerkPlan, CaseAsTheDriverFoldsIt) {
   }
 }
 
-// On a FAT, exFAT or NTFS drive, lines whose first folders differ only by case are made one
-// after the other, never side by side.
-TEST(LaufwerkPlan, NotSideBySideOnTheseDrives) {
+// Made side by side on exFAT, lines whose first folders the drive takes for one ("a" and "A",
+// "ä" and "Ä", "ⱥ" and "Ⱥ") are carried out by one thread, and the drive holds what the plan says.
+TEST(LaufwerkPlan, NamesTheDriveTakesForOneStayOnOneThread) {
   Laufwerksabbild abbild(Abbildart::Exfat, 16);
   ABBILD_BEREIT(abbild);
   const std::string basis = abbild.Pfad() + "/";
-  // Grouped by first folder without ASCII case, "ä" and "Ä" would fall into two groups.
   std::vector<Text> zeilen;
-  for (const char32_t* erster : {U"a", U"A", U"b", U"B", U"ä", U"Ä", U"c", U"d"})
-    for (const char32_t* zweiter : {U"x", U"y", U"z"})
-      zeilen.push_back(Text(erster) + U"/" + zweiter + AusUtf8(std::to_string(zeilen.size())));
+  const char32_t* const oben[] = {U"a", U"A", U"b", U"B", U"ä", U"Ä", U"ⱥ", U"Ⱥ", U"c", U"d"};
+  for (int runde = 0; runde < 3; ++runde)
+    for (const char32_t* erster : oben)
+      zeilen.push_back(Text(erster) + U"/" + AusUtf8("Teil " + std::to_string(zeilen.size())));
   const std::optional<Herstellungsplan> plan = HerstellungPlanen(AusUtf8(basis), zeilen, false, false);
   ASSERT_TRUE(plan.has_value());
-  std::set<unsigned> faeden;
+  std::map<std::string, std::set<unsigned>> faedenJeOrdner;  // by the first folder as the drive compares it
+  const Laufwerksregeln regeln = LaufwerksregelnVon(basis);
   Laufbegleitung begleitung;
-  begleitung.beginnt = [&](std::size_t, const std::string&, unsigned faden) { faeden.insert(faden); };
+  begleitung.beginnt = [&](std::size_t zeile, const std::string&, unsigned faden) {
+    std::string puffer;
+    const std::string erster = NachUtf8(zeilen[zeile].substr(0, zeilen[zeile].find(U'/')));
+    faedenJeOrdner[std::string(Vergleichsform(regeln, erster, puffer))].insert(faden);
+  };
   EXPECT_TRUE(PlanAusfuehren(*plan, begleitung, 4).empty());
-  EXPECT_EQ(faeden, std::set<unsigned>{0});
+  EXPECT_EQ(faedenJeOrdner.size(), 6u);
+  std::set<unsigned> alle;
+  for (const auto& [ordner, faeden] : faedenJeOrdner) {
+    EXPECT_EQ(faeden.size(), 1u) << ordner;
+    alle.insert(faeden.begin(), faeden.end());
+  }
+  EXPECT_GT(alle.size(), 1u);  // side by side indeed
   for (const Text& z : zeilen) EXPECT_TRUE(Da(basis + NachUtf8(z))) << NachUtf8(z);
-  EXPECT_EQ(Anzahl(abbild.Pfad()), 5u + zeilen.size());
+  EXPECT_EQ(Anzahl(abbild.Pfad()), 6u + zeilen.size());
+}
+
+// Every pair of characters exFAT's table takes for one falls into one group of the run side by side.
+TEST(LaufwerkPlan, GroupsOfTheRunJoinWhatExfatJoins) {
+  int getrennt = 0;
+  for (char32_t c = 1; c < 0x10000; ++c) {
+    const char32_t gross = ExfatGross(static_cast<char16_t>(c));
+    if (gross == c || (c >= 0xD800 && c <= 0xDFFF)) continue;
+    if (plattform::Faltung(Text(1, c)) != plattform::Faltung(Text(1, gross)) && ++getrennt <= 10)
+      ADD_FAILURE() << "U+" << std::hex << static_cast<std::uint32_t>(c) << " und U+" << static_cast<std::uint32_t>(gross);
+  }
+  EXPECT_EQ(getrennt, 0);
 }
 
 }  // namespace

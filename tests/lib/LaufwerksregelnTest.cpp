@@ -39,49 +39,49 @@ TEST(RegelnFuer, EachDriverAndItsOptions) {
     const char* wie;
     plattform::Laufwerk laufwerk;
     const char* dateisystem;
-    Faltung faltung;
+    Faltart faltart;
     bool windowsZeichen, nurAscii, punktAmEnde, punkteFallenWeg, leerAmEnde, geraetenamen;
   };
   const Fall faelle[] = {
-      {"ext4", Beschrieben("ext4"), "", Faltung::Keine, false, false, false, false, false, false},
-      {"tmpfs", Beschrieben("tmpfs"), "", Faltung::Keine, false, false, false, false, false, false},
-      {"sshfs", Beschrieben("fuse.sshfs"), "", Faltung::Keine, false, false, false, false, false, false},
-      {"vfat", Beschrieben("vfat", "", "rw,shortname=mixed,utf8"), "FAT", Faltung::Unicode, true, false, true, true,
+      {"ext4", Beschrieben("ext4"), "", Faltart::Keine, false, false, false, false, false, false},
+      {"tmpfs", Beschrieben("tmpfs"), "", Faltart::Keine, false, false, false, false, false, false},
+      {"sshfs", Beschrieben("fuse.sshfs"), "", Faltart::Keine, false, false, false, false, false, false},
+      {"vfat", Beschrieben("vfat", "", "rw,shortname=mixed,utf8"), "FAT", Faltart::Unicode, true, false, true, true,
        true, false},
-      {"msdos", Beschrieben("msdos"), "FAT", Faltung::Unicode, true, false, true, true, true, false},
-      {"exfat", Beschrieben("exfat"), "exFAT", Faltung::Exfat, true, false, true, true, false, false},
-      {"exfat keep_last_dots", Beschrieben("exfat", "", "rw,keep_last_dots"), "exFAT", Faltung::Exfat, true, false,
+      {"msdos", Beschrieben("msdos"), "FAT", Faltart::Unicode, true, false, true, true, true, false},
+      {"exfat", Beschrieben("exfat"), "exFAT", Faltart::Exfat, true, false, true, true, false, false},
+      {"exfat keep_last_dots", Beschrieben("exfat", "", "rw,keep_last_dots"), "exFAT", Faltart::Exfat, true, false,
        false, false, false, false},
-      {"ntfs3", Beschrieben("ntfs3"), "NTFS", Faltung::Keine, false, false, false, false, false, false},
-      {"ntfs3 windows_names,nocase", Beschrieben("ntfs3", "", "rw,windows_names,nocase"), "NTFS", Faltung::Unicode,
+      {"ntfs3", Beschrieben("ntfs3"), "NTFS", Faltart::Keine, false, false, false, false, false, false},
+      {"ntfs3 windows_names,nocase", Beschrieben("ntfs3", "", "rw,windows_names,nocase"), "NTFS", Faltart::Unicode,
        true, false, true, false, true, true},
-      {"exfat-fuse", Beschrieben("fuseblk", "mount.exfat-fuse", "rw", "exfat"), "exFAT", Faltung::Exfat, true, false,
+      {"exfat-fuse", Beschrieben("fuseblk", "mount.exfat-fuse", "rw", "exfat"), "exFAT", Faltart::Exfat, true, false,
        false, false, false, false},
-      {"fusefat", Beschrieben("fuse.fusefat"), "FAT", Faltung::Unicode, true, true, false, false, false, false},
-      {"ntfs-3g", Beschrieben("fuseblk", "ntfs-3g", "rw,allow_other", "ntfs"), "NTFS", Faltung::Keine, false, false,
+      {"fusefat", Beschrieben("fuse.fusefat"), "FAT", Faltart::Unicode, true, true, false, false, false, false},
+      {"ntfs-3g", Beschrieben("fuseblk", "ntfs-3g", "rw,allow_other", "ntfs"), "NTFS", Faltart::Keine, false, false,
        false, false, false, false},
       {"ntfs-3g windows_names", Beschrieben("fuseblk", "mount.ntfs", "rw,windows_names,uhelper=udisks2"), "NTFS",
-       Faltung::Keine, true, false, true, false, true, true},
-      {"lowntfs-3g ignore_case", Beschrieben("fuseblk", "lowntfs-3g", "rw,ignore_case"), "NTFS", Faltung::Unicode,
+       Faltart::Keine, true, false, true, false, true, true},
+      {"lowntfs-3g ignore_case", Beschrieben("fuseblk", "lowntfs-3g", "rw,ignore_case"), "NTFS", Faltart::Unicode,
        false, false, false, false, false, false},
       {"ntfs-3g ignore_case (not its option)", Beschrieben("fuseblk", "ntfs-3g", "rw,ignore_case"), "NTFS",
-       Faltung::Keine, false, false, false, false, false, false},
-      {"subtype ntfs-3g, program not found", Beschrieben("fuseblk.ntfs-3g"), "NTFS", Faltung::Unicode, true, false,
+       Faltart::Keine, false, false, false, false, false, false},
+      {"subtype ntfs-3g, program not found", Beschrieben("fuseblk.ntfs-3g"), "NTFS", Faltart::Unicode, true, false,
        true, false, true, true},
-      {"fuseblk holding NTFS", Beschrieben("fuseblk", "", "rw", "ntfs"), "NTFS", Faltung::Unicode, true, false, true,
+      {"fuseblk holding NTFS", Beschrieben("fuseblk", "", "rw", "ntfs"), "NTFS", Faltart::Unicode, true, false, true,
        false, true, true},
-      {"fuseblk holding exFAT", Beschrieben("fuseblk", "", "rw", "exfat"), "exFAT", Faltung::Exfat, true, false,
+      {"fuseblk holding exFAT", Beschrieben("fuseblk", "", "rw", "exfat"), "exFAT", Faltart::Exfat, true, false,
        false, false, false, false},
-      {"fuseblk holding FAT", Beschrieben("fuseblk", "", "rw", "vfat"), "FAT", Faltung::Unicode, true, false, true,
+      {"fuseblk holding FAT", Beschrieben("fuseblk", "", "rw", "vfat"), "FAT", Faltart::Unicode, true, false, true,
        true, true, false},
-      {"fuseblk, nothing known", Beschrieben("fuseblk"), "exFAT, FAT oder NTFS", Faltung::Unicode, true, false, true,
+      {"fuseblk, nothing known", Beschrieben("fuseblk"), "exFAT, FAT oder NTFS", Faltart::Unicode, true, false, true,
        false, true, true},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.wie);
     const Laufwerksregeln r = RegelnFuer(f.laufwerk);
     EXPECT_EQ(r.dateisystem, f.dateisystem);
-    EXPECT_EQ(r.faltung, f.faltung);
+    EXPECT_EQ(r.faltart, f.faltart);
     EXPECT_EQ(r.windowsZeichen, f.windowsZeichen);
     EXPECT_EQ(r.nurAscii, f.nurAscii);
     EXPECT_EQ(r.punktAmEnde, f.punktAmEnde);

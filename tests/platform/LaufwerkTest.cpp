@@ -36,15 +36,15 @@ TEST(LaufwerkVon, EachFuseDriver) {
     const char* inhalt;
     const char* option;  // among the options, or ""
     const char* dateisystem;
-    Faltung faltung;
+    Faltart faltart;
     bool windowsZeichen;
   };
   const Fall faelle[] = {
-      {Abbildart::Exfat, "fuseblk", "mount.exfat-fuse", "exfat", "", "exFAT", Faltung::Exfat, true},
-      {Abbildart::Fat, "fuse.fusefat", "", "", "", "FAT", Faltung::Unicode, true},
-      {Abbildart::Ntfs, "fuseblk", "ntfs-3g", "ntfs", "", "NTFS", Faltung::Keine, false},
-      {Abbildart::NtfsWindowsNamen, "fuseblk", "ntfs-3g", "ntfs", "windows_names", "NTFS", Faltung::Keine, true},
-      {Abbildart::NtfsOhneFall, "fuseblk", "lowntfs-3g", "ntfs", "ignore_case", "NTFS", Faltung::Unicode, false},
+      {Abbildart::Exfat, "fuseblk", "mount.exfat-fuse", "exfat", "", "exFAT", Faltart::Exfat, true},
+      {Abbildart::Fat, "fuse.fusefat", "", "", "", "FAT", Faltart::Unicode, true},
+      {Abbildart::Ntfs, "fuseblk", "ntfs-3g", "ntfs", "", "NTFS", Faltart::Keine, false},
+      {Abbildart::NtfsWindowsNamen, "fuseblk", "ntfs-3g", "ntfs", "windows_names", "NTFS", Faltart::Keine, true},
+      {Abbildart::NtfsOhneFall, "fuseblk", "lowntfs-3g", "ntfs", "ignore_case", "NTFS", Faltart::Unicode, false},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(test::Name(f.art));
@@ -65,7 +65,7 @@ TEST(LaufwerkVon, EachFuseDriver) {
       if (l->typ == "fuseblk") EXPECT_EQ(l->quelle, abbild.Geraet());
       const Laufwerksregeln r = RegelnFuer(*l);
       EXPECT_EQ(r.dateisystem, f.dateisystem);
-      EXPECT_EQ(r.faltung, f.faltung);
+      EXPECT_EQ(r.faltart, f.faltart);
       EXPECT_EQ(r.windowsZeichen, f.windowsZeichen);
       EXPECT_EQ(r.verborgeneNamenIn, r.dateisystem == "NTFS" ? abbild.Pfad() : "");
     }
