@@ -84,38 +84,37 @@ bool HatOption(std::string_view optionen, std::string_view option) {
   return false;
 }
 
-Laufwerksregeln Exfat(bool punkteFallenWeg) {
+// What all three do: valid UTF-8 only, at most 255 UTF-16 units a name.
+Laufwerksregeln Windowslaufwerk(const char* dateisystem, Faltart faltart) {
   Laufwerksregeln r;
-  r.dateisystem = "exFAT";
-  r.faltart = Faltart::Exfat;
-  r.windowsZeichen = r.utf16 = true;
+  r.dateisystem = dateisystem;
+  r.faltart = faltart;
+  r.utf16 = true;
+  return r;
+}
+
+Laufwerksregeln Exfat(bool punkteFallenWeg) {
+  Laufwerksregeln r = Windowslaufwerk("exFAT", Faltart::Exfat);
+  r.windowsZeichen = true;
   r.punktAmEnde = r.punkteFallenWeg = punkteFallenWeg;
   return r;
 }
 
 // FAT through the kernel: compared through the code page too, so without a table of its own.
 Laufwerksregeln Fat() {
-  Laufwerksregeln r;
-  r.dateisystem = "FAT";
-  r.faltart = Faltart::Unicode;
-  r.windowsZeichen = r.leerAmEnde = r.utf16 = true;
-  r.punktAmEnde = r.punkteFallenWeg = true;
+  Laufwerksregeln r = Windowslaufwerk("FAT", Faltart::Unicode);
+  r.windowsZeichen = r.leerAmEnde = r.punktAmEnde = r.punkteFallenWeg = true;
   return r;
 }
 
 Laufwerksregeln Fusefat() {
-  Laufwerksregeln r;
-  r.dateisystem = "FAT";
-  r.faltart = Faltart::Unicode;
-  r.windowsZeichen = r.nurAscii = r.utf16 = true;
+  Laufwerksregeln r = Windowslaufwerk("FAT", Faltart::Unicode);
+  r.windowsZeichen = r.nurAscii = true;
   return r;
 }
 
 Laufwerksregeln Ntfs(bool windowsNamen, bool ohneFall, const plattform::Laufwerk& l) {
-  Laufwerksregeln r;
-  r.dateisystem = "NTFS";
-  r.faltart = ohneFall ? Faltart::Unicode : Faltart::Keine;
-  r.utf16 = true;
+  Laufwerksregeln r = Windowslaufwerk("NTFS", ohneFall ? Faltart::Unicode : Faltart::Keine);
   r.windowsZeichen = r.punktAmEnde = r.leerAmEnde = r.geraetenamen = windowsNamen;
   if (l.vonDerWurzel) r.verborgeneNamenIn = l.einhaengepunkt;
   return r;

@@ -178,3 +178,19 @@ class Laufwerksabbild {
 };
 
 }  // namespace ordalis::test
+
+// In a test body: skips the test when the machine forbids mounting, fails it when the drive could
+// not be made otherwise. For GoogleTest and Qt Test, whichever the file includes first.
+#if defined(GTEST_SKIP)
+#define LAUFWERK_BEREIT(abbild)                                               \
+  do {                                                                        \
+    if (!(abbild).Hindernis().empty()) GTEST_SKIP() << (abbild).Hindernis(); \
+    ASSERT_EQ((abbild).Fehler(), "");                                         \
+  } while (false)
+#elif defined(QSKIP)
+#define LAUFWERK_BEREIT(abbild)                                                 \
+  do {                                                                          \
+    if (!(abbild).Hindernis().empty()) QSKIP((abbild).Hindernis().c_str());     \
+    QCOMPARE(QString::fromStdString((abbild).Fehler()), QString());             \
+  } while (false)
+#endif

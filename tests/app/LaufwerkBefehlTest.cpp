@@ -31,12 +31,6 @@ bool Da(const std::string& pfad) {
   return ::lstat(pfad.c_str(), &st) == 0;
 }
 
-#define ABBILD_BEREIT(abbild)                                                    \
-  do {                                                                           \
-    if (!(abbild).Hindernis().empty()) QSKIP(qPrintable(QString::fromStdString((abbild).Hindernis()))); \
-    QCOMPARE(QString::fromStdString((abbild).Fehler()), QString());              \
-  } while (false)
-
 // A list of names typed as a user might on such a drive: case variants, umlauts, characters the
 // typed lines lose, names the drive refuses, folders below others.
 QByteArray ZufallsListe(std::mt19937& zufall) {
@@ -81,7 +75,7 @@ class LaufwerkBefehlTest : public QObject {
   void zufallslistenWieVorschau() {
     QFETCH(int, art);
     Laufwerksabbild abbild(static_cast<Abbildart>(art), 16);
-    ABBILD_BEREIT(abbild);
+    LAUFWERK_BEREIT(abbild);
     std::mt19937 zufall(20241 + art);
     for (int runde = 0; runde < 6; ++runde) {
       const bool dateien = runde % 3 == 2;
@@ -136,7 +130,7 @@ class LaufwerkBefehlTest : public QObject {
   // two source folders the drive takes for one give one folder.
   void strukturAufExfat() {
     Laufwerksabbild abbild(Abbildart::Exfat, 16);
-    ABBILD_BEREIT(abbild);
+    LAUFWERK_BEREIT(abbild);
     const std::string quelle = ordner_.path().toStdString() + "/quelle";
     for (const char* o : {"A\\B", "Rechnung 2024?", "trail ", "co:lon/innen", "Brief", "BRIEF/Innen", " lead"})
       QVERIFY(fs::create_directories(quelle + '/' + o));

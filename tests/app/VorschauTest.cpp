@@ -295,8 +295,7 @@ class VorschauTest : public QObject {
   // a name too long for the drive as refused, with the reason the run's box then gives.
   void aufExfat() {
     test::Laufwerksabbild abbild(test::Abbildart::Exfat, 16);
-    if (!abbild.Hindernis().empty()) QSKIP(abbild.Hindernis().c_str());
-    QCOMPARE(QString::fromStdString(abbild.Fehler()), QString());
+    LAUFWERK_BEREIT(abbild);
     QVERIFY(QDir().mkdir(QString::fromStdString(abbild.Pfad() + "/Briefe")));
     Lauf lauf;
     lauf.ziel = QString::fromStdString(abbild.Pfad());

@@ -24,6 +24,7 @@
 #include "lib/Herstellungsplan.h"
 #include "lib/_lx_Adresse_2.h"
 #include "platform/Dateisystem.h"
+#include "tests/lib/Vorhabenwort.h"
 
 namespace ordalis {
 namespace {
@@ -83,17 +84,7 @@ struct Erwartet {
   std::u32string_view grund = U"";
 };
 
-const char* Wort(Vorhaben v) {
-  switch (v) {
-    case Vorhaben::Leer: return "leer";
-    case Vorhaben::Neu: return "neu";
-    case Vorhaben::Bereinigt: return "bereinigt";
-    case Vorhaben::Vorhanden: return "vorhanden";
-    case Vorhaben::Doppelt: return "doppelt";
-    case Vorhaben::Ungueltig: return "ungueltig";
-  }
-  return "?";
-}
+using test::Wort;
 
 void PlanPruefen(const Ordner& ordner, bool dateien, bool txt, const std::vector<Erwartet>& erwartet) {
   std::vector<Text> zeilen;

@@ -19,6 +19,7 @@
 #include "lib/Laufwerksregeln.h"
 #include "platform/Unicode.h"
 #include "tests/Laufwerksabbild.h"
+#include "tests/lib/Vorhabenwort.h"
 
 namespace ordalis {
 namespace {
@@ -26,12 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::Abbildart;
 using test::Laufwerksabbild;
-
-#define ABBILD_BEREIT(abbild)                                                 \
-  do {                                                                        \
-    if (!(abbild).Hindernis().empty()) GTEST_SKIP() << (abbild).Hindernis(); \
-    ASSERT_EQ((abbild).Fehler(), "");                                         \
-  } while (false)
 
 bool Da(const std::string& pfad) {
   struct stat st;
@@ -44,17 +39,7 @@ std::size_t Anzahl(const std::string& ordner) {
   return n;
 }
 
-const char* Wort(Vorhaben v) {
-  switch (v) {
-    case Vorhaben::Leer: return "leer";
-    case Vorhaben::Neu: return "neu";
-    case Vorhaben::Bereinigt: return "bereinigt";
-    case Vorhaben::Vorhanden: return "vorhanden";
-    case Vorhaben::Doppelt: return "doppelt";
-    case Vorhaben::Ungueltig: return "ungueltig";
-  }
-  return "?";
-}
+using test::Wort;
 
 std::string Wiederholt(const std::string& teil, int mal) {
   std::string s;
@@ -116,7 +101,7 @@ TEST(LaufwerkPlan, TableOfNamesOnEachDrive) {
     for (const int vorweg : {0, 10}) {
       SCOPED_TRACE(std::string(test::Name(art)) + (vorweg ? ", Ordner gelesen" : ", einzeln nachgesehen"));
       Laufwerksabbild abbild(art, 16);
-      ABBILD_BEREIT(abbild);
+      LAUFWERK_BEREIT(abbild);
       const std::string basis = abbild.Pfad() + "/";
       fs::create_directory(basis + "Briefe");
       { std::ofstream(basis + "notiz.txt") << ""; }
@@ -201,7 +186,7 @@ TEST(LaufwerkPlan, CaseAsTheDriverFoldsIt) {
   for (const Abbildart art : {Abbildart::Exfat, Abbildart::NtfsOhneFall}) {
     SCOPED_TRACE(test::Name(art));
     Laufwerksabbild abbild(art, 32);
-    ABBILD_BEREIT(abbild);
+    LAUFWERK_BEREIT(abbild);
     const std::string basis = abbild.Pfad() + "/";
     std::vector<Text> zeilen;
     std::set<Text> schon;
@@ -238,7 +223,7 @@ TEST(LaufwerkPlan, CaseAsTheDriverFoldsIt) {
 // "ä" and "Ä", "ⱥ" and "Ⱥ") are carried out by one thread, and the drive holds what the plan says.
 TEST(LaufwerkPlan, NamesTheDriveTakesForOneStayOnOneThread) {
   Laufwerksabbild abbild(Abbildart::Exfat, 16);
-  ABBILD_BEREIT(abbild);
+  LAUFWERK_BEREIT(abbild);
   const std::string basis = abbild.Pfad() + "/";
   std::vector<Text> zeilen;
   const char32_t* const oben[] = {U"a", U"A", U"b", U"B", U"ä", U"Ä", U"ⱥ", U"Ⱥ", U"c", U"d"};

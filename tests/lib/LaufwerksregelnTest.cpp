@@ -238,6 +238,23 @@ TEST(Vergleichsform, AsEachDriveCompares) {
   }
 }
 
+// Where a drive's own table is not known, names are compared more coarsely than any: every pair
+// of characters exFAT's table takes for one is one there too, so nothing taken on the drive is
+// ever planned as new.
+TEST(Vergleichsform, WithoutATableJoinsWhatExfatJoins) {
+  const Laufwerksregeln ohneTabelle = Regeln("fuseblk");
+  int getrennt = 0;
+  for (char32_t c = 1; c < 0x10000; ++c) {
+    const char32_t gross = ExfatGross(static_cast<char16_t>(c));
+    if (gross == c || (c >= 0xD800 && c <= 0xDFFF)) continue;
+    std::string a, b;
+    if (Vergleichsform(ohneTabelle, NachUtf8(Text(1, c)), a) != Vergleichsform(ohneTabelle, NachUtf8(Text(1, gross)), b) &&
+        ++getrennt <= 10)
+      ADD_FAILURE() << "U+" << std::hex << static_cast<std::uint32_t>(c);
+  }
+  EXPECT_EQ(getrennt, 0);
+}
+
 // The up-case table on a volume that mkfs.exfat makes, decompressed: a run of identical
 // characters is 0xFFFF followed by its length.
 std::vector<char16_t> ExfatTabelleLesen(const std::string& abbild) {

@@ -18,12 +18,6 @@ namespace fs = std::filesystem;
 using test::Abbildart;
 using test::Laufwerksabbild;
 
-#define ABBILD_BEREIT(abbild)                                                 \
-  do {                                                                        \
-    if (!(abbild).Hindernis().empty()) GTEST_SKIP() << (abbild).Hindernis(); \
-    ASSERT_EQ((abbild).Fehler(), "");                                         \
-  } while (false)
-
 bool HatOption(const std::string& optionen, const std::string& option) {
   return ("," + optionen + ",").find("," + option + ",") != std::string::npos;
 }
@@ -49,7 +43,7 @@ TEST(LaufwerkVon, EachFuseDriver) {
   for (const Fall& f : faelle) {
     SCOPED_TRACE(test::Name(f.art));
     Laufwerksabbild abbild(f.art, 16);
-    ABBILD_BEREIT(abbild);
+    LAUFWERK_BEREIT(abbild);
     // The mount point, a folder that does not exist yet below it (the nearest one above counts).
     for (const std::string& pfad : {abbild.Pfad(), abbild.Pfad() + "/neu/tiefer/"}) {
       SCOPED_TRACE(pfad);
@@ -76,7 +70,7 @@ TEST(LaufwerkVon, EachFuseDriver) {
 // in the volume's root are not in it.
 TEST(LaufwerkVon, FolderOfADriveMountedElsewhere) {
   Laufwerksabbild abbild(Abbildart::NtfsWindowsNamen, 16);
-  ABBILD_BEREIT(abbild);
+  LAUFWERK_BEREIT(abbild);
   fs::create_directory(abbild.Pfad() + "/innen");
   const std::string woanders = abbild.Pfad() + "/../woanders";
   fs::create_directory(woanders);
