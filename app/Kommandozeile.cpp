@@ -364,16 +364,18 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
       }
       return true;
     };
-    // The options that take a value, and what their value is called.
-    const std::pair<const char*, std::optional<std::string>*> mitWert[] = {
-        {"--liste", &auftrag.liste},     {"--struktur", &auftrag.struktur}, {"--unter", &auftrag.unter},
-        {"--trenner", &auftrag.trenner}, {"--spalte", &auftrag.spalte}};
-    const auto mit = std::find_if(std::begin(mitWert), std::end(mitWert), [&](const auto& m) { return option == m.first; });
+    // The options that take a value, where it goes and how the usage names it.
+    const struct {
+      const char* name;
+      std::optional<std::string>* ziel;
+      const char* wertName;
+    } mitWert[] = {{"--liste", &auftrag.liste, "DATEI"},        {"--struktur", &auftrag.struktur, "QUELLE"},
+                   {"--unter", &auftrag.unter, "DATEI"},        {"--trenner", &auftrag.trenner, "ZEICHEN"},
+                   {"--spalte", &auftrag.spalte, "SPALTEN"}};
+    const auto mit = std::find_if(std::begin(mitWert), std::end(mitWert), [&](const auto& m) { return option == m.name; });
     if (mit != std::end(mitWert)) {
-      std::optional<std::string>& ziel = *mit->second;
-      if (ziel) return falsch(option + " ist mehrfach angegeben");
-      const char* was = option == "--struktur" ? "QUELLE" : option == "--trenner" ? "ZEICHEN" : option == "--spalte" ? "SPALTEN" : "DATEI";
-      if (!wert(ziel)) return falsch(option + " ohne " + was);
+      if (*mit->ziel) return falsch(option + " ist mehrfach angegeben");
+      if (!wert(*mit->ziel)) return falsch(option + " ohne " + mit->wertName);
       continue;
     }
     if (gleich != std::string::npos) return falsch("Unbekannte Angabe: " + argument);

@@ -48,13 +48,14 @@ struct Tabelle {
 };
 
 // The rows of a CSV or TSV text in UTF-8 (RFC 4180), cells separated by trenner (one ASCII
-// character but '"', CR and LF), read with libcsv (strict). LF ends a row, a CR before it is no
-// part of it, and every line is a row: an empty line is a row without cells. A cell in double
-// quotes may hold the separator, line breaks and doubled quotes: "\"Müller, Hans\",\"sagt \"\"Hallo\"\"\""
-// -> {"Müller, Hans", "sagt \"Hallo\""}. Blanks, TABs (unless the separator) and CRs around a
-// cell without quotes are dropped. Refused: a quote inside a cell without quotes, anything but
-// blanks between a closing quote and the separator, a quote not closed at the end; each named
-// with its line. A byte order mark is not looked for (the reader of the file drops it).
+// character but '"', CR and LF), read with libcsv (strict). CR LF, LF or a lone CR ends a line,
+// and every line is a row: an empty line is a row without cells. A cell in double quotes may hold
+// the separator, line breaks (each counted as a line) and doubled quotes:
+// "\"Müller, Hans\",\"sagt \"\"Hallo\"\"\"" -> {"Müller, Hans", "sagt \"Hallo\""}. Blanks and TABs
+// (unless the separator) around a cell without quotes are dropped. Refused: a quote inside a
+// cell without quotes, anything but blanks between a closing quote and the separator, a quote
+// not closed at the end; each named with its line. A byte order mark is not looked for (the
+// reader of the file drops it).
 // "Kunde,Projekt\r\nA,\"B, C\"\r\n" with ',' -> {{"Kunde", "Projekt"}, 1}, {{"A", "B, C"}, 2}.
 Tabelle TabelleZerlegen(std::string_view inhalt, char trenner);
 

@@ -110,13 +110,14 @@ TEST(TabelleZerlegenTest, Rfc4180) {
            Fall{"line break in quotes, later lines counted on", "\"zwei\nZeilen\",x\r\ny\n\"drei\r\n\n\"\nz",
                 ',', {"1:zwei\\xAZeilen|x", "3:y", "4:drei\\xD\\xA\\xA", "7:z"}},
            Fall{"empty cells", "a,,c,\n,\n", ',', {"1:a||c|", "2:|"}},
-           Fall{"blanks and CR around unquoted cells", " a , b\t,\tc \r\n", ',', {"1:a|b|c"}},
+           Fall{"blanks and TABs around unquoted cells", " a , b\t,\tc \r\n", ',', {"1:a|b|c"}},
            Fall{"blanks in quotes kept, around quotes dropped", " \" a \" ,b\n", ',', {"1: a |b"}},
            Fall{"semicolon", "Kunde;Projekt\n\"A;1\";2,5\n", ';', {"1:Kunde|Projekt", "2:A;1|2,5"}},
            Fall{"tab", "Kunde\tProjekt\n\"A\tB\"\t \n\t\tc\n", '\t', {"1:Kunde|Projekt", "2:A\\x9B|", "3:||c"}},
            Fall{"pipe, comma is text", "a,b|c\n", '|', {"1:a,b|c"}},
            Fall{"UTF-8 and bytes that are not", "Größe,\xff\n", ',', {"1:Größe|\\xDCFF"}},
-           Fall{"lone CR inside a cell stays", "a\rb,c\n", ',', {"1:a\\xDb|c"}},
+           Fall{"lone CR ends a line", "a\rb,c\r\rd\n\re", ',', {"1:a", "2:b|c", "3:", "4:d", "5:", "6:e"}},
+           Fall{"lone CR in quotes counts as a line", "\"a\rb\"\nc", ',', {"1:a\\xDb", "3:c"}},
        }) {
     SCOPED_TRACE(f.name);
     const Tabelle t = TabelleZerlegen(f.inhalt, f.trenner);
@@ -184,6 +185,10 @@ TEST(TabelleAlsEbenenTest, AnEmptyInnerCellNamesTheLineOfItsRow) {
   EXPECT_TRUE(e.pfade.empty());
   EXPECT_EQ(NachUtf8(e.fehler), "Zeile 5: Spalte 1 ist leer, Spalte 2 nicht.");
   EXPECT_EQ(NachUtf8(TabelleAlsEbenen("a\t\tb", '\t', {1, 2, 3}).fehler), "Zeile 1: Spalte 2 ist leer, Spalte 3 nicht.");
+  // The first fault of the text counts, a cell's or a quote's.
+  EXPECT_EQ(NachUtf8(TabelleAlsEbenen("a\r\n,b\r\nc\"\r\n", ',').fehler), "Zeile 2: Spalte 1 ist leer, Spalte 2 nicht.");
+  EXPECT_EQ(NachUtf8(TabelleAlsEbenen("a\"\r\n,b\r\n", ',').fehler),
+            "Zeile 1: Anführungszeichen an falscher Stelle (in \"…\" wird \" verdoppelt).");
 }
 
 // TAB lines and a TSV table without quotes give the same paths.
