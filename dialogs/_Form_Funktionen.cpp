@@ -59,62 +59,59 @@ void Marke(QWidget* panel, int zeile, const QString& zeichen) { NeueMarke(panel,
 
 void Marke(QWidget* panel, int zeile, const QPixmap& bild) { NeueMarke(panel, zeile)->setPixmap(bild); }
 
-// A 35 x 30 two-colour picture, white on black, without smoothing.
-QPixmap LeeresBild() {
+// A 35 x 30 two-colour picture, white on black, without smoothing, drawn by zeichnen (which
+// starts with a white brush and no pen).
+template <typename Zeichnen>
+QPixmap Bild(Zeichnen&& zeichnen) {
   QPixmap bild(kMarkeBreite, kMarkeHoehe);
   bild.fill(Qt::black);
+  QPainter p(&bild);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::white);
+  zeichnen(p);
   return bild;
 }
 
 // A double arrow pointing left and right: every line turned round.
 QPixmap DoppelpfeilBild() {
-  QPixmap bild = LeeresBild();
-  QPainter p(&bild);
-  p.setPen(Qt::NoPen);
-  p.setBrush(Qt::white);
-  p.drawRect(11, 13, 13, 4);
-  p.drawPolygon(QPolygon({QPoint(4, 15), QPoint(12, 7), QPoint(12, 23)}));
-  p.drawPolygon(QPolygon({QPoint(31, 15), QPoint(23, 7), QPoint(23, 23)}));
-  return bild;
+  return Bild([](QPainter& p) {
+    p.drawRect(11, 13, 13, 4);
+    p.drawPolygon(QPolygon({QPoint(4, 15), QPoint(12, 7), QPoint(12, 23)}));
+    p.drawPolygon(QPolygon({QPoint(31, 15), QPoint(23, 7), QPoint(23, 23)}));
+  });
 }
 
 // An arrow pointing up: a text taken out of every line.
 QPixmap PfeilHochBild() {
-  QPixmap bild = LeeresBild();
-  QPainter p(&bild);
-  p.setPen(Qt::NoPen);
-  p.setBrush(Qt::white);
-  p.drawRect(15, 13, 5, 13);
-  p.drawPolygon(QPolygon({QPoint(17, 3), QPoint(8, 13), QPoint(27, 13)}));
-  return bild;
+  return Bild([](QPainter& p) {
+    p.drawRect(15, 13, 5, 13);
+    p.drawPolygon(QPolygon({QPoint(17, 3), QPoint(8, 13), QPoint(27, 13)}));
+  });
 }
 
 // A table of three columns: cells turned into levels.
 QPixmap TabelleBild() {
-  QPixmap bild = LeeresBild();
-  QPainter p(&bild);
-  p.setPen(QPen(Qt::white, 2));
-  p.drawRect(5, 7, 25, 16);
-  p.drawLine(5, 12, 30, 12);
-  p.drawLine(13, 7, 13, 23);
-  p.drawLine(22, 7, 22, 23);
-  return bild;
+  return Bild([](QPainter& p) {
+    p.setPen(QPen(Qt::white, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(5, 7, 25, 16);
+    p.drawLine(5, 12, 30, 12);
+    p.drawLine(13, 7, 13, 23);
+    p.drawLine(22, 7, 22, 23);
+  });
 }
 
 // A trunk with two branches: the same folders beneath every line.
 QPixmap GeruestBild() {
-  QPixmap bild = LeeresBild();
-  QPainter p(&bild);
-  p.setPen(QPen(Qt::white, 2));
-  p.drawLine(10, 5, 10, 23);
-  p.drawLine(10, 14, 22, 14);
-  p.drawLine(10, 23, 22, 23);
-  p.setPen(Qt::NoPen);
-  p.setBrush(Qt::white);
-  p.drawRect(6, 3, 9, 5);
-  p.drawRect(21, 11, 9, 6);
-  p.drawRect(21, 20, 9, 6);
-  return bild;
+  return Bild([](QPainter& p) {
+    p.drawRect(6, 3, 9, 5);
+    p.drawRect(21, 11, 9, 6);
+    p.drawRect(21, 20, 9, 6);
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(10, 5, 10, 23);
+    p.drawLine(10, 14, 22, 14);
+    p.drawLine(10, 23, 22, 23);
+  });
 }
 
 // A set's entry in the menu of "Gerüst darunter …": the digit as its key, then the first lines

@@ -27,6 +27,13 @@ Liste Pfade(const Spaltenergebnis& e) {
   return aus;
 }
 
+// A refused table: no path, and the reason.
+void Abgelehnt(const Spaltenergebnis& e, const std::string& fehler) {
+  EXPECT_FALSE(e.ok);
+  EXPECT_TRUE(e.pfade.empty());
+  EXPECT_EQ(NachUtf8(e.fehler), fehler);
+}
+
 // The rows of a table as "zeile:zelle|zelle".
 Liste Zeilen(const Tabelle& t) {
   Liste aus;
@@ -84,10 +91,7 @@ TEST(SpaltenAlsEbenenTest, AnEmptyCellBeforeAFilledOneIsRefused) {
            Fall{"the first refused row counts", {"\ta", "\tb"}, {}, "Zeile 1: Spalte 1 ist leer, Spalte 2 nicht."},
        }) {
     SCOPED_TRACE(f.name);
-    const Spaltenergebnis e = SpaltenAlsEbenen(Texte(f.zeilen), f.wahl);
-    EXPECT_FALSE(e.ok);
-    EXPECT_TRUE(e.pfade.empty());
-    EXPECT_EQ(NachUtf8(e.fehler), f.fehler);
+    Abgelehnt(SpaltenAlsEbenen(Texte(f.zeilen), f.wahl), f.fehler);
   }
 }
 
@@ -147,10 +151,7 @@ TEST(TabelleZerlegenTest, MisplacedQuotesAreRefusedWithTheirLine) {
     EXPECT_FALSE(t.ok);
     EXPECT_TRUE(t.zeilen.empty());
     EXPECT_EQ(NachUtf8(t.fehler), f.fehler);
-    const Spaltenergebnis e = TabelleAlsEbenen(f.inhalt, ',');
-    EXPECT_FALSE(e.ok);
-    EXPECT_TRUE(e.pfade.empty());
-    EXPECT_EQ(NachUtf8(e.fehler), f.fehler);
+    Abgelehnt(TabelleAlsEbenen(f.inhalt, ','), f.fehler);
   }
 }
 
@@ -180,10 +181,7 @@ TEST(TabelleAlsEbenenTest, RowsBecomePaths) {
 
 // The line named is the line of the text the row begins on, line breaks in quotes counted.
 TEST(TabelleAlsEbenenTest, AnEmptyInnerCellNamesTheLineOfItsRow) {
-  const Spaltenergebnis e = TabelleAlsEbenen("a,b\n\"x\ny\",z\n\n,c\n", ',');
-  EXPECT_FALSE(e.ok);
-  EXPECT_TRUE(e.pfade.empty());
-  EXPECT_EQ(NachUtf8(e.fehler), "Zeile 5: Spalte 1 ist leer, Spalte 2 nicht.");
+  Abgelehnt(TabelleAlsEbenen("a,b\n\"x\ny\",z\n\n,c\n", ','), "Zeile 5: Spalte 1 ist leer, Spalte 2 nicht.");
   EXPECT_EQ(NachUtf8(TabelleAlsEbenen("a\t\tb", '\t', {1, 2, 3}).fehler), "Zeile 1: Spalte 2 ist leer, Spalte 3 nicht.");
   // The first fault of the text counts, a cell's or a quote's.
   EXPECT_EQ(NachUtf8(TabelleAlsEbenen("a\r\n,b\r\nc\"\r\n", ',').fehler), "Zeile 2: Spalte 1 ist leer, Spalte 2 nicht.");
