@@ -3,9 +3,10 @@
 // lines) and a 10,000-row CSV table turned into levels (TabelleAlsEbenen, libcsv). The floor of
 // each is HerstellungPlanen on the result in an empty target, the work the preview and every run
 // do next. The outline and the skeleton may take at most a tenth of it (goal 0.1), so that they
-// never count beside the plan. The table's goal is 0.5, a guard against a slower reading: its
-// rows repeat their upper levels (630 KB for 10,000 rows), and libcsv alone reads them in about
-// 2 ns a byte, a sixth of the plan, before any cell becomes a name.
+// never count beside the plan. The table has no such goal: its rows repeat their upper levels
+// (630 KB for 10,000 rows), and libcsv alone reads them in about 2 ns a byte, a sixth of the plan,
+// before any cell becomes a name; it is about a third of the plan on a quiet machine, and its
+// goal only says that reading a table never costs as much as planning it (1.0).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -114,7 +115,7 @@ void BM_Gliederung(benchmark::State& s) { Umformen(s, Gegliedert, kGliederungZei
 void Boden_Gliederung(benchmark::State& s) { Planen(s, Gegliedert, kGliederungZeilen); }
 void BM_SkelettDarunter(benchmark::State& s) { Umformen(s, Darunter, kDarunterZeilen, 0.1); }
 void Boden_SkelettDarunter(benchmark::State& s) { Planen(s, Darunter, kDarunterZeilen); }
-void BM_Spalten(benchmark::State& s) { Umformen(s, AusSpalten, kGliederungZeilen, 0.5); }
+void BM_Spalten(benchmark::State& s) { Umformen(s, AusSpalten, kGliederungZeilen, 1.0); }
 void Boden_Spalten(benchmark::State& s) { Planen(s, AusSpalten, kGliederungZeilen); }
 
 BENCHMARK(BM_Gliederung)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -173,6 +173,8 @@ Tabelle TabelleZerlegen(std::string_view inhalt, char trenner) {
 
 Spaltenergebnis TabelleAlsEbenen(std::string_view inhalt, char trenner, const Spaltenwahl& wahl) {
   Spaltenergebnis e;
+  // Mostly one row a line: room for them at once spares moving every path while the list grows.
+  e.pfade.reserve(static_cast<std::size_t>(std::count(inhalt.begin(), inhalt.end(), '\n')) + 1);
   std::string pfad;
   Text zeilenFehler;
   const std::optional<Text> fehler = Zerlegen(inhalt, trenner, [&](std::size_t zeile, const auto& zellen) {
