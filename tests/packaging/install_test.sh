@@ -114,7 +114,7 @@ warnungen=$(gzip -dc "$man1" | groff -man -Tutf8 -ww -z 2>&1)
 [ -z "$warnungen" ] || fail "groff warnings: $warnungen"
 seite=$(MANWIDTH=80 man -l "$man1" 2>&1)
 for teil in BEZEICHNUNG ÜBERSICHT OPTIONEN EXIT-STATUS DATEIEN VORSCHAU '--help' '--herstellen' '--vorschau' \
-            '--struktur' '--gliederung' '--unter' 'XDG_CONFIG_HOME/ordalis/ordalis_CHS1.CFG' '--rueckgaengig' '--verlauf' \
+            '--struktur' '--gliederung' '--unter' '--spalten' '--trenner' '--spalte' 'XDG_CONFIG_HOME/ordalis/ordalis_CHS1.CFG' '--rueckgaengig' '--verlauf' \
             'XDG_STATE_HOME/ordalis/'; do
   grep -qF -- "$teil" <<<"$seite" || fail "man page shows no '$teil'"
 done
@@ -184,6 +184,9 @@ ergaenzt() { # WORT...: the completions of the last word
 [ "$(ergaenzt ordalis --herstellen . --unter Qu)" = "Quelle Alt|Quellen.txt|" ] ||
   fail "completion after --unter: $(ergaenzt ordalis --herstellen . --unter Qu)"
 [ "$(ergaenzt ordalis --g)" = "--gliederung|" ] || fail "completion of --g: $(ergaenzt ordalis --g)"
+[ "$(ergaenzt ordalis --spa)" = "--spalte|--spalten|" ] || fail "completion of --spa: $(ergaenzt ordalis --spa)"
+[ "$(ergaenzt ordalis --herstellen . --spalten --trenner Qu)" = "|" ] ||
+  fail "completion after --trenner: $(ergaenzt ordalis --herstellen . --spalten --trenner Qu)"
 
 if [ "$fehler" -gt 0 ]; then
   echo "$fehler check(s) failed"
