@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "lib/Namenszeichen.h"
 #include "ui/TextQt.h"
 
 namespace ordalis {
@@ -55,7 +56,8 @@ class Absatzdaten : public QTextBlockUserData {
   std::vector<Planzeile> zeilen;
 };
 
-QString InAnfuehrung(const QString& text) { return QChar(0x201E) + text + QChar(0x201C); }
+// A name in German quotes, with what shows nothing written out (Sichtbar).
+QString InAnfuehrung(std::u32string_view text) { return QChar(0x201E) + NachQt(Sichtbar(text)) + QChar(0x201C); }
 
 // The lines of a block: a line separator inside it ends a line too.
 QStringList AbsatzZeilen(const QTextBlock& absatz) { return absatz.text().split(QChar::LineSeparator); }
@@ -246,18 +248,18 @@ void Namenseditor::RandAnordnen() {
 }
 
 QString VorhabenText(const Planzeile& planzeile, const QString& zeile) {
-  const QString name = InAnfuehrung(NachQt(planzeile.name));
+  const QString name = InAnfuehrung(planzeile.name);
+  const auto getippt = [&zeile] { return InAnfuehrung(OhneLeerzeichenAmRand(AusQt(zeile))); };
   switch (planzeile.vorhaben) {
     case Vorhaben::Leer: return {};
     case Vorhaben::Neu: return name + QStringLiteral(" wird neu angelegt");
-    case Vorhaben::Bereinigt:
-      return name + QStringLiteral(" wird neu angelegt (bereinigt aus %1)").arg(InAnfuehrung(zeile.trimmed()));
+    case Vorhaben::Bereinigt: return name + QStringLiteral(" wird neu angelegt (bereinigt aus %1)").arg(getippt());
     case Vorhaben::Vorhanden:
       return name + (planzeile.ordner ? QStringLiteral(" ist schon vorhanden (Ordner)")
                                       : QStringLiteral(" ist schon vorhanden (Datei)"));
     case Vorhaben::Doppelt: return name + QStringLiteral(": wie Zeile %1").arg(planzeile.wieZeile);
     case Vorhaben::Ungueltig:
-      return (planzeile.name.empty() ? InAnfuehrung(zeile.trimmed()) : name) +
+      return (planzeile.name.empty() ? getippt() : name) +
              QStringLiteral(" wird nicht angelegt: ") + NachQt(planzeile.grund);
   }
   return {};

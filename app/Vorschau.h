@@ -78,7 +78,10 @@ class Namenseditor : public QPlainTextEdit {
 // The outcome of one line in words (zeile: the line as typed): Neu "„Briefe“ wird neu angelegt";
 // Bereinigt "„Rechnung“ wird neu angelegt (bereinigt aus „Rech?nung*“)"; Vorhanden "„Briefe“ ist
 // schon vorhanden (Ordner)" or "(Datei)"; Doppelt "„Briefe“: wie Zeile 3"; Ungueltig "„a/./b“
-// wird nicht angelegt: <grund>" (a name that cleaning emptied is quoted as typed); Leer "".
+// wird nicht angelegt: <grund>" (a name that cleaning emptied is quoted as typed, without the
+// blanks at its ends); Leer "". Characters that show nothing, and blanks other than the space,
+// are written out in the quotes (Sichtbar, lib/Namenszeichen.h): "„f⟨U+0001⟩g“ wird nicht
+// angelegt: Steuerzeichen im Namen".
 QString VorhabenText(const Planzeile& planzeile, const QString& zeile);
 
 // How the totals are written, from the longest form to the shortest.

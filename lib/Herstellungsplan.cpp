@@ -19,6 +19,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "lib/Namenszeichen.h"
+#include "lib/Schreibweisen.h"
 #include "lib/_lx_Adresse_2.h"
 #include "lib/_lx_ZeichenEinfach_1.h"
 #include "platform/Dateisystem.h"
@@ -52,12 +54,14 @@ const Text* RegelGrund(const Text& name) {
 
 // The name of a line, and whether cleaning changed more than the blanks at the ends.
 std::optional<Text> NameBilden(const Text& zeile, bool dateilauf, bool txtEndung, bool* bereinigt) {
-  const Text getrimmt = OhneSteuerzeichenAmRand(zeile);
+  const Text getrimmt = OhneLeerzeichenAmRand(zeile);
   if (getrimmt.empty()) return std::nullopt;
   Text name = OhneVerboteneZeichen(getrimmt, false);
   for (Zeichen& c : name)
     if (c == U'\\') c = U'/';
   if (bereinigt != nullptr) *bereinigt = name != getrimmt;
+  // The spelling of a letter with a mark is no cleaning: it looks the same.
+  name = NameNormiert(std::move(name));
   if (dateilauf && txtEndung && TextKlein(TextRechts(name, 4)) != U".txt") name += U".txt";
   return name;
 }
@@ -128,6 +132,7 @@ class Bestand {
   }
 
   Knoten& Wurzel() { return wurzel_; }
+  Schreibweisen& AndereSchreibweisen() { return schreibweisen_; }
 
   // The entry named `name` inside the folder `eltern`; `pfad` is its whole path, `elternPfad`
   // the folder's (both may hold doubled separators).
@@ -191,6 +196,7 @@ class Bestand {
   std::size_t hoechstensGelesen_;
   const Abbruch& abbruch_;
   Knoten wurzel_;
+  Schreibweisen schreibweisen_;
 };
 
 Text Grund(int fehler) { return GrundAlsText(std::error_code(fehler, std::generic_category())); }
@@ -228,24 +234,40 @@ void ZeilePlanen(Bestand& bestand, const std::string& basis, bool dateien, std::
   TeileFinden(bytes, teile);
   const std::size_t n = teile.size();
   const bool mitTrennerAmEnde = bytes.back() == '/';
-  const std::string_view alles = bytes;
-  auto bis = [&](std::size_t j) { return alles.substr(0, j == 0 ? 0 : teile[j - 1].ende); };  // path of j components
-  auto name = [&](std::size_t j) { return alles.substr(teile[j].anfang, teile[j].ende - teile[j].anfang); };
+  auto bis = [&](std::size_t j) { return std::string_view(bytes).substr(0, j == 0 ? 0 : teile[j - 1].ende); };
+  auto name = [&](std::size_t j) {
+    return std::string_view(bytes).substr(teile[j].anfang, teile[j].ende - teile[j].anfang);
+  };
 
-  // Down the path as far as it exists; `eltern` is the entry of the first k components.
-  Knoten* eltern = &bestand.Wurzel();
-  std::size_t k = 0;
-  bool zuLang = false;
-  for (; k < n; ++k) {
-    if (eltern->art != Art::Ordner) break;
-    if (static_cast<long>(name(k).size()) > nameMax) {
-      zuLang = true;
-      break;
+  // Down the path as far as it exists; `eltern` is the entry of the first k components. A missing
+  // component of the name that exists in another spelling (NFD) takes that spelling, and the way
+  // down goes on through it.
+  Knoten* eltern;
+  std::size_t k;
+  bool zuLang;
+  for (std::size_t anders = 0;;) {
+    eltern = &bestand.Wurzel();
+    zuLang = false;
+    for (k = 0; k < n; ++k) {
+      if (eltern->art != Art::Ordner) break;
+      if (static_cast<long>(name(k).size()) > nameMax) {
+        zuLang = true;
+        break;
+      }
+      Knoten& kn = bestand.Nachsehen(*eltern, bis(k), bis(k + 1), name(k));
+      if (kn.art == Art::Gesperrt) return ungueltig(Grund(kn.sperrFehler));
+      if (kn.art == Art::Fehlt) break;
+      eltern = &kn;
     }
-    Knoten& kn = bestand.Nachsehen(*eltern, bis(k), bis(k + 1), name(k));
-    if (kn.art == Art::Gesperrt) return ungueltig(Grund(kn.sperrFehler));
-    if (kn.art == Art::Fehlt) break;
-    eltern = &kn;
+    if (k == n || k < anders || zuLang || eltern->art != Art::Ordner || eltern->vonDiesemLauf ||
+        teile[k].anfang < basis.size())
+      break;
+    const std::optional<std::string> gespeichert = bestand.AndereSchreibweisen().Finden(bis(k), name(k));
+    if (!gespeichert) break;
+    bytes.replace(teile[k].anfang, teile[k].ende - teile[k].anfang, *gespeichert);
+    z.name = AusUtf8(std::string_view(bytes).substr(basis.size()));
+    TeileFinden(bytes, teile);
+    anders = k + 1;
   }
 
   if (k == n && (!mitTrennerAmEnde || eltern->art == Art::Ordner)) {

@@ -136,14 +136,17 @@ class VorschauTest : public QObject {
     Lauf lauf;
     QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
     const QStringList zeilen{"???", "Rechnung\t2024", "\tgut\t", QStringLiteral("Ende\u007f"),
-                             QStringLiteral("\u0085C1")};
+                             QStringLiteral("\u009FC1")};
+    // As the tooltip and the box write them: a control character is written out.
+    const QStringList gezeigt{"???", QStringLiteral("Rechnung\u27E8U+0009\u27E92024"), "gut",
+                              QStringLiteral("Ende\u27E8U+007F\u27E9"), QStringLiteral("\u27E8U+009F\u27E9C1")};
     lauf.aa().RiHaupt->setPlainText(zeilen.join('\n'));
     QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("UUNUU"));
     QCOMPARE(Zahlen(lauf).text(), QStringLiteral("1 neu \u00B7 4 ungültig"));
     QStringList hinweise;
     for (int i = 0; i < zeilen.size(); ++i) hinweise << Hinweis(lauf, i);
     QCOMPARE(hinweise[0], Gaensefuesse("???") + " wird nicht angelegt: Nach dem Bereinigen bleibt kein Name");
-    QCOMPARE(hinweise[1], Gaensefuesse("Rechnung\t2024") + " wird nicht angelegt: Steuerzeichen im Namen");
+    QCOMPARE(hinweise[1], Gaensefuesse(gezeigt[1]) + " wird nicht angelegt: Steuerzeichen im Namen");
 
     ModalWaechter waechter;
     lauf.aa().BuOKV->click();
@@ -151,7 +154,7 @@ class VorschauTest : public QObject {
     const QString meldung = waechter.Boxen().first().text;
     QVERIFY2(meldung.startsWith(QStringLiteral("4 Namen konnten nicht hergestellt werden:")), qPrintable(meldung));
     for (int i : {0, 1, 3, 4}) {
-      const QString& name = zeilen[i];
+      const QString& name = gezeigt[i];
       const QString anfang = Gaensefuesse(name) + " wird nicht angelegt: ";
       QVERIFY2(hinweise[i].startsWith(anfang), qPrintable(hinweise[i]));
       QVERIFY2(meldung.contains(Gaensefuesse(name) + ": " + hinweise[i].mid(anfang.size()) + '\n'), qPrintable(meldung));
@@ -373,6 +376,43 @@ class VorschauTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(Zahlen(lauf).text(), QStringLiteral("1.100 neu"), 10000);
     QVERIFY(QDir(lauf.ziel).mkdir(QStringLiteral("d1099/x")));
     QTRY_COMPARE_WITH_TIMEOUT(Zahlen(lauf).text(), QStringLiteral("1.099 neu \u00B7 1 vorhanden"), 15000);
+  }
+
+  // Unicode in typed lines: blanks of every kind go at the ends; the two spellings of "Ärger" are
+  // one name, and a folder stored decomposed (as macOS writes names) counts as there; what shows
+  // nothing is written out in the tooltips and in the run's box, so that lines which look alike
+  // are told apart. The run makes what the preview says.
+  void unicodeZeilen() {
+    Lauf lauf;
+    QVERIFY(QDir(lauf.ziel).mkdir(QStringLiteral("O\u0308l")));
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    lauf.aa().RiHaupt->setPlainText(
+        QStringList{QStringLiteral("\u00A0Ärger\u3000"), QStringLiteral("A\u0308rger\u2003"), QStringLiteral("Öl"),
+                    QStringLiteral("a\u200Bb"), "ab", QStringLiteral("f\u0001g"), "fg", QStringLiteral("x?\u00ADy")}
+            .join('\n'));
+    QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("NDVNNUNB"));
+    const QStringList hinweise{
+        Gaensefuesse("Ärger") + " wird neu angelegt",
+        Gaensefuesse("Ärger") + ": wie Zeile 1",
+        Gaensefuesse(QStringLiteral("O\u0308l")) + " ist schon vorhanden (Ordner)",
+        Gaensefuesse(QStringLiteral("a\u27E8U+200B\u27E9b")) + " wird neu angelegt",
+        Gaensefuesse("ab") + " wird neu angelegt",
+        Gaensefuesse(QStringLiteral("f\u27E8U+0001\u27E9g")) + " wird nicht angelegt: Steuerzeichen im Namen",
+        Gaensefuesse("fg") + " wird neu angelegt",
+        Gaensefuesse(QStringLiteral("x\u27E8U+00AD\u27E9y")) + " wird neu angelegt (bereinigt aus " +
+            Gaensefuesse(QStringLiteral("x?\u27E8U+00AD\u27E9y")) + ")",
+    };
+    for (int i = 0; i < hinweise.size(); ++i) QCOMPARE(Hinweis(lauf, i), hinweise[i]);
+
+    ModalWaechter waechter;
+    lauf.aa().BuOKV->click();
+    QTRY_COMPARE(waechter.Boxen().size(), 1);
+    const QString meldung = waechter.Boxen().first().text;
+    QVERIFY2(meldung.contains(Gaensefuesse(QStringLiteral("f\u27E8U+0001\u27E9g")) + ": Steuerzeichen im Namen\n"),
+             qPrintable(meldung));
+    QCOMPARE(lauf.Eintraege(), (QStringList{"ziel/", QStringLiteral("ziel/O\u0308l/"), "ziel/ab/",
+                                            QStringLiteral("ziel/a\u200Bb/"), "ziel/fg/", QStringLiteral("ziel/x\u00ADy/"),
+                                            QStringLiteral("ziel/Ärger/")}));
   }
 
   // The path field's text is the base of the plan, as for the run.
