@@ -39,4 +39,29 @@ std::optional<std::string> Schreibweisen::Finden(std::string_view ordner, std::s
   return gefunden->second;
 }
 
+Text GespeicherteSchreibweise(const std::string& basis, const Text& name) {
+  std::string pfad = basis + NachUtf8(name);
+  Schreibweisen schreibweisen;
+  // Each component that begins in the name, as long as the way so far is a folder.
+  for (std::size_t anfang = basis.size(); anfang < pfad.size();) {
+    if (pfad[anfang] == '/' || (anfang > 0 && pfad[anfang - 1] != '/')) {
+      ++anfang;
+      continue;
+    }
+    const std::size_t ende = std::min(pfad.find('/', anfang), pfad.size());
+    const std::string ordner = anfang > 1 ? pfad.substr(0, anfang - 1) : std::string("/");
+    if (plattform::ArtVon(ordner) != plattform::EintragArt::Verzeichnis) break;
+    if (plattform::ArtVon(pfad.substr(0, ende)) == plattform::EintragArt::Fehlt) {
+      const std::optional<std::string> gespeichert =
+          schreibweisen.Finden(ordner, std::string_view(pfad).substr(anfang, ende - anfang));
+      if (!gespeichert) break;
+      pfad.replace(anfang, ende - anfang, *gespeichert);
+      anfang += gespeichert->size();
+    } else {
+      anfang = ende;
+    }
+  }
+  return AusUtf8(std::string_view(pfad).substr(basis.size()));
+}
+
 }  // namespace ordalis

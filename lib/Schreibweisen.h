@@ -10,6 +10,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "lib/Text.h"
+
 namespace ordalis {
 
 // The entries of the folders asked about, read once per folder, for the life of one plan.
@@ -25,5 +27,11 @@ class Schreibweisen {
   // Per folder: NFC form -> stored name, for its entries not stored in NFC.
   std::unordered_map<std::string, std::unordered_map<std::string, std::string>> ordner_;
 };
+
+// The name below basis (a path in UTF-8, the name put right after it) with each folder on its way
+// that is missing as written but stored in another spelling written as stored, from the first
+// on, as far as the way exists; a folder's entries are read for it. With basis "/t/" and /t
+// holding "A\u0308rger": U"Ärger/Mai" -> U"A\u0308rger/Mai".
+Text GespeicherteSchreibweise(const std::string& basis, const Text& name);
 
 }  // namespace ordalis
