@@ -53,6 +53,8 @@ struct Planzeile {
   // For PlanAusfuehren: whether a single call makes the entry (every folder above it is there or
   // made by an earlier line).
   bool einSchritt = false;
+  // Whether the part of its path that exists passes a symbolic link (which may lead anywhere).
+  bool ueberVerknuepfung = false;
   std::size_t wieZeile = 0;  // Doppelt: the earlier line, counted from 1
   // The name as the run uses it, relative to the base path; a folder on its way that exists in
   // another Unicode spelling (Vorhanden) is written as it is stored.
