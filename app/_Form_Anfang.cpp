@@ -32,6 +32,7 @@
 #include "dialogs/_Form_Letzte.h"
 #include "dialogs/_Form_Standard.h"
 #include "dialogs/_Form_Zahlen.h"
+#include "lib/Namenszeichen.h"
 #include "lib/Protokollablage.h"
 #include "lib/Protokollschreiber.h"
 #include "lib/_lx_ZeichenEinfach_1.h"
@@ -122,9 +123,11 @@ QLabel* NeuesEtikett(QWidget* eltern, const char* name, int links, int oben, con
   return etikett;
 }
 
-// Long names are shortened in the middle so that the box stays readable.
-QString Gekuerzt(const Text& name) {
+// Long names are shortened in the middle so that the box stays readable; what shows nothing is
+// written out first (Sichtbar).
+QString Gekuerzt(const Text& roh) {
   constexpr std::size_t kLaenge = 60;
+  const Text name = Sichtbar(roh);
   if (name.size() <= kLaenge) return NachQt(name);
   return NachQt(name.substr(0, kLaenge / 2 - 1)) + QChar(0x2026) +
          NachQt(name.substr(name.size() - (kLaenge / 2 - 1)));
@@ -475,7 +478,7 @@ void Taa::BuOKVClick(QPushButton* sender) {
     for (std::size_t i = 0; i < gezeigt; ++i) {
       // A line that cleaning left without a name is quoted as typed, as the preview does.
       const NichtHergestellt& f = fehler[i];
-      const Text& name = f.name.empty() && f.zeile < zeilen.size() ? OhneSteuerzeichenAmRand(zeilen[f.zeile]) : f.name;
+      const Text& name = f.name.empty() && f.zeile < zeilen.size() ? OhneLeerzeichenAmRand(zeilen[f.zeile]) : f.name;
       text += QStringLiteral("\u201E%1\u201C: %2\n").arg(Gekuerzt(name), NachQt(f.grund));
     }
     if (fehler.size() > gezeigt) text += QStringLiteral("und %1 weitere\n").arg(fehler.size() - gezeigt);

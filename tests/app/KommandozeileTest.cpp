@@ -269,7 +269,7 @@ class KommandozeileTest : public QObject {
   // or typed line with a control character is written in the shell's $'...' form, so each input
   // line stays one output line with its fields.
   void abgelehnteZeilen() {
-    const QByteArray liste = "Rechnung\t2024\n???\nEnde\x7f\n\tgut\t\n\tA:b\t\nC1\xC2\x85\n$'x\n";
+    const QByteArray liste = "Rechnung\t2024\n???\nEnde\x7f\n\tgut\t\n\tA:b\t\nC1\xC2\x9F\n$'x\n";
     const std::string ziel = NeuerOrdner();
     const Lauf vorschau = Ausfuehren({"--vorschau", QString::fromStdString(ziel)}, liste);
     QCOMPARE(vorschau.status, 0);
@@ -279,7 +279,7 @@ class KommandozeileTest : public QObject {
                                                        "ungueltig\t$'Ende\\x7F'\tSteuerzeichen im Namen",
                                                        "neu\tgut",
                                                        "bereinigt\tAb\t$'\\tA:b\\t'",
-                                                       "ungueltig\t$'C1\\xC2\\x85'\tSteuerzeichen im Namen",
+                                                       "ungueltig\t$'C1\\xC2\\x9F'\tSteuerzeichen im Namen",
                                                        "neu\t$'$\\'x'",
                                                        ""}));
 
@@ -289,9 +289,44 @@ class KommandozeileTest : public QObject {
     QCOMPARE(lauf.fehler.split('\n'), QByteArrayList({"$'Rechnung\\t2024'\tSteuerzeichen im Namen",
                                                       "\tNach dem Bereinigen bleibt kein Name",
                                                       "$'Ende\\x7F'\tSteuerzeichen im Namen",
-                                                      "$'C1\\xC2\\x85'\tSteuerzeichen im Namen",
+                                                      "$'C1\\xC2\\x9F'\tSteuerzeichen im Namen",
                                                       "ordalis: 4 Namen nicht hergestellt", ""}));
     QCOMPARE(Inhalt(ziel), (std::set<std::string>{"gut/", "Ab/", "$'x/"}));
+  }
+
+  // Unicode in a list: blanks of every kind go at the ends of a line; the two spellings of "Ärger"
+  // are one name, and a folder stored decomposed (as macOS writes names) counts as there; a
+  // character that shows nothing is written byte by byte in the $'...' form, so "a<U+200B>b" is
+  // not taken for "ab".
+  void unicodeZeilen() {
+    const std::string ziel = NeuerOrdner();
+    QVERIFY(fs::create_directory(ziel + "/O\xCC\x88l"));
+    const QByteArray liste = "\xC2\xA0\xC3\x84rger\xE3\x80\x80\n"  // no-break space, Ärger, ideographic space
+                             "A\xCC\x88rger\xE2\x80\x83\n"           // decomposed, em space
+                             "\xC3\x96l\n"
+                             "a\xE2\x80\x8B" "b\n"
+                             "ab\n"
+                             "f\x01g\n"
+                             "\xE2\x80\xAEtxt.exe\n";
+    const Lauf vorschau = Ausfuehren({"--vorschau", QString::fromStdString(ziel)}, liste);
+    QCOMPARE(vorschau.status, 0);
+    QCOMPARE(vorschau.fehler, QByteArray());
+    QCOMPARE(vorschau.aus.split('\n'), QByteArrayList({"neu\t\xC3\x84rger",
+                                                       "doppelt\t\xC3\x84rger\t1",
+                                                       "vorhanden\tO\xCC\x88l\tOrdner",
+                                                       "neu\t$'a\\xE2\\x80\\x8Bb'",
+                                                       "neu\tab",
+                                                       "ungueltig\t$'f\\x01g'\tSteuerzeichen im Namen",
+                                                       "neu\t$'\\xE2\\x80\\xAEtxt.exe'",
+                                                       ""}));
+
+    const Lauf lauf = Ausfuehren({"--herstellen", QString::fromStdString(ziel), "--ausfuehrlich"}, liste);
+    QCOMPARE(lauf.status, 2);
+    QCOMPARE(lauf.aus, QByteArray("\xC3\x84rger\n$'a\\xE2\\x80\\x8Bb'\nab\n$'\\xE2\\x80\\xAEtxt.exe'\n"));
+    QCOMPARE(lauf.fehler.split('\n'), QByteArrayList({"$'f\\x01g'\tSteuerzeichen im Namen",
+                                                      "ordalis: 1 Name nicht hergestellt", ""}));
+    QCOMPARE(Inhalt(ziel), (std::set<std::string>{"\xC3\x84rger/", "O\xCC\x88l/", "a\xE2\x80\x8B" "b/", "ab/",
+                                                  "\xE2\x80\xAEtxt.exe/"}));
   }
 
   // --gliederung and --unter: the list as an outline (indentation, Markdown, real tree output
