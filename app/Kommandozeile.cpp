@@ -24,6 +24,7 @@
 #include "lib/Ordnerstruktur.h"
 #include "lib/Skelett.h"
 #include "lib/Text.h"
+#include "lib/Vorlage.h"
 #include "lib/Zeilenfeld.h"
 #include "platform/Dateisystem.h"
 
@@ -39,6 +40,7 @@ const char* const kKommandozeilenHilfe =
     "  --gliederung               die Namen sind eine Gliederung (eingerückt, Markdown-Liste oder tree)\n"
     "  --unter DATEI              unter jeden Namen jede Zeile aus DATEI (mit --gliederung: eine Gliederung)\n"
     "  --txt                      mit D: \".txt\" anhängen\n"
+    "  --vorlage DATEI            jede neue Datei eine Kopie von DATEI, mit deren Endung (schließt D ein)\n"
     "  --ausfuehrlich             jeden hergestellten Namen ausgeben\n"
     "  -0, --null                 Namen enden mit NUL statt Zeilenende (Eingabe und Ausgabe)\n"
     "Rückgabe: 0 fertig, 1 falscher Aufruf oder Ordner, 2 nicht alles hergestellt,\n"
@@ -57,7 +59,7 @@ namespace {
 
 constexpr std::string_view kOptionen[] = {"--herstellen",  "--vorschau",   "--struktur", "--liste",
                                           "--txt",         "--ausfuehrlich", "--versteckte", "--null",
-                                          "-0",            "--gliederung", "--unter"};
+                                          "-0",            "--gliederung", "--unter",     "--vorlage"};
 
 struct Auftrag {
   bool herstellen = false;
@@ -74,6 +76,7 @@ struct Auftrag {
   std::optional<std::string> liste;
   std::optional<std::string> struktur;
   std::optional<std::string> unter;  // the skeleton beneath every name
+  std::optional<std::string> vorlage;  // every file a copy of this one
 };
 
 class Ausgabe {
@@ -319,10 +322,11 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
       }
       return true;
     };
-    if (option == "--liste" || option == "--struktur" || option == "--unter") {
+    if (option == "--liste" || option == "--struktur" || option == "--unter" || option == "--vorlage") {
       std::optional<std::string>& ziel = option == "--liste"      ? auftrag.liste
                                          : option == "--struktur" ? auftrag.struktur
-                                                                  : auftrag.unter;
+                                         : option == "--unter"    ? auftrag.unter
+                                                                  : auftrag.vorlage;
       if (ziel) return falsch(option + " ist mehrfach angegeben");
       if (!wert(ziel)) return falsch(option + " ohne " + (option == "--struktur" ? "QUELLE" : "DATEI"));
       continue;
@@ -354,7 +358,8 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   if (auftrag.hilfe) {
     aus << "Aufruf: " << programmName << " [ORDNER] [V|D]   mit Fenster\n"
         << "        " << programmName
-        << " --herstellen ORDNER [V|D] [--txt] [--liste DATEI [--gliederung] [--unter DATEI] | --struktur QUELLE]\n"
+        << " --herstellen ORDNER [V|D] [--txt | --vorlage DATEI] [--liste DATEI [--gliederung] [--unter DATEI] | "
+           "--struktur QUELLE]\n"
         << kKommandozeilenHilfe;
     return ende(0);
   }
@@ -362,6 +367,10 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
     return falsch(auftrag.herstellen ? "--herstellen und --vorschau schließen sich aus"
                                      : "--herstellen oder --vorschau fehlt");
   if (auftrag.ordner && auftrag.dateien) return falsch("V und D schließen sich aus");
+  if (auftrag.vorlage && auftrag.ordner) return falsch("--vorlage und V schließen sich aus");
+  if (auftrag.vorlage && auftrag.txt) return falsch("--vorlage und --txt schließen sich aus");
+  // Copies of a template are files.
+  if (auftrag.vorlage) auftrag.dateien = true;
   if (auftrag.liste && auftrag.struktur) return falsch("--liste und --struktur schließen sich aus");
   if (auftrag.versteckte && !auftrag.struktur) return falsch("--versteckte nur mit --struktur");
   if (auftrag.gliederung && auftrag.struktur) return falsch("--gliederung und --struktur schließen sich aus");
@@ -380,6 +389,17 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   }
   std::string basis = echt;
   if (basis.back() != '/') basis += '/';
+
+  // The template is opened and read once, before anything is planned or made.
+  std::optional<OffeneVorlage> vorlage;
+  if (auftrag.vorlage) {
+    Vorlagenergebnis offen = VorlageOeffnen(*auftrag.vorlage);
+    if (!offen.vorlage) {
+      err << vorsatz << *auftrag.vorlage << ": Vorlage nicht lesbar: " << offen.fehler << "; nichts hergestellt\n";
+      return 1;
+    }
+    vorlage = std::move(offen.vorlage);
+  }
 
   // The lines: from the list or standard input as bytes, or the folders of the source.
   std::string inhalt;
@@ -442,8 +462,15 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
     if (!gegliedert(skelett, auftrag.unter)) return ende(1);
     texte = SkelettDarunter(texte, skelett);
   }
-  const std::optional<Herstellungsplan> plan =
-      HerstellungPlanen(AusUtf8(basis), texte, auftrag.dateien, auftrag.dateien && auftrag.txt, &gAnhalten);
+  // With a template each line gets its extension as it is planned; the lines stay as typed.
+  Text mitEndung;
+  const std::optional<Herstellungsplan> plan = HerstellungPlanen(
+      AusUtf8(basis), texte.size(),
+      [&](std::size_t i) -> const Text& {
+        if (!vorlage) return texte[i];
+        return mitEndung = MitVorlagenEndung(texte[i], vorlage->Endung());
+      },
+      auftrag.dateien, auftrag.dateien && auftrag.txt, true, &gAnhalten);
   if (!plan) return ende(abgebrochen("nichts hergestellt"));
   const int unvollstaendig = struktur.unlesbar.empty() ? 0 : 2;
 
@@ -481,8 +508,9 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   // What the run makes is recorded as it is made, so that it can be undone (--rueckgaengig); the
   // record exists before the first entry. Below an empty target, folders of their own are made
   // side by side, as many as the machine has cores (at most four).
-  Protokollschreiber protokoll(ProtokollOrdner(), basis, auftrag.dateien);
+  Protokollschreiber protokoll(ProtokollOrdner(), basis, auftrag.dateien, vorlage ? &vorlage->Angaben() : nullptr);
   Laufbegleitung begleitung = protokoll.Begleitung(&gAnhalten);
+  if (vorlage) begleitung.vorlage = vorlage->Fd();
   std::vector<bool> begonnen(plan->zeilen.size(), false);
   std::vector<NichtHergestellt> nicht;
   {
