@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -139,20 +140,6 @@ class SignaleFangen {
   struct sigaction vorher_[2];
 };
 
-// Reads every byte of the descriptor; false with errno set when reading fails.
-bool AllesLesen(int fd, std::string& inhalt) {
-  char puffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, puffer, sizeof puffer);
-    if (n == 0) return true;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    inhalt.append(puffer, static_cast<std::size_t>(n));
-  }
-}
-
 // The lines of the text: LF ends a line, a CR before it belongs to the line end; a last line
 // without LF counts, an empty text has no line. "a\r\nb\n" -> "a", "b"; "a\n\n" -> "a", "".
 // With null, NUL ends a line instead and a CR is part of it: "a\r\0b" -> "a\r", "b".
@@ -169,13 +156,12 @@ std::vector<std::string_view> Zeilen(std::string_view inhalt, bool null) {
   return zeilen;
 }
 
-// The lines of a list file, or of standard input for "-" or no file: a byte order mark at the
-// start dropped, lines as Zeilen cuts them. False with errno set when it cannot be read.
-bool ListeLesen(const std::optional<std::string>& datei, std::FILE* eingabe, bool null, std::string& inhalt,
-                std::vector<std::string_view>& zeilen) {
+// The text of a list file, or of standard input for "-" or no file, a byte order mark at the start
+// dropped. False with errno set when it cannot be read.
+bool ListeLesen(const std::optional<std::string>& datei, std::FILE* eingabe, std::string& inhalt) {
   const bool standard = !datei || *datei == "-";
   const int fd = standard ? ::fileno(eingabe) : ::open(datei->c_str(), O_RDONLY | O_CLOEXEC);
-  const bool gelesen = fd >= 0 && AllesLesen(fd, inhalt);
+  const bool gelesen = fd >= 0 && plattform::AllesLesen(fd, inhalt);
   const int grund = errno;
   if (fd >= 0 && !standard) ::close(fd);
   errno = grund;
@@ -183,7 +169,6 @@ bool ListeLesen(const std::optional<std::string>& datei, std::FILE* eingabe, boo
   // A byte order mark before the first line (Windows editors, spreadsheet exports) is no part of a name.
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
   if (std::string_view(inhalt).substr(0, kBom.size()) == kBom) inhalt.erase(0, kBom.size());
-  zeilen = Zeilen(inhalt, null);
   return true;
 }
 
@@ -403,7 +388,6 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
 
   // The lines: from the list or standard input as bytes, or the folders of the source.
   std::string inhalt;
-  std::vector<std::string_view> zeilen;
   Ordnerstruktur struktur;
   if (auftrag.struktur) {
     struktur = StrukturLesen(*auftrag.struktur, auftrag.versteckte);
@@ -417,15 +401,14 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
       return 1;
     }
     for (const Text& pfad : struktur.unlesbar) err << AlsZeilenfeld(NachUtf8(pfad)) << "\tInhalt nicht lesbar\n";
-  } else if (!ListeLesen(auftrag.liste, eingabe, auftrag.null, inhalt, zeilen)) {
+  } else if (!ListeLesen(auftrag.liste, eingabe, inhalt)) {
     err << vorsatz << QuellName(auftrag.liste) << ": " << GrundAlsText(std::error_code(errno, std::generic_category()))
         << "\n";
     return 1;
   }
   // The skeleton, read before anything is planned, so that a wrong one stops the run at once.
   std::string skelettInhalt;
-  std::vector<std::string_view> skelettZeilen;
-  if (auftrag.unter && !ListeLesen(auftrag.unter, eingabe, auftrag.null, skelettInhalt, skelettZeilen)) {
+  if (auftrag.unter && !ListeLesen(auftrag.unter, eingabe, skelettInhalt)) {
     err << vorsatz << QuellName(auftrag.unter) << ": "
         << GrundAlsText(std::error_code(errno, std::generic_category())) << "\n";
     return 1;
@@ -439,11 +422,17 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
     return 128 + signale.Signal();
   };
 
+  // A plain list is planned from its text as read: the plan keeps the text and a few bytes a line
+  // instead of each line's name and path, and takes a name from its line again where it needs one.
+  // A structure, an outline, a skeleton and a run from a template give their lines as Text. Listing
+  // each name made wants every name at hand.
+  const bool txtEndung = auftrag.dateien && auftrag.txt;
+  const bool alsText = auftrag.struktur || auftrag.gliederung || auftrag.unter || vorlage;
   std::vector<Text> texte;
   if (auftrag.struktur) {
     texte = std::move(struktur.pfade);
-  } else {
-    texte = AlsTexte(zeilen);
+  } else if (alsText) {
+    texte = AlsTexte(Zeilen(inhalt, auftrag.null));
   }
   // An outline becomes its paths; a malformed one stops the run before anything is planned.
   const auto gegliedert = [&](std::vector<Text>& pfade, const std::optional<std::string>& quelle) {
@@ -458,20 +447,21 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   };
   if (!auftrag.struktur && !gegliedert(texte, auftrag.liste)) return ende(1);
   if (auftrag.unter) {
-    std::vector<Text> skelett = AlsTexte(skelettZeilen);
+    std::vector<Text> skelett = AlsTexte(Zeilen(skelettInhalt, auftrag.null));
     if (!gegliedert(skelett, auftrag.unter)) return ende(1);
     texte = SkelettDarunter(texte, skelett);
   }
   // With a template each line gets its extension as it is planned; the lines stay as typed.
   Text mitEndung;
-  const std::optional<Herstellungsplan> plan = HerstellungPlanen(
-      AusUtf8(basis), texte.size(),
-      [&](std::size_t i) -> const Text& {
-        if (!vorlage) return texte[i];
-        return mitEndung = MitVorlagenEndung(texte[i], vorlage->Endung());
-      },
-      auftrag.dateien, auftrag.dateien && auftrag.txt, true, &gAnhalten);
+  const Zeilenquelle mitVorlagenEndung = [&](std::size_t i) -> const Text& {
+    return mitEndung = MitVorlagenEndung(texte[i], vorlage->Endung());
+  };
+  std::optional<Herstellungsplan> plan =
+      vorlage   ? HerstellungPlanen(AusUtf8(basis), texte.size(), mitVorlagenEndung, true, false, true, &gAnhalten)
+      : alsText ? HerstellungPlanen(AusUtf8(basis), texte, auftrag.dateien, txtEndung, &gAnhalten)
+                : ListePlanen(AusUtf8(basis), std::move(inhalt), auftrag.dateien, txtEndung, auftrag.null, &gAnhalten);
   if (!plan) return ende(abgebrochen("nichts hergestellt"));
+  if (auftrag.herstellen && auftrag.ausfuehrlich) plan = Ausgeschrieben(std::move(*plan));
   const int unvollstaendig = struktur.unlesbar.empty() ? 0 : 2;
 
   // A name on standard output: as it is after -0, else as a field that cannot break its line.
@@ -490,17 +480,18 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
       else
         aus << (angabe ? "\t" + *angabe : std::string()) << "\n";
     };
-    for (std::size_t i = 0; i < plan->zeilen.size(); ++i) {
+    for (std::size_t i = 0; i < Zeilenzahl(*plan); ++i) {
       if (gAnhalten.load(std::memory_order_relaxed)) return ende(abgebrochen("Vorschau unvollständig"));
-      const Planzeile& z = plan->zeilen[i];
+      const Planzeile z = PlanZeile(*plan, i);
       switch (z.vorhaben) {
         case Vorhaben::Leer: zeile("leer", z.name, std::nullopt); break;
         case Vorhaben::Neu: zeile("neu", z.name, std::nullopt); break;
-        case Vorhaben::Bereinigt: zeile("bereinigt", z.name, name(texte[i])); break;
+        case Vorhaben::Bereinigt:
+          zeile("bereinigt", z.name, name(alsText ? texte[i] : AusUtf8(ListenZeile(*plan, i))));
+          break;
         case Vorhaben::Vorhanden: zeile("vorhanden", z.name, z.ordner ? "Ordner" : "Datei"); break;
         case Vorhaben::Doppelt: zeile("doppelt", z.name, std::to_string(z.wieZeile)); break;
-        case Vorhaben::Ungueltig: zeile("ungueltig", z.name, NachUtf8(z.grund)); break;
-      }
+        case Vorhaben::Ungueltig: zeile("ungueltig", z.name, NachUtf8(z.grund)); break;      }
     }
     return ende(unvollstaendig);
   }
@@ -511,7 +502,7 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   Protokollschreiber protokoll(ProtokollOrdner(), basis, auftrag.dateien, vorlage ? &vorlage->Angaben() : nullptr);
   Laufbegleitung begleitung = protokoll.Begleitung(&gAnhalten);
   if (vorlage) begleitung.vorlage = vorlage->Fd();
-  std::vector<bool> begonnen(plan->zeilen.size(), false);
+  std::vector<bool> begonnen(Zeilenzahl(*plan), false);
   std::vector<NichtHergestellt> nicht;
   {
     Fortschritt fortschritt(fehler, PlanZaehlen(*plan).neu);

@@ -237,4 +237,37 @@ bool LeerMitGetrenntenNamen(const std::string& ordner) {
   return leer && !fehler;
 }
 
+bool AllesLesen(int fd, std::string& text, std::size_t hoechstens) {
+  // Grown step by step, a large text would be copied on the way.
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    text.reserve(text.size() + std::min(static_cast<std::size_t>(st.st_size), hoechstens));
+  char puffer[1 << 16];
+  while (text.size() < hoechstens) {
+    const ssize_t n = ::read(fd, puffer, sizeof puffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    text.append(puffer, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool AllesSchreiben(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+void OrdnerSichern(const std::string& ordner) {
+  const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace ordalis::plattform

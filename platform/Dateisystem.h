@@ -99,4 +99,15 @@ bool LeerMitGetrenntenNamen(const std::string& ordner);
 // system, not the processor, sets the pace).
 unsigned OrdnerFaeden();
 
+// Reads from fd to its end, or until text holds at least `hoechstens` bytes, appending to text; a
+// regular file is read into room of its size at once. False with errno set on a read error.
+bool AllesLesen(int fd, std::string& text, std::size_t hoechstens = std::string::npos);
+
+// Writes all of text to fd, writes cut short continued. False with errno set when it fails.
+bool AllesSchreiben(int fd, std::string_view text);
+
+// Syncs the folder itself, so that names made, renamed or removed in it outlast a crash; quietly
+// nothing when it cannot be opened.
+void OrdnerSichern(const std::string& ordner);
+
 }  // namespace ordalis::plattform
