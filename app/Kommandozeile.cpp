@@ -511,7 +511,7 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
       fortschritt.Weiter();
       protokoll.Beginnt(pfad, faden);
     };
-    nicht = PlanAusfuehren(*plan, begleitung, plattform::OrdnerFaeden());
+    nicht = PlanAusfuehren(*plan, begleitung, plattform::FaedenFuer(basis));
   }
   const bool angehalten = signale.Signal() != 0;
   int status = 0;

@@ -475,7 +475,8 @@ void Taa::BuOKVClick(QPushButton* sender) {
   Protokollschreiber protokoll(ProtokollOrdner(), NachUtf8(basis), dateilauf, vorlage ? &vorlage->Angaben() : nullptr);
   Laufbegleitung begleitung = protokoll.Begleitung();
   if (vorlage) begleitung.vorlage = vorlage->Fd();
-  const Laufausgang ausgang = PlanMitAnzeigeAusfuehren(*plan, begleitung, plattform::OrdnerFaeden(), this);
+  const Laufausgang ausgang =
+      PlanMitAnzeigeAusfuehren(*plan, begleitung, plattform::FaedenFuer(NachUtf8(basis)), this);
   const std::vector<NichtHergestellt>& fehler = ausgang.fehler;
   const Aufzeichnung aufzeichnung = protokoll.Abschliessen(ausgang.abgebrochen);
   if (aufzeichnung == Aufzeichnung::Fehlgeschlagen || aufzeichnung == Aufzeichnung::Unvollstaendig) {

@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
   xvfb xauth imagemagick xdotool xclip
+  # FUSE file systems in tests: a FAT image through fusefat stands for a share.
+  fuse3 fusefat dosfstools
   # Outline tests read the real output of tree.
   tree
   # Installing and packaging: icons from SVG, validators, manual pages, the Debian package.
