@@ -29,6 +29,7 @@
 #include "lib/Skelett.h"
 #include "lib/Spalten.h"
 #include "lib/Text.h"
+#include "lib/Vorlage.h"
 #include "lib/Zeilenfeld.h"
 #include "platform/Dateisystem.h"
 
@@ -47,6 +48,7 @@ const char* const kKommandozeilenHilfe =
     "  --trenner ZEICHEN          mit --spalten: Trenner, etwa ';' oder '\\t' (Vorgabe ',', *.tsv: '\\t')\n"
     "  --spalte 2,3               mit --spalten: nur diese Spalten, in dieser Reihenfolge\n"
     "  --txt                      mit D: \".txt\" anhängen\n"
+    "  --vorlage DATEI            jede neue Datei eine Kopie von DATEI, mit deren Endung (schließt D ein)\n"
     "  --ausfuehrlich             jeden hergestellten Namen ausgeben\n"
     "  -0, --null                 Namen enden mit NUL statt Zeilenende (Eingabe und Ausgabe)\n"
     "Rückgabe: 0 fertig, 1 falscher Aufruf oder Ordner, 2 nicht alles hergestellt,\n"
@@ -66,7 +68,7 @@ namespace {
 constexpr std::string_view kOptionen[] = {"--herstellen",  "--vorschau",   "--struktur", "--liste",
                                           "--txt",         "--ausfuehrlich", "--versteckte", "--null",
                                           "-0",            "--gliederung", "--unter",    "--spalten",
-                                          "--trenner",     "--spalte"};
+                                          "--trenner",     "--spalte",     "--vorlage"};
 
 struct Auftrag {
   bool herstellen = false;
@@ -86,6 +88,7 @@ struct Auftrag {
   std::optional<std::string> unter;  // the skeleton beneath every name
   std::optional<std::string> trenner;  // the table's separator as given
   std::optional<std::string> spalte;   // the table's columns as given: "2,3"
+  std::optional<std::string> vorlage;  // every file a copy of this one
 };
 
 class Ausgabe {
@@ -356,7 +359,7 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
       const char* wertName;
     } mitWert[] = {{"--liste", &auftrag.liste, "DATEI"},        {"--struktur", &auftrag.struktur, "QUELLE"},
                    {"--unter", &auftrag.unter, "DATEI"},        {"--trenner", &auftrag.trenner, "ZEICHEN"},
-                   {"--spalte", &auftrag.spalte, "SPALTEN"}};
+                   {"--spalte", &auftrag.spalte, "SPALTEN"},    {"--vorlage", &auftrag.vorlage, "DATEI"}};
     const auto mit = std::find_if(std::begin(mitWert), std::end(mitWert), [&](const auto& m) { return option == m.name; });
     if (mit != std::end(mitWert)) {
       if (*mit->ziel) return falsch(option + " ist mehrfach angegeben");
@@ -392,7 +395,8 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   if (auftrag.hilfe) {
     aus << "Aufruf: " << programmName << " [ORDNER] [V|D]   mit Fenster\n"
         << "        " << programmName
-        << " --herstellen ORDNER [V|D] [--txt] [--liste DATEI [--gliederung | --spalten] [--unter DATEI] | --struktur QUELLE]\n"
+        << " --herstellen ORDNER [V|D] [--txt | --vorlage DATEI] [--liste DATEI [--gliederung | --spalten] [--unter DATEI] | "
+           "--struktur QUELLE]\n"
         << kKommandozeilenHilfe;
     return ende(0);
   }
@@ -400,6 +404,10 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
     return falsch(auftrag.herstellen ? "--herstellen und --vorschau schließen sich aus"
                                      : "--herstellen oder --vorschau fehlt");
   if (auftrag.ordner && auftrag.dateien) return falsch("V und D schließen sich aus");
+  if (auftrag.vorlage && auftrag.ordner) return falsch("--vorlage und V schließen sich aus");
+  if (auftrag.vorlage && auftrag.txt) return falsch("--vorlage und --txt schließen sich aus");
+  // Copies of a template are files.
+  if (auftrag.vorlage) auftrag.dateien = true;
   if (auftrag.liste && auftrag.struktur) return falsch("--liste und --struktur schließen sich aus");
   if (auftrag.versteckte && !auftrag.struktur) return falsch("--versteckte nur mit --struktur");
   if (auftrag.gliederung && auftrag.struktur) return falsch("--gliederung und --struktur schließen sich aus");
@@ -428,6 +436,17 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   }
   std::string basis = echt;
   if (basis.back() != '/') basis += '/';
+
+  // The template is opened and read once, before anything is planned or made.
+  std::optional<OffeneVorlage> vorlage;
+  if (auftrag.vorlage) {
+    Vorlagenergebnis offen = VorlageOeffnen(*auftrag.vorlage);
+    if (!offen.vorlage) {
+      err << vorsatz << *auftrag.vorlage << ": Vorlage nicht lesbar: " << offen.fehler << "; nichts hergestellt\n";
+      return 1;
+    }
+    vorlage = std::move(offen.vorlage);
+  }
 
   // The lines: from the list or standard input as bytes, or the folders of the source.
   std::string inhalt;
@@ -467,10 +486,10 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
 
   // A plain list is planned from its text as read: the plan keeps the text and a few bytes a line
   // instead of each line's name and path, and takes a name from its line again where it needs one.
-  // A structure, an outline, a table and a skeleton give their lines as Text. Listing each name
-  // made wants every name at hand.
+  // A structure, an outline, a table, a skeleton and a run from a template give their lines as Text.
+  // Listing each name made wants every name at hand.
   const bool txtEndung = auftrag.dateien && auftrag.txt;
-  const bool alsText = auftrag.struktur || auftrag.gliederung || auftrag.unter || auftrag.spalten;
+  const bool alsText = auftrag.struktur || auftrag.gliederung || auftrag.unter || auftrag.spalten || vorlage;
   std::vector<Text> texte;
   if (auftrag.struktur) {
     texte = std::move(struktur.pfade);
@@ -502,9 +521,15 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
     if (!gegliedert(skelett, auftrag.unter)) return ende(1);
     texte = SkelettDarunter(texte, skelett);
   }
+  // With a template each line gets its extension as it is planned; the lines stay as typed.
+  Text mitEndung;
+  const Zeilenquelle mitVorlagenEndung = [&](std::size_t i) -> const Text& {
+    return mitEndung = MitVorlagenEndung(texte[i], vorlage->Endung());
+  };
   std::optional<Herstellungsplan> plan =
-      alsText ? HerstellungPlanen(AusUtf8(basis), texte, auftrag.dateien, txtEndung, &gAnhalten)
-              : ListePlanen(AusUtf8(basis), std::move(inhalt), auftrag.dateien, txtEndung, auftrag.null, &gAnhalten);
+      vorlage   ? HerstellungPlanen(AusUtf8(basis), texte.size(), mitVorlagenEndung, true, false, true, &gAnhalten)
+      : alsText ? HerstellungPlanen(AusUtf8(basis), texte, auftrag.dateien, txtEndung, &gAnhalten)
+                : ListePlanen(AusUtf8(basis), std::move(inhalt), auftrag.dateien, txtEndung, auftrag.null, &gAnhalten);
   if (!plan) return ende(abgebrochen("nichts hergestellt"));
   if (auftrag.herstellen && auftrag.ausfuehrlich) plan = Ausgeschrieben(std::move(*plan));
   const int unvollstaendig = struktur.unlesbar.empty() ? 0 : 2;
@@ -544,8 +569,9 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   // What the run makes is recorded as it is made, so that it can be undone (--rueckgaengig); the
   // record exists before the first entry. Below an empty target, folders of their own are made
   // side by side, as many as the machine has cores (at most four).
-  Protokollschreiber protokoll(ProtokollOrdner(), basis, auftrag.dateien);
+  Protokollschreiber protokoll(ProtokollOrdner(), basis, auftrag.dateien, vorlage ? &vorlage->Angaben() : nullptr);
   Laufbegleitung begleitung = protokoll.Begleitung(&gAnhalten);
+  if (vorlage) begleitung.vorlage = vorlage->Fd();
   std::vector<bool> begonnen(Zeilenzahl(*plan), false);
   std::vector<NichtHergestellt> nicht;
   {

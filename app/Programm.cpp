@@ -134,7 +134,7 @@ Programm::Programm(const Text& programmDatei, const std::vector<Text>& argumente
   // main window's children.
   aa_ = std::make_unique<Taa>(werte_);
   Taa* aa = aa_.get();
-  EditPopupSetzen(*aa);
+  aa->EditorMenueErgaenzen(*EditPopupSetzen(*aa));
   ll_ = std::make_unique<Tll>(aa->RiHaupt, aa);
   EditPopupSetzen(*ll_);
   ss_ = std::make_unique<Tss>(aa->RiHaupt, aa);

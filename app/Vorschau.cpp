@@ -26,6 +26,7 @@
 #include <utility>
 
 #include "lib/Namenszeichen.h"
+#include "lib/Vorlage.h"
 #include "ui/TextQt.h"
 
 namespace ordalis {
@@ -482,6 +483,13 @@ void Vorschau::TxtEndungSetzen(bool an) {
   if (Dateilauf()) NeuPlanen(0);
 }
 
+void Vorschau::VorlageSetzen(bool an, const Text& endung) {
+  if (an == vorlage_ && endung == vorlagenEndung_) return;
+  vorlage_ = an;
+  vorlagenEndung_ = an ? endung : Text();
+  if (Dateilauf()) NeuPlanen(0);
+}
+
 bool Vorschau::eventFilter(QObject* objekt, QEvent* ereignis) {
   const QEvent::Type art = ereignis->type();
   if (objekt == &dateiKnopf_) {
@@ -527,7 +535,8 @@ void Vorschau::Planen() {
   // The text is taken as one piece here, once the typing has paused; it is cut into lines on the
   // worker. A plan's memory is given back there too, never on this thread.
   rechner_.start([this, ergebnis, roh = editor_.document()->toRawText(), basis = AusQt(pfad_.toPlainText()),
-                  dateien = zuletztDateilauf_, txtEndung = txtEndung_, auftrag = laufend_]() mutable {
+                  dateien = zuletztDateilauf_, txtEndung = txtEndung_ && !vorlage_, endung = vorlagenEndung_,
+                  auftrag = laufend_]() mutable {
     // Behind the window's own thread: on a busy machine typing comes first, the preview after.
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kNachrang);
     const std::function<void()> anhalten = [&auftrag] { auftrag->Anhalten(); };
@@ -539,6 +548,7 @@ void Vorschau::Planen() {
     Text puffer;
     const auto zeile = [&](std::size_t i) -> const Text& {
       AusQt(QStringView(roh).sliced(anfaenge[i], anfaenge[i + 1] - 1 - anfaenge[i]), puffer);
+      if (dateien && !endung.empty()) puffer = MitVorlagenEndung(puffer, endung);
       return puffer;
     };
     std::optional<Herstellungsplan> plan =

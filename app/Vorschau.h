@@ -123,6 +123,10 @@ class Vorschau : public QObject {
 
   // The ".TXT" option as the settings dialog announces it.
   void TxtEndungSetzen(bool an);
+  // The file run from a template (lib/Vorlage.h): each line gets the template's extension
+  // (MitVorlagenEndung) in place of ".TXT"; an empty endung with a template still takes the ".TXT"
+  // option out. an false: empty files again.
+  void VorlageSetzen(bool an, const Text& endung);
 
   // Whether the preview shows the file run.
   bool Dateilauf() const;
@@ -171,6 +175,8 @@ class Vorschau : public QObject {
   const bool ordnerlauf_;
   const bool dateilauf_;
   bool txtEndung_ = true;
+  bool vorlage_ = false;
+  Text vorlagenEndung_;
   bool ueberDateiKnopf_ = false;
   bool zuletztDateilauf_ = false;
 

@@ -492,7 +492,8 @@ std::optional<NichtHergestellt> EinzelnHerstellen(const Text& name, const Text& 
   if (IstVorhanden(voll)) return std::nullopt;
   if (voll.empty() || voll.front() != U'/') return NichtHergestellt{name, kNichtAbsolut};
   std::vector<Angelegt> angelegt;
-  const Ergebnis e = dateien ? DateiHerstellen(voll, &angelegt) : VerzeichnisHerstellen(voll, &angelegt);
+  const Ergebnis e =
+      dateien ? DateiHerstellen(voll, &angelegt, melder.begleitung.vorlage) : VerzeichnisHerstellen(voll, &angelegt);
   if (e) {
     for (std::size_t i = 0; i < angelegt.size(); ++i)
       melder.Gemacht(angelegt[i].pfad, !(dateien && i + 1 == angelegt.size()), angelegt[i].identitaet);
@@ -517,7 +518,7 @@ class Elternordner {
 
   // A folder (trailing separators ignored) or a file at the whole path; its identity into
   // `identitaet` when given.
-  std::error_code Anlegen(const std::string& pfad, bool datei, plattform::Identitaet* identitaet) {
+  std::error_code Anlegen(const std::string& pfad, bool datei, plattform::Identitaet* identitaet, int vorlage) {
     const std::size_t ende = pfad.find_last_not_of('/') + 1;
     const std::size_t schnitt = pfad.rfind('/', ende - 1);
     const std::string_view eltern(pfad.data(), schnitt + 1);
@@ -533,7 +534,7 @@ class Elternordner {
     const int ordner = fd_ >= 0 ? fd_ : AT_FDCWD;
     const std::size_t anfang = fd_ >= 0 ? schnitt + 1 : 0;
     name_.assign(pfad, anfang, ende - anfang);
-    return datei ? plattform::DateiExklusivAnlegen(ordner, name_, identitaet)
+    return datei ? plattform::DateiExklusivAnlegen(ordner, name_, identitaet, vorlage)
                  : plattform::VerzeichnisAnlegen(ordner, name_, identitaet);
   }
 
@@ -722,7 +723,8 @@ std::optional<NichtHergestellt> ZeileAusfuehren(const Herstellungsplan& plan, co
     // existence test as well. Anything unexpected takes the whole way below.
     plattform::Identitaet identitaet;
     const std::error_code ec =
-        eltern.Anlegen(ganz, plan.dateien, melder.IdentitaetGefragt() ? &identitaet : nullptr);
+        eltern.Anlegen(ganz, plan.dateien, melder.IdentitaetGefragt() ? &identitaet : nullptr,
+                       melder.begleitung.vorlage);
     if (!ec) {
       melder.Gemacht(ganz, !plan.dateien, identitaet);
       return std::nullopt;

@@ -155,10 +155,14 @@ struct Laufbegleitung {
   // Once set, no further line is begun; the lines begun are finished. The lines not begun are
   // neither made nor reported.
   const std::atomic<bool>* anhalten = nullptr;
+  // A file run from a template: an open regular file whose content every new file gets
+  // (plattform::DateiExklusivAnlegen); a file whose copy fails is not made and is reported with the
+  // copy's reason. -1: empty files.
+  int vorlage = -1;
 };
 
-// Carries out the plan: makes the lines planned as new, each as a folder or an empty file with
-// its missing folders, and returns the names not created, in the order of the lines. An existing
+// Carries out the plan: makes the lines planned as new, each as a folder or an empty file (a copy
+// of begleitung.vorlage when there is one) with its missing folders, and returns the names not created, in the order of the lines. An existing
 // file is never emptied; a failing chain leaves behind nothing it made; an entry that appeared
 // since the plan was made is skipped. `begleitung` is told of each line begun and each entry made.
 //
