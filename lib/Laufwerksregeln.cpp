@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string>
 
+#include "lib/Namenszeichen.h"
 #include "platform/Unicode.h"
 
 namespace ordalis {
@@ -207,13 +207,8 @@ Text FehlerText(const Namensfehler& f) {
   switch (f.art) {
     case Namensfehlerart::Keiner: return {};
     case Namensfehlerart::Zeichen:
-      if (plattform::IstSichtbar(f.wert)) {
-        was = U"Zeichen " + Text(1, f.wert);
-      } else {
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(f.wert));
-        was = U"Zeichen " + AusUtf8(hex);
-      }
+      // A combining mark on a dotted circle, as it is shown alone; what shows nothing as ⟨U+XXXX⟩.
+      was = U"Zeichen " + (plattform::IstKombinierend(f.wert) ? Text{U'\u25CC', f.wert} : Sichtbar(Text(1, f.wert)));
       break;
     case Namensfehlerart::Steuerzeichen: was = U"Steuerzeichen"; break;
     case Namensfehlerart::KeinUtf8: was = U"Ungültiges UTF-8"; break;

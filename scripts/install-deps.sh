@@ -8,15 +8,16 @@ packages=(
   clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-svg-dev qt6-image-formats-plugins
   libicu-dev
+  # Tables (CSV, TSV) for --spalten.
+  libcsv-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
   xvfb xauth imagemagick xdotool xclip
-  # FUSE file systems in tests: a FAT image through fusefat stands for a share.
-  fuse3 fusefat dosfstools
+  # FUSE file systems in tests: a FAT image through fusefat stands for a share; the drive tests
+  # make images of exFAT, FAT and NTFS and mount them through FUSE on loop devices.
+  fuse3 fusefat dosfstools exfat-fuse exfatprogs ntfs-3g
   # Outline tests read the real output of tree.
   tree
-  # Drive tests make images of exFAT, FAT and NTFS and mount them through FUSE on loop devices.
-  exfat-fuse exfatprogs fusefat dosfstools ntfs-3g fuse3
   # Installing and packaging: icons from SVG, validators, manual pages, the Debian package.
   librsvg2-bin desktop-file-utils appstream libxml2-utils man-db groff-base dpkg-dev lintian
 )
