@@ -179,6 +179,28 @@ TEST(LaufwerkPlan, TableOfNamesOnEachDrive) {
   }
 }
 
+// The root of an NTFS volume holds $MFT, $Extend and the like, which no listing shows: also
+// after more names than are looked up one by one, they are there, and the run makes nothing of
+// them; in a folder below, the same names are new.
+TEST(LaufwerkPlan, NtfsRootHoldsNamesNoListingShows) {
+  Laufwerksabbild abbild(Abbildart::Ntfs, 16);
+  LAUFWERK_BEREIT(abbild);
+  const std::string basis = abbild.Pfad() + "/";
+  std::vector<Text> zeilen;
+  for (int i = 0; i < 12; ++i) zeilen.push_back(AusUtf8("Ordner " + std::to_string(i)));
+  for (const char32_t* name : {U"$MFT", U"$Extend", U"$Secure", U"Ordner 0/$MFT"}) zeilen.emplace_back(name);
+  const std::optional<Herstellungsplan> plan = HerstellungPlanen(AusUtf8(basis), zeilen, false, false);
+  ASSERT_TRUE(plan.has_value());
+  std::string folge;
+  for (const Planzeile& z : plan->zeilen) folge += Wort(z.vorhaben)[0];
+  EXPECT_EQ(folge, "nnnnnnnnnnnnvvvn");
+  EXPECT_FALSE(plan->zeilen[12].ordner);  // $MFT is a file
+  EXPECT_TRUE(plan->zeilen[13].ordner);   // $Extend a folder
+  EXPECT_TRUE(PlanAusfuehren(*plan).empty());
+  EXPECT_TRUE(Da(basis + "Ordner 0/$MFT"));
+  EXPECT_EQ(Anzahl(abbild.Pfad()), 13u);
+}
+
 // Every character with a case, on a real exFAT drive: a name the drive finds is planned as there,
 // one it does not find as new. On NTFS without case (its own table, unknown to the planner) a name
 // the drive finds is never planned as new.
