@@ -1,0 +1,109 @@
+// The preview of the name editor with its target on a slow share (langsamfs: a FUSE file system,
+// 20 ms per call): typing never waits for the share. The preview's plan works on the share beside
+// the window; while the share hangs in the middle of one of the plan's calls, every key typed
+// lands in the editor at once and the window goes on restarting the plan, and once the share
+// answers again the plan of the text as typed is shown.
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "Hilfen.h"
+#include "app/Vorschau.h"
+#include "tests/hilfen/LangsamesDateisystem.h"
+
+using namespace ordalis;
+using namespace ordalis::test;
+
+namespace {
+
+// Releases a held share after a minute at the latest, should the window's own thread be caught
+// in one of its calls: the test then fails instead of hanging.
+class Wache {
+ public:
+  explicit Wache(const LangsamesDateisystem& freigabe)
+      : faden_([this, &freigabe] {
+          std::unique_lock<std::mutex> sperre(sperre_);
+          wecker_.wait_for(sperre, std::chrono::minutes(1), [this] { return ende_; });
+          freigabe.Halten(false);
+        }) {}
+  ~Wache() {
+    {
+      const std::lock_guard<std::mutex> sperre(sperre_);
+      ende_ = true;
+    }
+    wecker_.notify_all();
+    faden_.join();
+  }
+
+ private:
+  std::mutex sperre_;
+  std::condition_variable wecker_;
+  bool ende_ = false;
+  std::thread faden_;
+};
+
+}  // namespace
+
+class FreigabeVorschauTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void tippenWartetNichtAufDieFreigabe() {
+    LangsamesDateisystem freigabe(ORDALIS_LANGSAMFS, 20);
+    if (!freigabe.Bereit()) QSKIP(freigabe.Grund().c_str());
+    // 2,000 names, every twentieth of them on the share already.
+    QStringList zeilen;
+    for (int i = 0; i < 2000; ++i) {
+      zeilen << QStringLiteral("Bericht %1").arg(i, 4, 10, QChar('0'));
+      if (i % 20 == 0) std::filesystem::create_directory(freigabe.Quelle() + "/" + zeilen.back().toStdString());
+    }
+    Lauf lauf;
+    lauf.Erzeugen({QString::fromStdString(freigabe.Pfad())});
+    auto& vorschau = *lauf.aa().findChild<Vorschau*>(QStringLiteral("Vorschau"));
+    auto& zahlen = *lauf.aa().findChild<QLabel*>(QStringLiteral("LaVorschau"));
+    QSignalSpy geplant(&vorschau, &Vorschau::geplant);
+    QVERIFY(lauf.Anzeigen());
+    QTRY_VERIFY(geplant.count() > 0);  // the empty list's plan
+
+    // The share hangs from here on; the list's plan starts and is caught in its first call.
+    freigabe.Halten(true);
+    const Wache wache(freigabe);
+    QPlainTextEdit* editor = lauf.aa().RiHaupt;
+    editor->setPlainText(zeilen.join('\n'));
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTRY_VERIFY(freigabe.Zaehlen().laufend >= 1);
+    const qsizetype gezeigt = geplant.count();
+
+    QString erwartet = zeilen.back();
+    for (char taste = 'a'; taste <= 'l'; ++taste) {
+      QTest::keyClick(editor, taste);
+      erwartet += QLatin1Char(taste);
+      // The key is in the editor while the plan's call is still held on the share ...
+      QCOMPARE(editor->document()->lastBlock().text(), erwartet);
+      QVERIFY2(freigabe.Gehalten(), "Taste erst nach dem Ende des Haltens angekommen");
+      // ... and the window goes on past the pause after the key, which drops the plan and starts
+      // the next one, without a single call of its own on the share.
+      QTest::qWait(100);
+      QVERIFY2(freigabe.Gehalten(), "das Fenster hat auf die Freigabe gewartet");
+      QVERIFY(freigabe.Zaehlen().laufend >= 1);
+    }
+    QCOMPARE(editor->toPlainText(), zeilen.mid(0, 1999).join('\n') + '\n' + erwartet);
+    QCOMPARE(geplant.count(), gezeigt);  // nothing shown while the share hangs
+
+    // The share answers again: the plan of the text as typed, with what is on the share.
+    freigabe.Halten(false);
+    QTRY_COMPARE_WITH_TIMEOUT(zahlen.toolTip(), QStringLiteral("1.900 neu \u00B7 100 vorhanden"), 60000);
+    QCOMPARE(vorschau.AbsatzText(editor->document()->lastBlock()),
+             QChar(0x201E) + erwartet + QChar(0x201C) + QStringLiteral(" wird neu angelegt"));
+    QCOMPARE(vorschau.AbsatzText(editor->document()->findBlockByNumber(20)),
+             QStringLiteral("\u201EBericht 0020\u201C ist schon vorhanden (Ordner)"));
+  }
+};
+
+QTEST_MAIN(FreigabeVorschauTest)
+#include "FreigabeVorschauTest.moc"
