@@ -221,10 +221,11 @@ void Fensterlauf(benchmark::State& state, Liste liste, int verzoegerung, const s
   BENCHMARK(BM_Struktur##D##ms)->Apply(Einstellen<D>);                                                         \
   BENCHMARK(Boden_Struktur##D##ms)->Apply(Einstellen<D>)
 
-// One pass an iteration, timed by hand; two repetitions at 1 ms, one at 5 ms.
+// One pass, timed by hand, and one repetition: a pass takes 5 to 90 seconds, in which the
+// machine's noise is small beside the share's delays.
 template <int D>
 void Einstellen(benchmark::internal::Benchmark* b) {
-  b->Iterations(1)->Repetitions(D == 1 ? 2 : 1)->UseManualTime()->Unit(benchmark::kMillisecond);
+  b->Iterations(1)->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 FIGUREN(1);
