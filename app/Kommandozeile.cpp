@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -138,6 +139,10 @@ class SignaleFangen {
 
 // Reads every byte of the descriptor; false with errno set when reading fails.
 bool AllesLesen(int fd, std::string& inhalt) {
+  // A file's text is read into room of its size: grown step by step it would be copied on the way.
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    inhalt.reserve(static_cast<std::size_t>(st.st_size));
   char puffer[1 << 16];
   for (;;) {
     const ssize_t n = ::read(fd, puffer, sizeof puffer);
@@ -166,10 +171,9 @@ std::vector<std::string_view> Zeilen(std::string_view inhalt, bool null) {
   return zeilen;
 }
 
-// The lines of a list file, or of standard input for "-" or no file: a byte order mark at the
-// start dropped, lines as Zeilen cuts them. False with errno set when it cannot be read.
-bool ListeLesen(const std::optional<std::string>& datei, std::FILE* eingabe, bool null, std::string& inhalt,
-                std::vector<std::string_view>& zeilen) {
+// The text of a list file, or of standard input for "-" or no file, a byte order mark at the start
+// dropped. False with errno set when it cannot be read.
+bool ListeLesen(const std::optional<std::string>& datei, std::FILE* eingabe, std::string& inhalt) {
   const bool standard = !datei || *datei == "-";
   const int fd = standard ? ::fileno(eingabe) : ::open(datei->c_str(), O_RDONLY | O_CLOEXEC);
   const bool gelesen = fd >= 0 && AllesLesen(fd, inhalt);
@@ -180,7 +184,6 @@ bool ListeLesen(const std::optional<std::string>& datei, std::FILE* eingabe, boo
   // A byte order mark before the first line (Windows editors, spreadsheet exports) is no part of a name.
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
   if (std::string_view(inhalt).substr(0, kBom.size()) == kBom) inhalt.erase(0, kBom.size());
-  zeilen = Zeilen(inhalt, null);
   return true;
 }
 
@@ -383,7 +386,6 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
 
   // The lines: from the list or standard input as bytes, or the folders of the source.
   std::string inhalt;
-  std::vector<std::string_view> zeilen;
   Ordnerstruktur struktur;
   if (auftrag.struktur) {
     struktur = StrukturLesen(*auftrag.struktur, auftrag.versteckte);
@@ -397,15 +399,14 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
       return 1;
     }
     for (const Text& pfad : struktur.unlesbar) err << AlsZeilenfeld(NachUtf8(pfad)) << "\tInhalt nicht lesbar\n";
-  } else if (!ListeLesen(auftrag.liste, eingabe, auftrag.null, inhalt, zeilen)) {
+  } else if (!ListeLesen(auftrag.liste, eingabe, inhalt)) {
     err << vorsatz << QuellName(auftrag.liste) << ": " << GrundAlsText(std::error_code(errno, std::generic_category()))
         << "\n";
     return 1;
   }
   // The skeleton, read before anything is planned, so that a wrong one stops the run at once.
   std::string skelettInhalt;
-  std::vector<std::string_view> skelettZeilen;
-  if (auftrag.unter && !ListeLesen(auftrag.unter, eingabe, auftrag.null, skelettInhalt, skelettZeilen)) {
+  if (auftrag.unter && !ListeLesen(auftrag.unter, eingabe, skelettInhalt)) {
     err << vorsatz << QuellName(auftrag.unter) << ": "
         << GrundAlsText(std::error_code(errno, std::generic_category())) << "\n";
     return 1;
@@ -419,11 +420,17 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
     return 128 + signale.Signal();
   };
 
+  // A plain list is planned from its text as read: the plan keeps the text and a few bytes a line
+  // instead of each line's name and path, and takes a name from its line again where it needs one.
+  // A structure, an outline and a skeleton give their lines as Text. Listing each name made wants
+  // every name at hand.
+  const bool txtEndung = auftrag.dateien && auftrag.txt;
+  const bool alsText = auftrag.struktur || auftrag.gliederung || auftrag.unter;
   std::vector<Text> texte;
   if (auftrag.struktur) {
     texte = std::move(struktur.pfade);
-  } else {
-    texte = AlsTexte(zeilen);
+  } else if (alsText) {
+    texte = AlsTexte(Zeilen(inhalt, auftrag.null));
   }
   // An outline becomes its paths; a malformed one stops the run before anything is planned.
   const auto gegliedert = [&](std::vector<Text>& pfade, const std::optional<std::string>& quelle) {
@@ -438,13 +445,15 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   };
   if (!auftrag.struktur && !gegliedert(texte, auftrag.liste)) return ende(1);
   if (auftrag.unter) {
-    std::vector<Text> skelett = AlsTexte(skelettZeilen);
+    std::vector<Text> skelett = AlsTexte(Zeilen(skelettInhalt, auftrag.null));
     if (!gegliedert(skelett, auftrag.unter)) return ende(1);
     texte = SkelettDarunter(texte, skelett);
   }
-  const std::optional<Herstellungsplan> plan =
-      HerstellungPlanen(AusUtf8(basis), texte, auftrag.dateien, auftrag.dateien && auftrag.txt, &gAnhalten);
+  std::optional<Herstellungsplan> plan =
+      alsText ? HerstellungPlanen(AusUtf8(basis), texte, auftrag.dateien, txtEndung, &gAnhalten)
+              : ListePlanen(AusUtf8(basis), std::move(inhalt), auftrag.dateien, txtEndung, auftrag.null, &gAnhalten);
   if (!plan) return ende(abgebrochen("nichts hergestellt"));
+  if (auftrag.herstellen && auftrag.ausfuehrlich) plan = Ausgeschrieben(std::move(*plan));
   const int unvollstaendig = struktur.unlesbar.empty() ? 0 : 2;
 
   // A name on standard output: as it is after -0, else as a field that cannot break its line.
@@ -463,17 +472,18 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
       else
         aus << (angabe ? "\t" + *angabe : std::string()) << "\n";
     };
-    for (std::size_t i = 0; i < plan->zeilen.size(); ++i) {
+    for (std::size_t i = 0; i < Zeilenzahl(*plan); ++i) {
       if (gAnhalten.load(std::memory_order_relaxed)) return ende(abgebrochen("Vorschau unvollständig"));
-      const Planzeile& z = plan->zeilen[i];
+      const Planzeile z = PlanZeile(*plan, i);
       switch (z.vorhaben) {
         case Vorhaben::Leer: zeile("leer", z.name, std::nullopt); break;
         case Vorhaben::Neu: zeile("neu", z.name, std::nullopt); break;
-        case Vorhaben::Bereinigt: zeile("bereinigt", z.name, name(texte[i])); break;
+        case Vorhaben::Bereinigt:
+          zeile("bereinigt", z.name, name(alsText ? texte[i] : AusUtf8(ListenZeile(*plan, i))));
+          break;
         case Vorhaben::Vorhanden: zeile("vorhanden", z.name, z.ordner ? "Ordner" : "Datei"); break;
         case Vorhaben::Doppelt: zeile("doppelt", z.name, std::to_string(z.wieZeile)); break;
-        case Vorhaben::Ungueltig: zeile("ungueltig", z.name, NachUtf8(z.grund)); break;
-      }
+        case Vorhaben::Ungueltig: zeile("ungueltig", z.name, NachUtf8(z.grund)); break;      }
     }
     return ende(unvollstaendig);
   }
@@ -483,7 +493,7 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   // side by side, as many as the machine has cores (at most four).
   Protokollschreiber protokoll(ProtokollOrdner(), basis, auftrag.dateien);
   Laufbegleitung begleitung = protokoll.Begleitung(&gAnhalten);
-  std::vector<bool> begonnen(plan->zeilen.size(), false);
+  std::vector<bool> begonnen(Zeilenzahl(*plan), false);
   std::vector<NichtHergestellt> nicht;
   {
     Fortschritt fortschritt(fehler, PlanZaehlen(*plan).neu);

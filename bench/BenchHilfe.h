@@ -3,7 +3,8 @@
 //
 // A figure BM_X is compared with its floor Boden_X, measured in the same program and run
 // (bench/run.sh pairs them by name); the figure carries its goal, the allowed ratio, as the
-// counter "Ziel".
+// counter "Ziel". A figure may carry a memory peak with the most it may reach instead
+// (SpeicherSetzen); such a figure needs no floor.
 #pragma once
 
 #include <fcntl.h>
@@ -94,6 +95,14 @@ inline std::size_t Eintraege(const std::string& ordner) {
 
 inline void ZielSetzen(benchmark::State& state, double faktor) {
   state.counters["Ziel"] = benchmark::Counter(faktor);
+}
+
+// The peak resident memory of what the figure measured and the most it may reach, both in MB
+// (10^6 bytes), as the counters "Speicher_MB" and "SpeicherZiel_MB"; bench/run.sh prints the
+// highest peak of the repetitions against the goal.
+inline void SpeicherSetzen(benchmark::State& state, double spitzeMB, double zielMB) {
+  state.counters["Speicher_MB"] = benchmark::Counter(spitzeMB);
+  state.counters["SpeicherZiel_MB"] = benchmark::Counter(zielMB);
 }
 
 // A fresh folder below /tmp, or below /var/tmp when /tmp is a tmpfs (memory, not the disk the

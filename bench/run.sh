@@ -9,6 +9,8 @@
 # of the ratios of the single repetitions, the spread (max-min)/median of each side (the machine
 # noise) and the goal from the figure's counter "Ziel"; below it the same for the CPU time of the
 # timed part (user + system, children included), which a busy machine disturbs far less.
+# A figure with the counters "Speicher_MB" and "SpeicherZiel_MB" (bench/BenchHilfe.h) gets a line
+# with its highest memory peak of the repetitions against that goal; it needs no floor.
 # The raw results stay in BUILD_DIR/bench-results/.
 # The exit status is 1 when a goal is missed.
 set -euo pipefail
@@ -42,6 +44,7 @@ for p in programs:
     with open(f"{out}/{p}.json") as f:
         data = json.load(f)
     runs, cpus, goals, errors, mbps, floors, parts = {}, {}, {}, {}, {}, {}, {}
+    peaks, peak_goals = {}, {}
     for b in data["benchmarks"]:
         if b.get("run_type") != "iteration":
             continue
@@ -65,12 +68,27 @@ for p in programs:
                 parts.setdefault(name, {}).setdefault(k, []).append(v)
         if "bytes_per_second" in b:
             mbps.setdefault(name, []).append(b["bytes_per_second"] / 1e6)
+        if "Speicher_MB" in b:
+            peaks.setdefault(name, []).append(b["Speicher_MB"])
+            peak_goals[name] = b.get("SpeicherZiel_MB")
+
+    def memory(name, label):
+        """Prints the figure's memory line; True when its goal is missed."""
+        peak, goal = max(peaks[name]), peak_goals[name]
+        ok = goal is None or peak <= goal
+        print(f"  {label:32} memory peak {peak:.0f} MB, goal {'-' if goal is None else f'{goal:.0f}'} MB"
+              f"  {'ok' if ok else 'MISSED'}  (median {statistics.median(runs[name].values()):.0f} ms)")
+        return not ok
+
     print(f"[{p}]")
     for name in sorted(runs.keys() | errors.keys()):
         if not name.startswith("BM_"):
             continue
         floor = floors.get(name, "Boden_" + name[3:])
         label = name[3:]
+        if name in peaks and name not in errors and floor not in runs and floor not in errors:
+            missed |= memory(name, label)
+            continue
         if name in errors or floor in errors or floor not in runs:
             print(f"  {label:32} not measured: {errors.get(name) or errors.get(floor) or 'no floor ' + floor}")
             missed = True
@@ -97,5 +115,7 @@ for p in programs:
                   f"noise {noise(cf.values(), mcf):.0f}%/{noise(cb.values(), mcb):.0f}%")
         if name in parts:
             print("    parts (median ms): " + ", ".join(f"{k[:-3]} {statistics.median(v):.0f}" for k, v in sorted(parts[name].items())))
+        if name in peaks:
+            missed |= memory(name, label)
 sys.exit(1 if missed else 0)
 PY

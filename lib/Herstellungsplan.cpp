@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -40,14 +41,30 @@ const Text kNichtAbsolut = U"Kein absoluter Pfad";
 const Text kKeinName = U"Nach dem Bereinigen bleibt kein Name";
 const Text kSteuerzeichen = U"Steuerzeichen im Namen";
 
+// The reason of a refused line as planning keeps it: an errno value, or one of these.
+constexpr std::int32_t kGrundPunkt = -1;
+constexpr std::int32_t kGrundNichtAbsolut = -2;
+constexpr std::int32_t kGrundKeinName = -3;
+constexpr std::int32_t kGrundSteuerzeichen = -4;
+
+Text GrundText(std::int32_t grund) {
+  switch (grund) {
+    case kGrundPunkt: return kNameMitPunkt;
+    case kGrundNichtAbsolut: return kNichtAbsolut;
+    case kGrundKeinName: return kKeinName;
+    case kGrundSteuerzeichen: return kSteuerzeichen;
+    default: return GrundAlsText(std::error_code(grund, std::generic_category()));
+  }
+}
+
 bool NurTrenner(const Text& name) { return name.find_first_not_of(U'/') == Text::npos; }
 
-// The reason a name is refused by the rules alone, before anything on disk is asked: a control
-// character in it, or nothing but separators (what the line named was all cleaned away).
-const Text* RegelGrund(const Text& name) {
-  if (std::any_of(name.begin(), name.end(), IstSteuerzeichen)) return &kSteuerzeichen;
-  if (NurTrenner(name)) return &kKeinName;
-  return nullptr;
+// The reason a name is refused by the rules alone, before anything on disk is asked (0: none): a
+// control character in it, or nothing but separators (what the line named was all cleaned away).
+std::int32_t RegelGrund(const Text& name) {
+  if (std::any_of(name.begin(), name.end(), IstSteuerzeichen)) return kGrundSteuerzeichen;
+  if (NurTrenner(name)) return kGrundKeinName;
+  return 0;
 }
 
 // The name of a line, and whether cleaning changed more than the blanks at the ends.
@@ -79,23 +96,24 @@ void TeileFinden(std::string_view pfad, std::vector<Teil>& teile) {
 
 enum class Art : std::uint8_t { Fehlt, Ordner, Datei, Gesperrt };
 
-struct Hash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
 // An entry on the way of some line: what is there, and which line makes it or first names it
-// (0: there before the run and not named yet). A folder keeps the entries looked up in it.
+// (0: there before the run and not named yet). Entries are numbered in the order they are met;
+// 0 is the root folder.
+using Nummer = std::uint32_t;
 struct Knoten {
-  Art art = Art::Fehlt;
-  bool vonDiesemLauf = false;  // made by a line of this run: empty apart from what the run puts in
-  bool gelesen = false;        // the folder was read as a whole (or that was tried)
-  bool vollstaendig = false;   // ... and every entry is among the children
-  int anfragen = 0;            // look-ups of names not known yet
-  int schreibFehler = -1;      // errno of the write test, 0 when writable, -1 not tested
-  int sperrFehler = 0;         // Gesperrt: errno of the failed look-up
+  std::uint64_t name = 0;           // where its name lies in the name store
   std::size_t zeile = 0;
-  std::unique_ptr<std::unordered_map<std::string, Knoten, Hash, std::equal_to<>>> kinder;
+  Nummer eltern = 0;
+  std::uint32_t kinder = 0;         // entries known inside
+  std::uint32_t streuwert = 0;      // of parent and name
+  std::uint16_t laenge = 0;         // of the name
+  std::int16_t schreibFehler = -1;  // errno of the write test, 0 when writable, -1 not tested
+  std::int16_t sperrFehler = 0;     // Gesperrt: errno of the failed look-up
+  Art art = Art::Fehlt;
+  std::uint8_t anfragen = 0;        // look-ups of names not known yet
+  bool vonDiesemLauf = false;       // made by a line of this run: empty apart from what the run puts in
+  bool gelesen = false;             // the folder was read as a whole (or that was tried)
+  bool vollstaendig = false;        // ... and every entry is among the children
 };
 
 // The request to stop planning, and the caller's hold before anything is given back.
@@ -120,25 +138,33 @@ class Abbruch {
 };
 
 // What exists, read from the file system once per entry (a folder that many lines look into is
-// read as a whole), with what the planned run makes on top.
+// read as a whole), with what the planned run makes on top. A list of a million names meets a
+// million entries, so an entry costs little: the entries lie in blocks, their names one after the
+// other in blocks of their own, and one table finds an entry by its parent and name.
 class Bestand {
  public:
   Bestand(std::size_t zeilen, const Abbruch& abbruch) : hoechstensGelesen_(4 * zeilen + 256), abbruch_(abbruch) {
-    wurzel_.art = Art::Ordner;
+    tafel_.assign(1024, 0);
+    (*this)[Neu()].art = Art::Ordner;
   }
 
-  Knoten& Wurzel() { return wurzel_; }
+  Knoten& operator[](Nummer n) { return knoten_[n >> kKnotenBits][n & (kKnotenBlock - 1)]; }
+  const Knoten& operator[](Nummer n) const { return knoten_[n >> kKnotenBits][n & (kKnotenBlock - 1)]; }
 
   // The entry named `name` inside the folder `eltern`; `pfad` is its whole path, `elternPfad`
-  // the folder's (both may hold doubled separators).
-  Knoten& Nachsehen(Knoten& eltern, std::string_view elternPfad, std::string_view pfad, std::string_view name) {
-    if (!eltern.kinder) eltern.kinder = std::make_unique<std::unordered_map<std::string, Knoten, Hash, std::equal_to<>>>();
-    auto& kinder = *eltern.kinder;
-    if (const auto it = kinder.find(name); it != kinder.end()) return it->second;
-    if (!eltern.vonDiesemLauf && !eltern.gelesen && ++eltern.anfragen > kEinzelnHoechstens) Lesen(eltern, elternPfad);
-    Knoten& k = kinder.try_emplace(std::string(name)).first->second;
+  // the folder's (both may hold doubled separators). Names are shorter than PATH_MAX.
+  Nummer Nachsehen(Nummer eltern, std::string_view elternPfad, std::string_view pfad, std::string_view name) {
+    const std::uint32_t streuwert = Streuwert(eltern, name);
+    if (const Nummer n = Finden(eltern, name, streuwert)) return n;
+    Knoten& e = (*this)[eltern];
+    if (!e.vonDiesemLauf && !e.gelesen && ++e.anfragen > kEinzelnHoechstens) {
+      Lesen(eltern, elternPfad);
+      if (const Nummer n = Finden(eltern, name, streuwert)) return n;
+    }
+    const Nummer n = Anlegen(eltern, name, streuwert);
     // A folder this run makes holds nothing yet; a folder read whole has nothing else.
-    if (eltern.vonDiesemLauf || eltern.vollstaendig) return k;
+    if (e.vonDiesemLauf || e.vollstaendig) return n;
+    Knoten& k = (*this)[n];
     const std::string ganz(pfad);
     struct stat st;
     if (::stat(ganz.c_str(), &st) == 0) {
@@ -149,13 +175,13 @@ class Bestand {
     } else if (::lstat(ganz.c_str(), &st) == 0) {
       k.art = Art::Datei;  // a dangling link still occupies the name
     }
-    return k;
+    return n;
   }
 
   // errno of creating an entry inside the folder at pfad, 0 when it can be done.
   static int SchreibFehler(Knoten& ordner, std::string_view pfad) {
     if (ordner.vonDiesemLauf) return 0;
-    if (ordner.schreibFehler < 0) ordner.schreibFehler = Zugriff(pfad, W_OK | X_OK);
+    if (ordner.schreibFehler < 0) ordner.schreibFehler = static_cast<std::int16_t>(Zugriff(pfad, W_OK | X_OK));
     return ordner.schreibFehler;
   }
   // errno of looking up a name inside the folder at pfad, 0 when it may be searched.
@@ -164,22 +190,83 @@ class Bestand {
   }
 
  private:
+  static std::uint32_t Streuwert(Nummer eltern, std::string_view name) {
+    std::uint64_t h = std::hash<std::string_view>{}(name) ^ (eltern * 0x9E3779B97F4A7C15ull);
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+  }
+
+  std::string_view Name(const Knoten& k) const {
+    return {namen_[k.name >> kNamenBits].get() + (k.name & (kNamenBlock - 1)), k.laenge};
+  }
+
+  // The entry's number, 0 when it is not known.
+  Nummer Finden(Nummer eltern, std::string_view name, std::uint32_t streuwert) const {
+    const std::size_t maske = tafel_.size() - 1;
+    for (std::size_t i = streuwert & maske;; i = (i + 1) & maske) {
+      const Nummer n = tafel_[i];
+      if (n == 0) return 0;
+      const Knoten& k = (*this)[n];
+      if (k.streuwert == streuwert && k.eltern == eltern && Name(k) == name) return n;
+    }
+  }
+
+  // A new entry: its block made when it is the first of one.
+  Nummer Neu() {
+    if ((anzahl_ & (kKnotenBlock - 1)) == 0) knoten_.push_back(std::make_unique<Knoten[]>(kKnotenBlock));
+    return anzahl_++;
+  }
+
+  Nummer Anlegen(Nummer eltern, std::string_view name, std::uint32_t streuwert) {
+    if (2 * std::size_t{anzahl_} >= tafel_.size()) Vergroessern();
+    if (namen_.empty() || namenBelegt_ + name.size() > kNamenBlock) {
+      namen_.push_back(std::make_unique_for_overwrite<char[]>(kNamenBlock));
+      namenBelegt_ = 0;
+    }
+    const Nummer n = Neu();
+    Knoten& k = (*this)[n];
+    std::copy(name.begin(), name.end(), namen_.back().get() + namenBelegt_);
+    k.name = (std::uint64_t{namen_.size() - 1} << kNamenBits) | namenBelegt_;
+    k.laenge = static_cast<std::uint16_t>(name.size());
+    namenBelegt_ += name.size();
+    k.eltern = eltern;
+    k.streuwert = streuwert;
+    ++(*this)[eltern].kinder;
+    Eintragen(n, streuwert);
+    return n;
+  }
+
+  void Eintragen(Nummer n, std::uint32_t streuwert) {
+    const std::size_t maske = tafel_.size() - 1;
+    std::size_t i = streuwert & maske;
+    while (tafel_[i] != 0) i = (i + 1) & maske;
+    tafel_[i] = n;
+  }
+
+  void Vergroessern() {
+    std::vector<Nummer> alt(2 * tafel_.size(), 0);
+    alt.swap(tafel_);
+    for (const Nummer n : alt)
+      if (n != 0) Eintragen(n, (*this)[n].streuwert);
+  }
+
   // Reads the folder as a whole, unless it holds far more entries than the list has lines.
-  void Lesen(Knoten& ordner, std::string_view pfad) {
-    ordner.gelesen = true;
-    auto& kinder = *ordner.kinder;
+  void Lesen(Nummer ordner, std::string_view pfad) {
+    (*this)[ordner].gelesen = true;
     bool zuGross = false;
     const std::error_code fehler = plattform::VerzeichnisLesen(
         pfad.empty() ? std::string("/") : std::string(pfad), [&](const plattform::VerzeichnisEintrag& e) {
-          if (kinder.size() >= hoechstensGelesen_ || abbruch_.Verlangt()) {
+          if ((*this)[ordner].kinder >= hoechstensGelesen_ || abbruch_.Verlangt()) {
             zuGross = true;
             return false;
           }
-          Knoten& k = kinder.try_emplace(std::string(e.name)).first->second;
+          const std::uint32_t streuwert = Streuwert(ordner, e.name);
+          Nummer n = Finden(ordner, e.name, streuwert);
+          if (n == 0) n = Anlegen(ordner, e.name, streuwert);
+          Knoten& k = (*this)[n];
           if (k.art == Art::Fehlt) k.art = e.istVerzeichnis ? Art::Ordner : Art::Datei;
           return true;
         });
-    ordner.vollstaendig = !fehler && !zuGross;
+    (*this)[ordner].vollstaendig = !fehler && !zuGross;
   }
 
   static int Zugriff(std::string_view pfad, int art) {
@@ -188,43 +275,90 @@ class Bestand {
   }
 
   static constexpr int kEinzelnHoechstens = 8;
+  static constexpr unsigned kKnotenBits = 12;
+  static constexpr Nummer kKnotenBlock = Nummer{1} << kKnotenBits;
+  static constexpr unsigned kNamenBits = 16;
+  static constexpr std::size_t kNamenBlock = std::size_t{1} << kNamenBits;
   std::size_t hoechstensGelesen_;
   const Abbruch& abbruch_;
-  Knoten wurzel_;
+  std::vector<std::unique_ptr<Knoten[]>> knoten_;
+  Nummer anzahl_ = 0;
+  std::vector<Nummer> tafel_;  // the entries by parent and name, open addressing; 0 is free
+  std::vector<std::unique_ptr<char[]>> namen_;
+  std::size_t namenBelegt_ = 0;  // bytes used in the last block of names
 };
 
-Text Grund(int fehler) { return GrundAlsText(std::error_code(fehler, std::generic_category())); }
+// What planning finds for a line, apart from its name, its path and the reason as text.
+struct Ausgang {
+  std::size_t wieZeile = 0;
+  std::int32_t grund = 0;  // Ungueltig
+  Vorhaben vorhaben = Vorhaben::Leer;
+  bool ordner = false;
+  bool gemeldet = false;
+  bool einSchritt = false;
+};
+
+void Uebertragen(const Ausgang& a, Planzeile& z) {
+  z.vorhaben = a.vorhaben;
+  z.ordner = a.ordner;
+  z.gemeldet = a.gemeldet;
+  z.einSchritt = a.einSchritt;
+  z.wieZeile = a.wieZeile;
+  if (a.vorhaben == Vorhaben::Ungueltig)
+    z.grund = GrundText(a.grund);
+  else
+    z.grund.clear();
+}
 
 // The whole path of a planned line in UTF-8, into pfad (its memory used again).
 void PfadBilden(const std::string& basis, const Planzeile& z, std::string& pfad) {
   pfad.assign(basis).append(NachUtf8(z.name));
 }
 
-// Plans one line whose name is set already (z.name, z.vorhaben Neu or Bereinigt). Its path goes
-// into z.pfad, or with pfad given into that buffer.
-void ZeilePlanen(Bestand& bestand, const std::string& basis, bool dateien, std::size_t nummer, Planzeile& z,
-                 long nameMax, std::vector<Teil>& teile, std::string* pfad) {
-  std::string& bytes = pfad != nullptr ? *pfad : z.pfad;
-  PfadBilden(basis, z, bytes);
-  auto ungueltig = [&](Text grund) {
-    z.vorhaben = Vorhaben::Ungueltig;
-    z.grund = std::move(grund);
-    z.gemeldet = true;
+// Plans the lines one after the other, each against what exists and what the lines before make.
+class Planer {
+ public:
+  Planer(const Text& basis, bool dateien, std::size_t zeilen, const Abbruch& abbruch)
+      : bestand_(zeilen, abbruch), basis_(NachUtf8(basis)), dateien_(dateien) {
+    nameMax_ = ::pathconf(basis_.c_str(), _PC_NAME_MAX);
+    if (nameMax_ <= 0) nameMax_ = NAME_MAX;
+  }
+
+  // Line `nummer` (counted from 1) with its name; its whole path in UTF-8 goes into bytes.
+  Ausgang Planen(std::size_t nummer, const Text& name, bool bereinigt, std::string& bytes);
+
+ private:
+  Bestand bestand_;
+  std::string basis_;
+  bool dateien_;
+  long nameMax_;
+  std::vector<Teil> teile_;
+};
+
+Ausgang Planer::Planen(std::size_t nummer, const Text& zeilenName, bool bereinigt, std::string& bytes) {
+  Ausgang a;
+  a.vorhaben = bereinigt ? Vorhaben::Bereinigt : Vorhaben::Neu;
+  bytes.assign(basis_).append(NachUtf8(zeilenName));
+  auto ungueltig = [&](std::int32_t grund) {
+    a.vorhaben = Vorhaben::Ungueltig;
+    a.grund = grund;
+    a.gemeldet = true;
+    return a;
   };
-  if (const Text* grund = RegelGrund(z.name)) return ungueltig(*grund);
-  if (HatPunktKomponente(bytes)) return ungueltig(kNameMitPunkt);
+  if (const std::int32_t grund = RegelGrund(zeilenName)) return ungueltig(grund);
+  if (HatPunktKomponente(bytes)) return ungueltig(kGrundPunkt);
   if (bytes.empty() || bytes.front() != '/') {
     // What a relative path names depends on the working folder; only an existing file counts there.
     if (plattform::ArtVon(bytes) == plattform::EintragArt::Datei) {
-      z.vorhaben = Vorhaben::Vorhanden;
-      return;
+      a.vorhaben = Vorhaben::Vorhanden;
+      return a;
     }
-    return ungueltig(kNichtAbsolut);
+    return ungueltig(kGrundNichtAbsolut);
   }
-  if (bytes.size() >= PATH_MAX || bytes.find('\0') != std::string::npos)
-    return ungueltig(GrundAlsText(std::make_error_code(bytes.size() >= PATH_MAX ? std::errc::filename_too_long
-                                                                                   : std::errc::invalid_argument)));
+  if (bytes.size() >= PATH_MAX) return ungueltig(ENAMETOOLONG);
+  if (bytes.find('\0') != std::string::npos) return ungueltig(EINVAL);
 
+  std::vector<Teil>& teile = teile_;
   TeileFinden(bytes, teile);
   const std::size_t n = teile.size();
   const bool mitTrennerAmEnde = bytes.back() == '/';
@@ -233,58 +367,60 @@ void ZeilePlanen(Bestand& bestand, const std::string& basis, bool dateien, std::
   auto name = [&](std::size_t j) { return alles.substr(teile[j].anfang, teile[j].ende - teile[j].anfang); };
 
   // Down the path as far as it exists; `eltern` is the entry of the first k components.
-  Knoten* eltern = &bestand.Wurzel();
+  Nummer eltern = 0;
   std::size_t k = 0;
   bool zuLang = false;
   for (; k < n; ++k) {
-    if (eltern->art != Art::Ordner) break;
-    if (static_cast<long>(name(k).size()) > nameMax) {
+    if (bestand_[eltern].art != Art::Ordner) break;
+    if (static_cast<long>(name(k).size()) > nameMax_) {
       zuLang = true;
       break;
     }
-    Knoten& kn = bestand.Nachsehen(*eltern, bis(k), bis(k + 1), name(k));
-    if (kn.art == Art::Gesperrt) return ungueltig(Grund(kn.sperrFehler));
-    if (kn.art == Art::Fehlt) break;
-    eltern = &kn;
+    const Nummer kn = bestand_.Nachsehen(eltern, bis(k), bis(k + 1), name(k));
+    if (bestand_[kn].art == Art::Gesperrt) return ungueltig(bestand_[kn].sperrFehler);
+    if (bestand_[kn].art == Art::Fehlt) break;
+    eltern = kn;
   }
 
-  if (k == n && (!mitTrennerAmEnde || eltern->art == Art::Ordner)) {
+  Knoten& e = bestand_[eltern];
+  if (k == n && (!mitTrennerAmEnde || e.art == Art::Ordner)) {
     // The entry is there: before the run, or made or named by an earlier line.
-    if (eltern->zeile != 0) {
-      z.vorhaben = Vorhaben::Doppelt;
-      z.wieZeile = eltern->zeile;
-      return;
+    if (e.zeile != 0) {
+      a.vorhaben = Vorhaben::Doppelt;
+      a.wieZeile = e.zeile;
+      return a;
     }
-    z.vorhaben = Vorhaben::Vorhanden;
-    z.ordner = eltern->art == Art::Ordner;
-    if (eltern != &bestand.Wurzel()) eltern->zeile = nummer;
-    return;
+    a.vorhaben = Vorhaben::Vorhanden;
+    a.ordner = e.art == Art::Ordner;
+    if (eltern != 0) e.zeile = nummer;
+    return a;
   }
 
   // Not there: the run tries to make it. k is the first missing component, inside `eltern`.
-  if (dateien && mitTrennerAmEnde) return ungueltig(GrundAlsText(std::make_error_code(std::errc::invalid_argument)));
+  if (dateien_ && mitTrennerAmEnde) return ungueltig(EINVAL);
   // A file or a link where a folder must be.
-  if (eltern->art != Art::Ordner) return ungueltig(GrundAlsText(ImWegGrund(std::string(bis(k)))));
+  if (e.art != Art::Ordner) return ungueltig(ImWegGrund(std::string(bis(k))).value());
   if (zuLang) {
     // The system looks for a name only in a folder it may search: without that, any name is refused so.
-    if (const int fehler = Bestand::SuchFehler(*eltern, bis(k))) return ungueltig(Grund(fehler));
-    return ungueltig(GrundAlsText(std::make_error_code(std::errc::filename_too_long)));
+    if (const int fehler = Bestand::SuchFehler(e, bis(k))) return ungueltig(fehler);
+    return ungueltig(ENAMETOOLONG);
   }
-  if (const int fehler = Bestand::SchreibFehler(*eltern, bis(k))) return ungueltig(Grund(fehler));
+  if (const int fehler = Bestand::SchreibFehler(e, bis(k))) return ungueltig(fehler);
   for (std::size_t j = k + 1; j < n; ++j)
-    if (static_cast<long>(name(j).size()) > nameMax)
-      return ungueltig(GrundAlsText(std::make_error_code(std::errc::filename_too_long)));
+    if (static_cast<long>(name(j).size()) > nameMax_) return ungueltig(ENAMETOOLONG);
 
   // Made: the missing folders, and the file at the end of a file run.
-  z.einSchritt = k + 1 == n;
-  Knoten* ordner = eltern;
+  a.einSchritt = k + 1 == n;
+  Nummer ordner = eltern;
   for (std::size_t j = k; j < n; ++j) {
-    Knoten& kn = bestand.Nachsehen(*ordner, bis(j), bis(j + 1), name(j));
-    kn.art = dateien && j + 1 == n ? Art::Datei : Art::Ordner;
-    kn.vonDiesemLauf = true;
-    kn.zeile = nummer;
-    ordner = &kn;
+    const Nummer kn = bestand_.Nachsehen(ordner, bis(j), bis(j + 1), name(j));
+    Knoten& neu = bestand_[kn];
+    neu.art = dateien_ && j + 1 == n ? Art::Datei : Art::Ordner;
+    neu.vonDiesemLauf = true;
+    neu.zeile = nummer;
+    ordner = kn;
   }
+  return a;
 }
 
 // How one thread of a run tells its begleitung: its number, and the lock all threads share.
@@ -312,7 +448,7 @@ struct Melder {
 // file with its folders; the reason of a failure as the report gives it.
 std::optional<NichtHergestellt> EinzelnHerstellen(const Text& name, const Text& voll, bool dateien,
                                                   const Melder& melder) {
-  if (const Text* grund = RegelGrund(name)) return NichtHergestellt{name, *grund};
+  if (const std::int32_t grund = RegelGrund(name)) return NichtHergestellt{name, GrundText(grund)};
   if (HatPunktKomponente(NachUtf8(voll))) return NichtHergestellt{name, kNameMitPunkt};
   if (IstVorhanden(voll)) return std::nullopt;
   if (voll.empty() || voll.front() != U'/') return NichtHergestellt{name, kNichtAbsolut};
@@ -369,22 +505,51 @@ class Elternordner {
   std::string name_;
 };
 
-std::optional<Herstellungsplan> Planen(const Text& basis, std::vector<Planzeile>& zeilen, bool dateien,
-                                       bool txtEndung, bool pfade, Abbruch& abbruch) {
-  Bestand bestand(zeilen.size(), abbruch);
-  const std::string basisBytes = NachUtf8(basis);
-  long nameMax = ::pathconf(basisBytes.c_str(), _PC_NAME_MAX);
-  if (nameMax <= 0) nameMax = NAME_MAX;
-  std::vector<Teil> teile;
-  std::string pfad;
-  for (std::size_t i = 0; i < zeilen.size(); ++i) {
-    if (abbruch.Jetzt()) return std::nullopt;
-    Planzeile& z = zeilen[i];
-    if (z.vorhaben != Vorhaben::Leer)
-      ZeilePlanen(bestand, basisBytes, dateien, i + 1, z, nameMax, teile, pfade ? nullptr : &pfad);
+}  // namespace
+
+// A plan of a list text: the text, and for each line where it begins and what planning found.
+struct Listenzeile {
+  std::size_t anfang;
+  Ausgang ausgang;
+};
+struct Listenplan {
+  std::string text;
+  char zeilenende = '\n';  // or NUL, and then a CR is part of the line
+  std::vector<Listenzeile> zeilen;
+
+  // The line beginning at anfang, without its line end; *naechste: where the next one begins.
+  std::string_view ZeileAb(std::size_t anfang, std::size_t* naechste = nullptr) const {
+    std::size_t ende = text.find(zeilenende, anfang);
+    if (ende == std::string::npos) ende = text.size();
+    if (naechste != nullptr) *naechste = ende + 1;
+    std::string_view zeile = std::string_view(text).substr(anfang, ende - anfang);
+    if (zeilenende == '\n' && !zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+    return zeile;
   }
-  if (abbruch.Jetzt()) return std::nullopt;
-  return Herstellungsplan{basis, dateien, txtEndung, std::move(zeilen)};
+  std::string_view Zeile(std::size_t i) const { return ZeileAb(zeilen[i].anfang); }
+};
+
+namespace {
+
+bool Auszufuehren(const Planzeile& z);
+
+// Line i of a plan of a list text into z, its name taken from the line again; with nurAuszufuehren
+// only for a line that the run makes or reports.
+void AusListe(const Herstellungsplan& plan, std::size_t i, Planzeile& z, bool nurAuszufuehren) {
+  Uebertragen(plan.liste->zeilen[i].ausgang, z);
+  z.name.clear();
+  if (z.vorhaben == Vorhaben::Leer || (nurAuszufuehren && !Auszufuehren(z))) return;
+  if (std::optional<Text> name = NameBilden(AusUtf8(plan.liste->Zeile(i)), plan.dateien, plan.txtEndung, nullptr))
+    z.name = std::move(*name);
+}
+
+// A plan without lines yet.
+Herstellungsplan LeererPlan(const Text& basis, bool dateien, bool txtEndung) {
+  Herstellungsplan plan;
+  plan.basis = basis;
+  plan.dateien = dateien;
+  plan.txtEndung = txtEndung;
+  return plan;
 }
 
 }  // namespace
@@ -406,22 +571,80 @@ std::optional<Herstellungsplan> HerstellungPlanen(const Text& basis, std::size_t
                                                   const std::atomic<bool>* abbrechen,
                                                   const std::function<void()>& anhalten) {
   Abbruch abbruch(abbrechen, &anhalten);
-  std::vector<Planzeile> plan(anzahl);
+  Herstellungsplan plan = LeererPlan(basis, dateien, txtEndung);
+  plan.zeilen.resize(anzahl);
+  Planer planer(basis, dateien, anzahl, abbruch);
+  std::string pfad;
   for (std::size_t i = 0; i < anzahl; ++i) {
     if (abbruch.Jetzt()) return std::nullopt;
     bool bereinigt = false;
-    if (std::optional<Text> name = NameBilden(zeile(i), dateien, txtEndung, &bereinigt)) {
-      plan[i].name = std::move(*name);
-      plan[i].vorhaben = bereinigt ? Vorhaben::Bereinigt : Vorhaben::Neu;
-    }
+    std::optional<Text> name = NameBilden(zeile(i), dateien, txtEndung, &bereinigt);
+    if (!name) continue;
+    Planzeile& z = plan.zeilen[i];
+    z.name = std::move(*name);
+    Uebertragen(planer.Planen(i + 1, z.name, bereinigt, pfade ? z.pfad : pfad), z);
   }
-  return Planen(basis, plan, dateien, txtEndung, pfade, abbruch);
+  if (abbruch.Jetzt()) return std::nullopt;
+  return plan;
+}
+
+std::optional<Herstellungsplan> ListePlanen(const Text& basis, std::string liste, bool dateien, bool txtEndung,
+                                            bool nulGetrennt, const std::atomic<bool>* abbrechen) {
+  auto listenplan = std::make_shared<Listenplan>();
+  listenplan->text = std::move(liste);
+  listenplan->zeilenende = nulGetrennt ? '\0' : '\n';
+  const std::string_view text = listenplan->text;
+  const char ende = listenplan->zeilenende;
+  std::vector<Listenzeile>& zeilen = listenplan->zeilen;
+  const std::size_t anzahl = static_cast<std::size_t>(std::count(text.begin(), text.end(), ende)) +
+                             (!text.empty() && text.back() != ende ? 1 : 0);
+  zeilen.reserve(anzahl);
+  {
+    Abbruch abbruch(abbrechen);
+    Planer planer(basis, dateien, anzahl, abbruch);
+    std::string pfad;
+    for (std::size_t anfang = 0, naechste = 0; anfang < text.size(); anfang = naechste) {
+      if (abbruch.Jetzt()) return std::nullopt;
+      Listenzeile& z = zeilen.emplace_back(Listenzeile{anfang, {}});
+      bool bereinigt = false;
+      const std::optional<Text> name =
+          NameBilden(AusUtf8(listenplan->ZeileAb(anfang, &naechste)), dateien, txtEndung, &bereinigt);
+      if (name) z.ausgang = planer.Planen(zeilen.size(), *name, bereinigt, pfad);
+    }
+    if (abbruch.Jetzt()) return std::nullopt;
+  }
+  Herstellungsplan plan = LeererPlan(basis, dateien, txtEndung);
+  plan.liste = std::move(listenplan);
+  return plan;
+}
+
+std::size_t Zeilenzahl(const Herstellungsplan& plan) {
+  return plan.liste ? plan.liste->zeilen.size() : plan.zeilen.size();
+}
+
+Planzeile PlanZeile(const Herstellungsplan& plan, std::size_t i) {
+  if (!plan.liste) return plan.zeilen[i];
+  Planzeile z;
+  AusListe(plan, i, z, false);
+  return z;
+}
+
+std::string_view ListenZeile(const Herstellungsplan& plan, std::size_t i) {
+  return plan.liste ? plan.liste->Zeile(i) : std::string_view();
+}
+
+Herstellungsplan Ausgeschrieben(Herstellungsplan plan) {
+  if (!plan.liste) return plan;
+  plan.zeilen.resize(plan.liste->zeilen.size());
+  for (std::size_t i = 0; i < plan.zeilen.size(); ++i) AusListe(plan, i, plan.zeilen[i], false);
+  plan.liste.reset();
+  return plan;
 }
 
 Planzahlen PlanZaehlen(const Herstellungsplan& plan) {
   Planzahlen zahlen;
-  for (const Planzeile& z : plan.zeilen) {
-    switch (z.vorhaben) {
+  for (std::size_t i = 0; i < Zeilenzahl(plan); ++i) {
+    switch (plan.liste ? plan.liste->zeilen[i].ausgang.vorhaben : plan.zeilen[i].vorhaben) {
       case Vorhaben::Neu:
       case Vorhaben::Bereinigt: ++zahlen.neu; break;
       case Vorhaben::Vorhanden: ++zahlen.vorhanden; break;
@@ -441,12 +664,11 @@ bool Auszufuehren(const Planzeile& z) {
          (z.vorhaben == Vorhaben::Ungueltig && z.gemeldet);
 }
 
-// Carries out one line of the plan (basis: the plan's base path in UTF-8; pfad: a buffer); the
+// Carries out line i of the plan, z (basis: the plan's base path in UTF-8; pfad: a buffer); the
 // name and reason when it was not made.
 std::optional<NichtHergestellt> ZeileAusfuehren(const Herstellungsplan& plan, const std::string& basis,
-                                                std::size_t i, Elternordner& eltern, std::string& pfad,
-                                                const Melder& melder) {
-  const Planzeile& z = plan.zeilen[i];
+                                                std::size_t i, const Planzeile& z, Elternordner& eltern,
+                                                std::string& pfad, const Melder& melder) {
   if (!Auszufuehren(z)) return std::nullopt;
   if (z.pfad.empty()) PfadBilden(basis, z, pfad);
   const std::string& ganz = z.pfad.empty() ? pfad : z.pfad;
@@ -470,6 +692,14 @@ std::optional<NichtHergestellt> ZeileAusfuehren(const Herstellungsplan& plan, co
 
 bool Angehalten(const Laufbegleitung& begleitung) {
   return begleitung.anhalten != nullptr && begleitung.anhalten->load(std::memory_order_relaxed);
+}
+
+// Line i as ZeileAusfuehren takes it: the plan's own, or for a plan of a list text made up in
+// puffer, with a name only where the run needs one.
+const Planzeile& ZeileZumAusfuehren(const Herstellungsplan& plan, std::size_t i, Planzeile& puffer) {
+  if (!plan.liste) return plan.zeilen[i];
+  AusListe(plan, i, puffer, true);
+  return puffer;
 }
 
 // The first folder of a planned line's name (below a base path that ends in '/': its first name,
@@ -501,18 +731,28 @@ std::vector<std::vector<std::size_t>> UnabhaengigeGruppen(const Herstellungsplan
   // Side by side only where folders hold several lines: names in one folder wait for each other
   // in the system anyway. A list without two lines below a folder is done at once.
   std::size_t verschachtelt = 0;
-  for (const Planzeile& z : plan.zeilen) {
+  Planzeile puffer;
+  for (std::size_t i = 0; i < Zeilenzahl(plan) && verschachtelt < 2; ++i) {
+    // A line of a list text without a separator gives a name without one.
+    if (plan.liste && ListenZeile(plan, i).find_first_of("/\\") == std::string_view::npos) continue;
+    const Planzeile& z = ZeileZumAusfuehren(plan, i, puffer);
     const std::u32string_view erster = ErsterOrdner::Von(z);
     verschachtelt += Auszufuehren(z) && erster.data() + erster.size() < z.name.data() + z.name.size();
   }
   if (verschachtelt < 2 || !plattform::LeerMitGetrenntenNamen(basis)) return {};
   std::vector<std::vector<std::size_t>> gruppen;
   std::unordered_map<std::u32string_view, std::size_t, ErsterOrdner, ErsterOrdner> nachName;
-  for (std::size_t i = 0; i < plan.zeilen.size(); ++i) {
-    const Planzeile& z = plan.zeilen[i];
+  std::deque<Text> schluessel;  // a plan of a list text keeps no names: the first folders, for nachName
+  for (std::size_t i = 0; i < Zeilenzahl(plan); ++i) {
+    const Planzeile& z = ZeileZumAusfuehren(plan, i, puffer);
     if (!Auszufuehren(z)) continue;
-    const auto [it, neu] = nachName.try_emplace(ErsterOrdner::Von(z), gruppen.size());
-    if (neu) gruppen.emplace_back();
+    std::u32string_view erster = ErsterOrdner::Von(z);
+    auto it = nachName.find(erster);
+    if (it == nachName.end()) {
+      if (plan.liste) erster = schluessel.emplace_back(erster);
+      it = nachName.emplace(erster, gruppen.size()).first;
+      gruppen.emplace_back();
+    }
     gruppen[it->second].push_back(i);
   }
   if (std::count_if(gruppen.begin(), gruppen.end(), [](const auto& g) { return g.size() > 1; }) < 2) return {};
@@ -530,17 +770,19 @@ std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const
     std::vector<NichtHergestellt> fehler;
     Elternordner eltern;
     std::string pfad;
+    Planzeile puffer;
     const Melder melder{begleitung};
-    for (std::size_t i = 0; i < plan.zeilen.size(); ++i) {
+    for (std::size_t i = 0; i < Zeilenzahl(plan); ++i) {
       if (Angehalten(begleitung)) break;
-      if (std::optional<NichtHergestellt> f = ZeileAusfuehren(plan, basis, i, eltern, pfad, melder))
+      if (std::optional<NichtHergestellt> f =
+              ZeileAusfuehren(plan, basis, i, ZeileZumAusfuehren(plan, i, puffer), eltern, pfad, melder))
         fehler.push_back(std::move(*f));
     }
     return fehler;
   }
   // Each thread takes the next group and makes its lines in their order; the report is put
   // together in the order of the lines.
-  std::vector<std::optional<NichtHergestellt>> proZeile(plan.zeilen.size());
+  std::vector<std::optional<NichtHergestellt>> proZeile(Zeilenzahl(plan));
   std::atomic<std::size_t> naechste{0};
   std::mutex sperre;
   std::exception_ptr problem;
@@ -549,10 +791,11 @@ std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const
     try {
       Elternordner eltern;
       std::string pfad;
+      Planzeile puffer;
       for (std::size_t g; (g = naechste.fetch_add(1)) < gruppen.size();) {
         for (std::size_t i : gruppen[g]) {
           if (Angehalten(begleitung)) return;
-          proZeile[i] = ZeileAusfuehren(plan, basis, i, eltern, pfad, melder);
+          proZeile[i] = ZeileAusfuehren(plan, basis, i, ZeileZumAusfuehren(plan, i, puffer), eltern, pfad, melder);
         }
       }
     } catch (...) {
@@ -577,13 +820,18 @@ std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const
 }
 
 std::vector<NichtHergestellt> NamenHerstellen(const Text& basis, const std::vector<Text>& namen, bool dateien) {
-  std::vector<Planzeile> zeilen(namen.size());
-  for (std::size_t i = 0; i < namen.size(); ++i) {
-    zeilen[i].name = namen[i];
-    zeilen[i].vorhaben = Vorhaben::Neu;
+  Herstellungsplan plan = LeererPlan(basis, dateien, false);
+  plan.zeilen.resize(namen.size());
+  {
+    Abbruch nie(nullptr);
+    Planer planer(basis, dateien, namen.size(), nie);
+    for (std::size_t i = 0; i < namen.size(); ++i) {
+      Planzeile& z = plan.zeilen[i];
+      z.name = namen[i];
+      Uebertragen(planer.Planen(i + 1, z.name, false, z.pfad), z);
+    }
   }
-  Abbruch nie(nullptr);
-  return PlanAusfuehren(*Planen(basis, zeilen, dateien, false, true, nie));
+  return PlanAusfuehren(plan);
 }
 
 Text GrundAlsText(std::error_code grund) {

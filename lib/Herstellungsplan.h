@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -55,11 +57,16 @@ struct Planzeile {
   std::string pfad;
 };
 
+struct Listenplan;
+
 struct Herstellungsplan {
   Text basis;
   bool dateien = false;
   bool txtEndung = false;
-  std::vector<Planzeile> zeilen;  // one per line of the list, in order
+  std::vector<Planzeile> zeilen;  // one per line of the list, in order; empty in a plan of a list text
+  // A plan of a list text (ListePlanen) keeps the text and each line's outcome in a few bytes
+  // instead of `zeilen`: PlanZeile gives a line in full, taking its name from the line again.
+  std::shared_ptr<const Listenplan> liste;
 };
 
 // The totals of a plan: "neu" counts Neu and Bereinigt.
@@ -86,6 +93,30 @@ std::optional<Herstellungsplan> HerstellungPlanen(const Text& basis, std::size_t
                                                   bool dateien, bool txtEndung, bool pfade,
                                                   const std::atomic<bool>* abbrechen = nullptr,
                                                   const std::function<void()>& anhalten = {});
+
+// The plan for the lines of a list text in UTF-8, as the command line reads a list: LF ends a
+// line, a CR before it belongs to the line end, a last line without LF counts, an empty text has
+// no line ("a\r\nb\n" -> "a", "b"; "a\n\n" -> "a", ""). With nulGetrennt NUL ends a line instead
+// and a CR is part of it ("a\r\0b" -> "a\r", "b"). The outcome of each line is the one
+// HerstellungPlanen gives for the same lines; the plan keeps the text and about 24 bytes a line
+// besides, no name, no path and no reason text of its own (`zeilen` stays empty). PlanAusfuehren,
+// PlanZaehlen, PlanZeile and Ausgeschrieben take it like any plan. Empty when `abbrechen` was set
+// before planning ended.
+std::optional<Herstellungsplan> ListePlanen(const Text& basis, std::string liste, bool dateien, bool txtEndung,
+                                            bool nulGetrennt = false,
+                                            const std::atomic<bool>* abbrechen = nullptr);
+
+// The number of lines of the plan (zeilen.size(), or the lines of its list text).
+std::size_t Zeilenzahl(const Herstellungsplan& plan);
+// Line i of the plan (i < Zeilenzahl) as a Planzeile: a copy of zeilen[i], or for a plan of a
+// list text made up from its line, name and reason included, without a path.
+Planzeile PlanZeile(const Herstellungsplan& plan, std::size_t i);
+// Line i of a plan's list text as it was read, without its line end ("a\r\n" -> "a"); empty for a
+// plan made from Text lines.
+std::string_view ListenZeile(const Herstellungsplan& plan, std::size_t i);
+// The plan with every line in `zeilen`, as PlanZeile gives it; a plan of a list text gives up its
+// short form (and its text). A plan with `zeilen` comes back as it is.
+Herstellungsplan Ausgeschrieben(Herstellungsplan plan);
 
 Planzahlen PlanZaehlen(const Herstellungsplan& plan);
 

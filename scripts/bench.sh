@@ -3,7 +3,7 @@
 # against its floor measured in the same run:
 #   scripts/bench.sh [REPETITIONS] [PROGRAM...]      e.g. scripts/bench.sh 5 Text_bench
 # The file-system benchmarks work in a scratch folder on the disk (/tmp, or /var/tmp when /tmp is
-# a tmpfs) and need room there for about 101,000 folders for a few minutes. The programs over the
+# a tmpfs) and need room there for about 1,000,000 folders for a few minutes. The programs over the
 # windows (bench/app/) run with QT_QPA_PLATFORM=offscreen; Herstellungslauf_bench compares the
 # creation run and the whole program with xargs mkdir -p / xargs touch on the same lists.
 # Freigabe_bench does the same on a slow share it mounts (langsamfs, tests/hilfen: FUSE, so as root

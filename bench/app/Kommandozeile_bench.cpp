@@ -7,18 +7,30 @@
 //   BM_StrukturKopieren: `ordalis --herstellen NEU --struktur ALT` on a tree of 100,000 folders
 //   (1,000 with 99 each, some files beside them); Boden_StrukturKopieren:
 //   `find ALT -type d -printf '%P\0' | (cd NEU && xargs -0 mkdir -p)`. Goal: at most the floor.
-// Making, syncing and removing the folders is not timed.
+//   BM_SpeicherVorschau, BM_SpeicherHerstellen: the peak memory of `ordalis --vorschau ZIEL
+//   --liste LISTE` (its output to /dev/null) and of `ordalis --herstellen ZIEL --liste LISTE` on
+//   1,000,000 flat names of about 40 bytes a line ("Bericht 000123 Kunde Mustermann Projekt"),
+//   into an empty folder: the program's peak resident set (wait4's ru_maxrss, its mapped record
+//   journal included), one pass each. Goal: at most 4 times the list's size plus 50 MB. The time
+//   is shown beside it, without a floor. The program is started by a fresh copy of this one
+//   (--spitze): a child of the benchmark process itself would start out sharing that process's
+//   memory, whose peak the kernel then keeps as the child's peak across exec.
+// Making, syncing and removing the folders is not timed. The records the runs write for undo go to
+// the scratch folder (XDG_STATE_HOME), not to the user's.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/BenchHilfe.h"
@@ -33,9 +45,11 @@ using Uhr = std::chrono::steady_clock;
 
 constexpr int kOben = 1'000;
 constexpr int kUnten = 100;
+constexpr int kGrosseListe = 1'000'000;
 
 std::string gBasis;     // scratch folder
 std::string gOrdalis;   // the built program
+std::string gSelbst;    // this program
 std::string gQuelle;    // the tree for --struktur
 int gNummer = 0;
 
@@ -51,11 +65,33 @@ void Weg(const std::string& ordner) {
   ::sync();
 }
 
+// Runs the program as a child of this process and writes the child's peak resident memory (KiB)
+// into the file; returns the child's exit status, or 127 when it did not run or end.
+int SpitzeMessen(const char* datei, char** programm) {
+  pid_t pid = 0;
+  int status = 0;
+  rusage verbrauch{};
+  if (::posix_spawnp(&pid, programm[0], nullptr, nullptr, programm, environ) != 0 ||
+      ::wait4(pid, &status, 0, &verbrauch) != pid || !WIFEXITED(status))
+    return 127;
+  std::ofstream(datei) << verbrauch.ru_maxrss;
+  return WEXITSTATUS(status);
+}
+
 // The child with its standard input from the file (empty: /dev/null); its exit status, or -1.
-int Starten(const std::vector<std::string>& argumente, const std::string& eingabe = {}) {
+// With spitzeMB given, its standard output goes to /dev/null and *spitzeMB receives its peak
+// resident memory in MB, measured by SpitzeMessen in a fresh copy of this program.
+int Starten(std::vector<std::string> argumente, const std::string& eingabe = {}, double* spitzeMB = nullptr) {
+  const std::string spitzeDatei = gBasis + "/spitze";
+  if (spitzeMB != nullptr) {
+    argumente.insert(argumente.begin(), {gSelbst, "--spitze", spitzeDatei});
+    std::error_code egal;
+    fs::remove(spitzeDatei, egal);
+  }
   posix_spawn_file_actions_t a;
   posix_spawn_file_actions_init(&a);
   posix_spawn_file_actions_addopen(&a, 0, eingabe.empty() ? "/dev/null" : eingabe.c_str(), O_RDONLY, 0);
+  if (spitzeMB != nullptr) posix_spawn_file_actions_addopen(&a, 1, "/dev/null", O_WRONLY, 0);
   std::vector<char*> argv;
   for (const std::string& s : argumente) argv.push_back(const_cast<char*>(s.c_str()));
   argv.push_back(nullptr);
@@ -64,6 +100,11 @@ int Starten(const std::vector<std::string>& argumente, const std::string& eingab
   posix_spawn_file_actions_destroy(&a);
   int status = 0;
   if (fehler != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  if (spitzeMB != nullptr) {
+    double kib = -1;
+    std::ifstream(spitzeDatei) >> kib;
+    *spitzeMB = kib * 1024 / 1e6;
+  }
   return WEXITSTATUS(status);
 }
 
@@ -139,6 +180,43 @@ void BodenHerstellen(benchmark::State& state, bool verschachtelt, bool dateien) 
   });
 }
 
+// The list of 1,000,000 names; its size in MB.
+const std::string& GrosseListe(double* mb) {
+  static std::string datei;
+  static double groesse = 0;
+  if (datei.empty()) {
+    datei = gBasis + "/grosse-liste.txt";
+    std::ofstream namen(datei);
+    char zeile[64];
+    for (int i = 0; i < kGrosseListe; ++i) {
+      std::snprintf(zeile, sizeof zeile, "Bericht %06d Kunde Mustermann Projekt\n", i);
+      namen << zeile;
+    }
+    namen.close();
+    groesse = static_cast<double>(fs::file_size(datei)) / 1e6;
+  }
+  *mb = groesse;
+  return datei;
+}
+
+// One pass of the program on the large list; the peak memory against its goal.
+void Speicher(benchmark::State& state, const char* wie) {
+  double mb = 0;
+  const std::string& liste = GrosseListe(&mb);
+  const bool herstellen = std::string_view(wie) == "--herstellen";
+  double spitze = 0;
+  Durchgang(state, herstellen ? kGrosseListe : 0, [&](const std::string& ziel) {
+    double diese = 0;
+    const bool gut = Starten({gOrdalis, wie, ziel, "--liste", liste}, {}, &diese) == 0;
+    spitze = std::max(spitze, diese);
+    return gut;
+  });
+  bench::SpeicherSetzen(state, spitze, 4 * mb + 50);
+}
+
+void BM_SpeicherVorschau(benchmark::State& s) { Speicher(s, "--vorschau"); }
+void BM_SpeicherHerstellen(benchmark::State& s) { Speicher(s, "--herstellen"); }
+
 std::size_t QuelleAnlegen() {
   static std::size_t ordner = 0;
   if (ordner != 0) return ordner;
@@ -193,22 +271,27 @@ LAUF(BM_HerstellenVerschachteltDateien);
 LAUF(Boden_HerstellenVerschachteltDateien);
 LAUF(BM_StrukturKopieren);
 LAUF(Boden_StrukturKopieren);
+LAUF(BM_SpeicherVorschau)->Repetitions(1);
+LAUF(BM_SpeicherHerstellen)->Repetitions(1);
 
 }  // namespace
 }  // namespace ordalis
 
 int main(int argc, char** argv) {
+  if (argc > 3 && std::string_view(argv[1]) == "--spitze") return ordalis::SpitzeMessen(argv[2], argv + 3);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // The program of the same build: BUILD/bench/this -> BUILD/app/ordalis.
   std::error_code fehler;
   namespace fs = std::filesystem;
-  ordalis::gOrdalis = (fs::read_symlink("/proc/self/exe", fehler).parent_path().parent_path() / "app/ordalis").string();
+  ordalis::gSelbst = fs::read_symlink("/proc/self/exe", fehler).string();
+  ordalis::gOrdalis = (fs::path(ordalis::gSelbst).parent_path().parent_path() / "app/ordalis").string();
   if (!fs::exists(ordalis::gOrdalis)) {
     std::fprintf(stderr, "%s fehlt: erst das Programm bauen\n", ordalis::gOrdalis.c_str());
     return 1;
   }
   ordalis::gBasis = ordalis::bench::ScratchOrdner("kommandozeile");
+  ::setenv("XDG_STATE_HOME", (ordalis::gBasis + "/zustand").c_str(), 1);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   ordalis::bench::Entfernen(ordalis::gBasis);

@@ -1,6 +1,7 @@
 // The plan of a creation run on real temporary folders: every outcome with its reason, the
 // cleaning of the lines, repeats, and the property that carrying out the plan does exactly what
-// it says, checked against the plain run (test, then create, name by name) on random lists.
+// it says, checked against the plain run (test, then create, name by name) on random lists. The
+// plan of a list text (ListePlanen) is checked against the plan of its lines as Text.
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -687,6 +688,18 @@ TEST(PlanAusfuehren, SideBySideAsLineByLine) {
   }
 }
 
+// b is planned as a: the same outcome, name and reason; b has no path of its own.
+void OhnePfadWie(const Planzeile& a, const Planzeile& b) {
+  EXPECT_EQ(a.vorhaben, b.vorhaben);
+  EXPECT_EQ(Zeige(a.name), Zeige(b.name));
+  EXPECT_EQ(a.ordner, b.ordner);
+  EXPECT_EQ(a.wieZeile, b.wieZeile);
+  EXPECT_EQ(Zeige(a.grund), Zeige(b.grund));
+  EXPECT_EQ(a.gemeldet, b.gemeldet);
+  EXPECT_EQ(a.einSchritt, b.einSchritt);
+  EXPECT_TRUE(b.pfad.empty());
+}
+
 // Lines handed over one at a time, through one reused buffer, and planned without paths: the
 // same plan as from the list, and carrying it out makes the same entries with the same report.
 TEST(HerstellungPlanen, LinesOneAtATimeWithoutPaths) {
@@ -716,17 +729,8 @@ TEST(HerstellungPlanen, LinesOneAtATimeWithoutPaths) {
     for (std::size_t i = 0; i < gefragt.size(); ++i) EXPECT_EQ(gefragt[i], i);
     ASSERT_EQ(ohnePfade->zeilen.size(), plan->zeilen.size());
     for (std::size_t i = 0; i < plan->zeilen.size(); ++i) {
-      const Planzeile& a = plan->zeilen[i];
-      const Planzeile& b = ohnePfade->zeilen[i];
       SCOPED_TRACE("Zeile " + std::to_string(i + 1));
-      EXPECT_EQ(a.vorhaben, b.vorhaben);
-      EXPECT_EQ(Zeige(a.name), Zeige(b.name));
-      EXPECT_EQ(a.ordner, b.ordner);
-      EXPECT_EQ(a.wieZeile, b.wieZeile);
-      EXPECT_EQ(Zeige(a.grund), Zeige(b.grund));
-      EXPECT_EQ(a.gemeldet, b.gemeldet);
-      EXPECT_EQ(a.einSchritt, b.einSchritt);
-      EXPECT_TRUE(b.pfad.empty());
+      OhnePfadWie(plan->zeilen[i], ohnePfade->zeilen[i]);
     }
     EXPECT_EQ(Bericht(PlanAusfuehren(*ohnePfade)), Bericht(PlanAusfuehren(*plan)));
     EXPECT_EQ(einzeln.Eintraege(), ausListe.Eintraege());
@@ -755,6 +759,167 @@ TEST(PlanAusfuehren, SideBySideOnlyBelowAnEmptyTarget) {
     } else {
       EXPECT_EQ(a.faeden, std::set<std::thread::id>{std::this_thread::get_id()});
     }
+  }
+}
+
+// Many names, most of them more than once, some there before (read with their folder as a whole),
+// some long: each line's outcome as a plain model of the run gives it. Every line refers back to
+// the right line, however many entries the plan holds.
+TEST(HerstellungPlanen, ManyNamesKeepTheirOutcome) {
+  Ordner o;
+  std::map<std::string, bool> vorher;  // relative path -> folder
+  for (int k = 0; k < 20; ++k) {
+    o.Verzeichnis("Ordner " + std::to_string(k));
+    vorher["Ordner " + std::to_string(k)] = true;
+  }
+  for (int j = 0; j < 3'000; j += 7) {
+    const std::string name = "Name " + std::to_string(j);
+    if (j % 2 == 0) o.Verzeichnis(name); else o.Datei(name);
+    vorher[name] = j % 2 == 0;
+  }
+  std::mt19937 zufall(4711);
+  std::vector<std::string> namen;
+  for (int i = 0; i < 30'000; ++i) {
+    const int j = static_cast<int>(zufall() % 3'000);
+    std::string name = "Name " + std::to_string(j);
+    if (j % 11 == 0) name += std::string(100 + j % 100, 'L');  // long names, blocks fill unevenly
+    switch (zufall() % 4) {
+      case 0: name = "Ordner " + std::to_string(j % 20) + "/" + name; break;
+      case 1: name = "Neu " + std::to_string(j % 50) + "/" + name; break;
+      case 2: if (j % 5 == 0) name = "Neu " + std::to_string(j % 50); break;
+      default: break;
+    }
+    namen.push_back(name);
+  }
+  std::vector<Text> zeilen;
+  for (const std::string& n : namen) zeilen.push_back(AusUtf8(n));
+  const std::optional<Herstellungsplan> plan = HerstellungPlanen(o.Basis(), zeilen, false, false);
+  ASSERT_TRUE(plan);
+
+  // The model: an entry there (before, or made on the way) belongs to the first line that made or
+  // named it; a line names its whole path.
+  std::map<std::string, std::size_t> zeileVon;
+  std::set<std::string> gemacht;
+  for (std::size_t i = 0; i < namen.size(); ++i) {
+    SCOPED_TRACE("Zeile " + std::to_string(i + 1) + " " + namen[i]);
+    const Planzeile& z = plan->zeilen[i];
+    const std::string& name = namen[i];
+    const auto alt = vorher.find(name);
+    if (alt != vorher.end() || gemacht.count(name)) {
+      const std::size_t erste = zeileVon[name];
+      if (erste != 0) {
+        EXPECT_STREQ(Wort(z.vorhaben), Wort(Vorhaben::Doppelt));
+        EXPECT_EQ(z.wieZeile, erste);
+      } else {
+        EXPECT_STREQ(Wort(z.vorhaben), Wort(Vorhaben::Vorhanden));
+        EXPECT_EQ(z.ordner, alt->second);
+        zeileVon[name] = i + 1;
+      }
+      continue;
+    }
+    EXPECT_STREQ(Wort(z.vorhaben), Wort(Vorhaben::Neu));
+    const std::size_t schnitt = name.find('/');
+    EXPECT_EQ(z.einSchritt, schnitt == std::string::npos || vorher.count(name.substr(0, schnitt)) > 0 ||
+                                gemacht.count(name.substr(0, schnitt)) > 0);
+    for (const std::string& weg : {name.substr(0, schnitt), name}) {
+      if (vorher.count(weg) || !gemacht.insert(weg).second) continue;
+      zeileVon[weg] = i + 1;
+    }
+  }
+}
+
+// --- The plan of a list text ---
+
+TEST(ListePlanen, LinesAsTheCommandLineReadsThem) {
+  using namespace std::string_view_literals;
+  struct Fall {
+    std::string_view text;
+    std::vector<std::string_view> zeilen;
+    bool nulGetrennt = false;
+  };
+  for (const Fall& f : {Fall{"", {}}, Fall{"a", {"a"}}, Fall{"a\n", {"a"}}, Fall{"a\r\nb\n", {"a", "b"}},
+                        Fall{"a\n\n", {"a", ""}}, Fall{"\r\n", {""}}, Fall{"\n\nx", {"", "", "x"}},
+                        Fall{"a\rb\r\r\nc\r", {"a\rb\r", "c"}}, Fall{" \xff\xc3\xa4 \n", {" \xff\xc3\xa4 "}},
+                        Fall{"a\r\0b"sv, {"a\r", "b"}, true}, Fall{"a\nb\0\0"sv, {"a\nb", ""}, true},
+                        Fall{"x"sv, {"x"}, true}}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(f.text)));
+    Ordner o;
+    const std::optional<Herstellungsplan> geplant =
+        ListePlanen(o.Basis(), std::string(f.text), false, false, f.nulGetrennt);
+    ASSERT_TRUE(geplant.has_value());
+    const Herstellungsplan& plan = *geplant;
+    EXPECT_TRUE(plan.zeilen.empty());
+    ASSERT_EQ(Zeilenzahl(plan), f.zeilen.size());
+    for (std::size_t i = 0; i < f.zeilen.size(); ++i) {
+      EXPECT_EQ(ListenZeile(plan, i), f.zeilen[i]);
+      const Planzeile z = PlanZeile(plan, i);
+      const std::optional<Text> name = NameAusZeile(AusUtf8(f.zeilen[i]), false, false);
+      EXPECT_EQ(z.vorhaben == Vorhaben::Leer, !name.has_value());
+      if (name) EXPECT_EQ(Zeige(z.name), Zeige(*name));
+    }
+  }
+}
+
+TEST(ListePlanen, StopsWhenAsked) {
+  Ordner o;
+  const std::atomic<bool> abbrechen{true};
+  EXPECT_FALSE(ListePlanen(o.Basis(), "a\nb\n", false, false, false, &abbrechen).has_value());
+  const std::atomic<bool> weiter{false};
+  EXPECT_EQ(Zeilenzahl(ListePlanen(o.Basis(), "a\nb\n", false, false, false, &weiter).value()), 2u);
+}
+
+// The plan of a list text against the plan of its lines as Text, on random lists of bytes (some
+// not UTF-8) in random trees: the same outcome line by line, the same counts, and carried out (also
+// side by side) the same entries, the same report and the same entries told as made.
+TEST(ListePlanen, SameAsTheLinesAsText) {
+  std::mt19937 zufall(3112);
+  const std::string_view teile[] = {"a", "b", "A", "/", "\\", "?", ".", " ", "\t", "x", "\xc3\xa4", "\xff", "txt"};
+  for (int fall = 0; fall < 300; ++fall) {
+    const unsigned saat = zufall();
+    const bool dateien = fall % 2 == 1;
+    const bool txt = fall % 4 == 1;
+    const bool leer = fall % 3 == 0;  // below an empty target the run may go side by side
+    std::vector<std::string> roh(zufall() % 40);
+    std::string text;
+    for (std::size_t i = 0; i < roh.size(); ++i) {
+      for (std::size_t n = zufall() % 9; n > 0; --n) roh[i] += teile[zufall() % std::size(teile)];
+      const bool letzte = i + 1 == roh.size();
+      text += roh[i] + (letzte && !roh[i].empty() && zufall() % 2 ? "" : zufall() % 2 ? "\r\n" : "\n");
+    }
+    std::vector<Text> zeilen;
+    for (const std::string& z : roh) zeilen.push_back(AusUtf8(z));
+    SCOPED_TRACE(Fall(fall, dateien, zeilen) + (txt ? " .txt" : "") + (leer ? " leer" : ""));
+    Ordner ausText;
+    Ordner ausListe;
+    if (!leer) {
+      ZufallsBaum(ausText, saat);
+      ZufallsBaum(ausListe, saat);
+    }
+    const std::optional<Herstellungsplan> plan = HerstellungPlanen(ausText.Basis(), zeilen, dateien, txt);
+    const Herstellungsplan liste = ListePlanen(ausListe.Basis(), text, dateien, txt).value();
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(Zeilenzahl(liste), zeilen.size());
+    const Herstellungsplan ausgeschrieben = Ausgeschrieben(liste);
+    ASSERT_EQ(ausgeschrieben.zeilen.size(), zeilen.size());
+    EXPECT_FALSE(ausgeschrieben.liste);
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+      SCOPED_TRACE("Zeile " + std::to_string(i + 1));
+      EXPECT_EQ(ListenZeile(liste, i), roh[i]);
+      OhnePfadWie(plan->zeilen[i], PlanZeile(liste, i));
+      OhnePfadWie(plan->zeilen[i], ausgeschrieben.zeilen[i]);
+    }
+    const Planzahlen x = PlanZaehlen(*plan);
+    const Planzahlen y = PlanZaehlen(liste);
+    EXPECT_EQ(std::vector<std::size_t>({x.neu, x.vorhanden, x.doppelt, x.ungueltig}),
+              std::vector<std::size_t>({y.neu, y.vorhanden, y.doppelt, y.ungueltig}));
+
+    Aufgezeichnet a;
+    Aufgezeichnet b;
+    EXPECT_EQ(Bericht(Aufzeichnen(liste, ausListe, 4, b)), Bericht(Aufzeichnen(*plan, ausText, 1, a)));
+    EXPECT_EQ(ausListe.Eintraege(), ausText.Eintraege());
+    std::sort(a.pfade.begin(), a.pfade.end());
+    std::sort(b.pfade.begin(), b.pfade.end());
+    EXPECT_EQ(b.pfade, a.pfade);
   }
 }
 
