@@ -121,8 +121,9 @@ const std::string& Skelett() {
   return skelett;
 }
 
-// The ratio to xargs of the run line by line, flat folders and files, at 1 ms and 5 ms.
-constexpr double kZeilenweise[2][2] = {{9.99, 9.99}, {9.99, 9.99}};
+// The goals of flat folders and files at 1 ms and 5 ms: the ratio to xargs of the run line by line
+// (measured 1.36 and 1.37 for folders, 0.88 and 0.85 for files), 5 % added.
+constexpr double kZeilenweise[2][2] = {{1.43, 1.44}, {0.92, 0.89}};
 
 using Uhr = std::chrono::steady_clock;
 

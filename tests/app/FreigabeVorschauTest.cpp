@@ -2,7 +2,10 @@
 // 20 ms per call): typing never waits for the share. The preview's plan works on the share beside
 // the window; while the share hangs in the middle of one of the plan's calls, every key typed
 // lands in the editor at once and the window goes on restarting the plan, and once the share
-// answers again the plan of the text as typed is shown.
+// answers again the plan of the text as typed is shown. The share notes which thread made each
+// call: the window's own thread should make none while the preview plans and shows a list.
+#include <unistd.h>
+
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -102,6 +105,45 @@ class FreigabeVorschauTest : public QObject {
              QChar(0x201E) + erwartet + QChar(0x201C) + QStringLiteral(" wird neu angelegt"));
     QCOMPARE(vorschau.AbsatzText(editor->document()->findBlockByNumber(20)),
              QStringLiteral("\u201EBericht 0020\u201C ist schon vorhanden (Ordner)"));
+  }
+
+  // A list of 2,000 lines in ten folders on the share, the last line typed: the plan is worked out
+  // and shown, and every call on the share in the meantime is the planner's, none the window's.
+  void fensterFragtDieFreigabeNicht() {
+    LangsamesDateisystem freigabe(ORDALIS_LANGSAMFS, 20);
+    if (!freigabe.Bereit()) QSKIP(freigabe.Grund().c_str());
+    QStringList zeilen;
+    for (int i = 1; i <= 10; ++i) {
+      const QString kunde = QStringLiteral("Kunde %1").arg(i, 2, 10, QChar('0'));
+      std::filesystem::create_directory(freigabe.Quelle() + "/" + kunde.toStdString());
+      for (int j = 1; j <= 200; ++j) zeilen << kunde + QStringLiteral("/Akte %1").arg(j, 3, 10, QChar('0'));
+    }
+    Lauf lauf;
+    lauf.Erzeugen({QString::fromStdString(freigabe.Pfad())});
+    auto& zahlen = *lauf.aa().findChild<QLabel*>(QStringLiteral("LaVorschau"));
+    QSignalSpy geplant(lauf.aa().findChild<Vorschau*>(QStringLiteral("Vorschau")), &Vorschau::geplant);
+    QVERIFY(lauf.Anzeigen());
+    QTRY_VERIFY(geplant.count() > 0);
+
+    const pid_t fenster = ::gettid();
+    const std::size_t vorher = freigabe.AufrufeVon(fenster).size();
+    const unsigned long long begonnen = freigabe.Zaehlen().begonnen;
+    QPlainTextEdit* editor = lauf.aa().RiHaupt;
+    editor->setPlainText(zeilen.mid(0, 1999).join('\n') + '\n');
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, zeilen.back());
+    QTRY_COMPARE_WITH_TIMEOUT(zahlen.toolTip(), QStringLiteral("2.000 neu"), 60000);
+    const std::vector<std::string> aufrufe = freigabe.AufrufeVon(fenster);
+    QStringList vomFenster;
+    for (std::size_t i = vorher; i < aufrufe.size(); ++i) vomFenster << QString::fromStdString(aufrufe[i]);
+    // The plan looked into all ten folders on the share, on its own thread.
+    QVERIFY(freigabe.Zaehlen().begonnen - begonnen > 10 * 8 + std::size_t(vomFenster.size()));
+    // Today the preview's folder watch (QFileSystemWatcher::addPaths in Vorschau::OrdnerBeobachten)
+    // looks each folder of the plan up on the window's thread: three calls a folder, for up to
+    // 256 folders, while the window answers nothing.
+    QEXPECT_FAIL("", "Vorschau::OrdnerBeobachten fragt die Freigabe auf dem Faden des Fensters", Continue);
+    QVERIFY2(vomFenster.isEmpty(), qPrintable(vomFenster.join(QStringLiteral(", "))));
   }
 };
 

@@ -62,6 +62,7 @@ class LangsamesDateisystem {
     pfad_ = wurzel_ + "/freigabe";
     zaehler_ = wurzel_ + "/zaehler";
     halt_ = wurzel_ + "/halt";
+    aufrufer_ = wurzel_ + "/aufrufer";
     const std::string meldungen = wurzel_ + "/meldungen";
     fs::create_directory(quelle_);
     fs::create_directory(pfad_);
@@ -75,6 +76,7 @@ class LangsamesDateisystem {
                                        std::string("--zwischenspeicher=") + s,
                                        "--zaehler=" + zaehler_,
                                        "--halt=" + halt_,
+                                       "--aufrufer=" + aufrufer_,
                                        "-f"};
     std::vector<char*> argv;
     for (std::string& a : argumente) argv.push_back(a.data());
@@ -150,6 +152,17 @@ class LangsamesDateisystem {
     return a;
   }
 
+  // The calls made so far by the thread `faden` (its id as gettid gives it), "CALL PATH" each,
+  // the path below the mount: {"getattr /Akte", "mkdir /Akte/2024"}.
+  std::vector<std::string> AufrufeVon(pid_t faden) const {
+    std::vector<std::string> aufrufe;
+    std::ifstream datei(aufrufer_);
+    const std::string vorne = std::to_string(faden) + " ";
+    for (std::string zeile; std::getline(datei, zeile);)
+      if (zeile.compare(0, vorne.size(), vorne) == 0) aufrufe.push_back(zeile.substr(vorne.size()));
+    return aufrufe;
+  }
+
   // While held, every call waits after its delay until released: a share that hangs.
   void Halten(bool an) const {
     if (an)
@@ -175,7 +188,7 @@ class LangsamesDateisystem {
     return kind > 0 && ::waitpid(kind, &status, 0) == kind && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
-  std::string wurzel_, quelle_, pfad_, zaehler_, halt_, grund_;
+  std::string wurzel_, quelle_, pfad_, zaehler_, halt_, aufrufer_, grund_;
   pid_t kind_ = -1;
   bool bereit_ = false;
 };

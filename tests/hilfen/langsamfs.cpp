@@ -5,7 +5,7 @@
 // ("fuse.langsamfs" in /proc/mounts), which Ordalis treats like any share it does not know.
 //
 //   langsamfs QUELLE ZIEL --verzoegerung=MS [--zwischenspeicher=S] [--zaehler=DATEI] [--halt=DATEI]
-//             [-f] [-o OPT]
+//             [--aufrufer=DATEI] [-f] [-o OPT]
 //   fusermount3 -u ZIEL                      (unmounts it; root may also use umount ZIEL)
 //
 // QUELLE  the backing folder, whose entries appear below ZIEL (an empty folder, the mount point).
@@ -16,6 +16,8 @@
 //                     "BEGONNEN LAUFEND\n": the calls begun so far and those in progress.
 // --halt=DATEI        while DATEI (outside the mount) exists, every call waits after its delay
 //                     until it is gone: a share that hangs, for as long as a test needs one.
+// --aufrufer=DATEI    each call appends a line "TID CALL PATH" to DATEI (outside the mount): the
+//                     thread that made it (its id as gettid gives it), what it asked and where.
 // -f  stays in the foreground (tests start it as their child and end it by unmounting);
 // other FUSE options as usual (-o max_threads=N; libfuse 3.14 says "Ignoring invalid max threads
 // value" at every start, of its own default of 10 threads, and goes on).
@@ -53,6 +55,7 @@ struct Einstellungen {
   char* zwischenspeicher = nullptr;
   char* zaehler = nullptr;
   char* halt = nullptr;
+  char* aufrufer = nullptr;
 };
 
 int gQuelle = -1;       // the backing folder, opened O_PATH
@@ -60,6 +63,7 @@ timespec gWarten{};     // the delay of each call
 double gSpeicher = 0;   // seconds the kernel keeps what it learnt
 int gZaehler = -1;      // the counter file, or -1
 const char* gHalt = nullptr;  // the file that holds every call while it exists
+int gAufrufer = -1;           // the file of the callers, or -1
 std::mutex gZaehlerSperre;
 unsigned long long gBegonnen = 0;
 long gLaufend = 0;
@@ -84,15 +88,23 @@ void Schlafen(timespec dauer) {
   }
 }
 
-// Every call: counted, then it waits the round trip before the backing folder is asked.
+// Every call: counted (and its caller noted), then it waits the round trip before the backing
+// folder is asked.
 class Aufruf {
  public:
-  Aufruf() {
+  explicit Aufruf(const char* was, const char* pfad = "") {
     {
       const std::lock_guard<std::mutex> halten(gZaehlerSperre);
       ++gBegonnen;
       ++gLaufend;
       ZaehlerSchreiben();
+      if (gAufrufer >= 0) {
+        const std::string zeile =
+            std::to_string(fuse_get_context()->pid) + " " + was + " " + pfad + "\n";
+        if (::write(gAufrufer, zeile.data(), zeile.size()) < 0) {
+          // Noting callers is a help for tests; the file system works on without it.
+        }
+      }
     }
     Schlafen(gWarten);
     while (gHalt != nullptr && ::access(gHalt, F_OK) == 0) Schlafen({0, 1'000'000});
@@ -128,18 +140,18 @@ void* Anfangen(fuse_conn_info* verbindung, fuse_config* cfg) {
 }
 
 int Attribute(const char* pfad, struct stat* st, fuse_file_info* fi) {
-  Aufruf a;
+  Aufruf a("getattr", pfad);
   if (fi != nullptr) return Ergebnis(::fstat(static_cast<int>(fi->fh), st));
   return Ergebnis(::fstatat(gQuelle, Relativ(pfad), st, AT_SYMLINK_NOFOLLOW | AT_EMPTY_PATH));
 }
 
 int Zugriff(const char* pfad, int art) {
-  Aufruf a;
+  Aufruf a("access", pfad);
   return Ergebnis(::faccessat(gQuelle, Relativ(pfad), art, AT_EACCESS));
 }
 
 int VerknuepfungLesen(const char* pfad, char* puffer, size_t groesse) {
-  Aufruf a;
+  Aufruf a("readlink", pfad);
   const ssize_t n = ::readlinkat(gQuelle, Relativ(pfad), puffer, groesse - 1);
   if (n < 0) return -errno;
   puffer[n] = '\0';
@@ -151,7 +163,7 @@ struct Ordnerlesen {
 };
 
 int OrdnerOeffnen(const char* pfad, fuse_file_info* fi) {
-  Aufruf a;
+  Aufruf a("opendir", pfad);
   const int fd = ::openat(gQuelle, Relativ(pfad), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -errno;
   DIR* ordner = ::fdopendir(fd);
@@ -166,7 +178,7 @@ int OrdnerOeffnen(const char* pfad, fuse_file_info* fi) {
 
 int OrdnerLesen(const char*, void* puffer, fuse_fill_dir_t fuellen, off_t, fuse_file_info* fi,
                 fuse_readdir_flags) {
-  Aufruf a;
+  Aufruf a("readdir");
   DIR* ordner = reinterpret_cast<DIR*>(fi->fh);
   ::rewinddir(ordner);
   errno = 0;
@@ -180,55 +192,55 @@ int OrdnerLesen(const char*, void* puffer, fuse_fill_dir_t fuellen, off_t, fuse_
 }
 
 int OrdnerSchliessen(const char*, fuse_file_info* fi) {
-  Aufruf a;
+  Aufruf a("releasedir");
   ::closedir(reinterpret_cast<DIR*>(fi->fh));
   return 0;
 }
 
 int OrdnerAnlegen(const char* pfad, mode_t modus) {
-  Aufruf a;
+  Aufruf a("mkdir", pfad);
   return Ergebnis(::mkdirat(gQuelle, Relativ(pfad), modus));
 }
 
 int OrdnerEntfernen(const char* pfad) {
-  Aufruf a;
+  Aufruf a("rmdir", pfad);
   return Ergebnis(::unlinkat(gQuelle, Relativ(pfad), AT_REMOVEDIR));
 }
 
 int Entfernen(const char* pfad) {
-  Aufruf a;
+  Aufruf a("unlink", pfad);
   return Ergebnis(::unlinkat(gQuelle, Relativ(pfad), 0));
 }
 
 int VerknuepfungAnlegen(const char* ziel, const char* pfad) {
-  Aufruf a;
+  Aufruf a("symlink", pfad);
   return Ergebnis(::symlinkat(ziel, gQuelle, Relativ(pfad)));
 }
 
 int Umbenennen(const char* von, const char* nach, unsigned int merkmale) {
-  Aufruf a;
+  Aufruf a("rename", von);
   return Ergebnis(::renameat2(gQuelle, Relativ(von), gQuelle, Relativ(nach), merkmale));
 }
 
 int HarteVerknuepfung(const char* von, const char* nach) {
-  Aufruf a;
+  Aufruf a("link", von);
   return Ergebnis(::linkat(gQuelle, Relativ(von), gQuelle, Relativ(nach), 0));
 }
 
 int RechteSetzen(const char* pfad, mode_t modus, fuse_file_info* fi) {
-  Aufruf a;
+  Aufruf a("chmod", pfad);
   if (fi != nullptr) return Ergebnis(::fchmod(static_cast<int>(fi->fh), modus));
   return Ergebnis(::fchmodat(gQuelle, Relativ(pfad), modus, 0));
 }
 
 int BesitzerSetzen(const char* pfad, uid_t benutzer, gid_t gruppe, fuse_file_info* fi) {
-  Aufruf a;
+  Aufruf a("chown", pfad);
   if (fi != nullptr) return Ergebnis(::fchown(static_cast<int>(fi->fh), benutzer, gruppe));
   return Ergebnis(::fchownat(gQuelle, Relativ(pfad), benutzer, gruppe, AT_SYMLINK_NOFOLLOW));
 }
 
 int Kuerzen(const char* pfad, off_t groesse, fuse_file_info* fi) {
-  Aufruf a;
+  Aufruf a("truncate", pfad);
   if (fi != nullptr) return Ergebnis(::ftruncate(static_cast<int>(fi->fh), groesse));
   const int fd = ::openat(gQuelle, Relativ(pfad), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return -errno;
@@ -238,13 +250,13 @@ int Kuerzen(const char* pfad, off_t groesse, fuse_file_info* fi) {
 }
 
 int ZeitenSetzen(const char* pfad, const timespec zeiten[2], fuse_file_info* fi) {
-  Aufruf a;
+  Aufruf a("utimens", pfad);
   if (fi != nullptr) return Ergebnis(::futimens(static_cast<int>(fi->fh), zeiten));
   return Ergebnis(::utimensat(gQuelle, Relativ(pfad), zeiten, AT_SYMLINK_NOFOLLOW));
 }
 
 int Anlegen(const char* pfad, mode_t modus, fuse_file_info* fi) {
-  Aufruf a;
+  Aufruf a("create", pfad);
   // The flags as given, O_EXCL included: an entry made meanwhile by someone else is refused here.
   const int fd = ::openat(gQuelle, Relativ(pfad), fi->flags | O_CLOEXEC, modus);
   if (fd < 0) return -errno;
@@ -253,7 +265,7 @@ int Anlegen(const char* pfad, mode_t modus, fuse_file_info* fi) {
 }
 
 int Oeffnen(const char* pfad, fuse_file_info* fi) {
-  Aufruf a;
+  Aufruf a("open", pfad);
   const int fd = ::openat(gQuelle, Relativ(pfad), fi->flags | O_CLOEXEC);
   if (fd < 0) return -errno;
   fi->fh = static_cast<uint64_t>(fd);
@@ -261,30 +273,30 @@ int Oeffnen(const char* pfad, fuse_file_info* fi) {
 }
 
 int Lesen(const char*, char* puffer, size_t groesse, off_t stelle, fuse_file_info* fi) {
-  Aufruf a;
+  Aufruf a("read");
   const ssize_t n = ::pread(static_cast<int>(fi->fh), puffer, groesse, stelle);
   return n < 0 ? -errno : static_cast<int>(n);
 }
 
 int Schreiben(const char*, const char* puffer, size_t groesse, off_t stelle, fuse_file_info* fi) {
-  Aufruf a;
+  Aufruf a("write");
   const ssize_t n = ::pwrite(static_cast<int>(fi->fh), puffer, groesse, stelle);
   return n < 0 ? -errno : static_cast<int>(n);
 }
 
 int Belegung(const char*, struct statvfs* st) {
-  Aufruf a;
+  Aufruf a("statfs");
   return Ergebnis(::fstatvfs(gQuelle, st));
 }
 
 int Freigeben(const char*, fuse_file_info* fi) {
-  Aufruf a;
+  Aufruf a("release");
   ::close(static_cast<int>(fi->fh));
   return 0;
 }
 
 int Sichern(const char*, int, fuse_file_info* fi) {
-  Aufruf a;
+  Aufruf a("fsync");
   return Ergebnis(::fsync(static_cast<int>(fi->fh)));
 }
 
@@ -322,6 +334,7 @@ const fuse_opt kOptionen[] = {
     {"--zwischenspeicher=%s", offsetof(Einstellungen, zwischenspeicher), 0},
     {"--zaehler=%s", offsetof(Einstellungen, zaehler), 0},
     {"--halt=%s", offsetof(Einstellungen, halt), 0},
+    {"--aufrufer=%s", offsetof(Einstellungen, aufrufer), 0},
     FUSE_OPT_END,
 };
 
@@ -336,7 +349,7 @@ double Zahl(const char* text) {
 int Benutzung() {
   std::fprintf(stderr,
                "Benutzung: langsamfs QUELLE ZIEL --verzoegerung=MS [--zwischenspeicher=S] [--zaehler=DATEI] "
-               "[--halt=DATEI] [-f] [-o OPTION]\n");
+               "[--halt=DATEI] [--aufrufer=DATEI] [-f] [-o OPTION]\n");
   return 1;
 }
 
@@ -386,6 +399,13 @@ int main(int argc, char** argv) {
       return 1;
     }
     ZaehlerSchreiben();
+  }
+  if (e.aufrufer != nullptr) {
+    gAufrufer = ::open(e.aufrufer, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    if (gAufrufer < 0) {
+      std::fprintf(stderr, "langsamfs: %s: %s\n", e.aufrufer, std::strerror(errno));
+      return 1;
+    }
   }
   const fuse_operations aufrufe = Aufrufe();
   return fuse_main(args.argc, args.argv, &aufrufe, nullptr);
