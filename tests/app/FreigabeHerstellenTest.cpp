@@ -195,6 +195,9 @@ class FreigabeHerstellenTest : public QObject {
     freigabe_ = std::make_unique<LangsamesDateisystem>(ORDALIS_LANGSAMFS, 0.2);
     if (!freigabe_->Bereit()) QSKIP(freigabe_->Grund().c_str());
     QVERIFY(lokal_.isValid());
+    // A file system Ordalis does not know, as a share: even below its empty root it cannot tell
+    // that names are kept apart.
+    QVERIFY(!plattform::LeerMitGetrenntenNamen(freigabe_->Pfad()));
   }
   void cleanupTestCase() { freigabe_.reset(); }
 

@@ -24,8 +24,9 @@
 //
 // Served: look-up and attributes, mkdir, rmdir, create (O_EXCL kept), open, read, write, release,
 // unlink, rename (with its flags), symlink, readlink, link, chmod, chown, truncate, utimens,
-// readdir (with the entry kinds), access, statfs, fsync. Inode numbers are the backing folder's;
-// birth times, file flags and ioctls are not passed on (as on most shares), flock stays in the kernel.
+// readdir (with the entry kinds; a listing waits once, as a share hands many names in one answer),
+// access, statfs, fsync. Inode numbers are the backing folder's; birth times, file flags and
+// ioctls are not passed on (as on most shares), flock stays in the kernel.
 // Side by side means what the kernel lets through: it makes changes in one folder (mkdir, create,
 // unlink, rename) one at a time for every file system, and on this kernel look-ups in one folder
 // too; calls in different folders overlap.
