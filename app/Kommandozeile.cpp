@@ -137,24 +137,6 @@ class SignaleFangen {
   struct sigaction vorher_[2];
 };
 
-// Reads every byte of the descriptor; false with errno set when reading fails.
-bool AllesLesen(int fd, std::string& inhalt) {
-  // A file's text is read into room of its size: grown step by step it would be copied on the way.
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-    inhalt.reserve(static_cast<std::size_t>(st.st_size));
-  char puffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, puffer, sizeof puffer);
-    if (n == 0) return true;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    inhalt.append(puffer, static_cast<std::size_t>(n));
-  }
-}
-
 // The lines of the text: LF ends a line, a CR before it belongs to the line end; a last line
 // without LF counts, an empty text has no line. "a\r\nb\n" -> "a", "b"; "a\n\n" -> "a", "".
 // With null, NUL ends a line instead and a CR is part of it: "a\r\0b" -> "a\r", "b".
@@ -176,7 +158,7 @@ std::vector<std::string_view> Zeilen(std::string_view inhalt, bool null) {
 bool ListeLesen(const std::optional<std::string>& datei, std::FILE* eingabe, std::string& inhalt) {
   const bool standard = !datei || *datei == "-";
   const int fd = standard ? ::fileno(eingabe) : ::open(datei->c_str(), O_RDONLY | O_CLOEXEC);
-  const bool gelesen = fd >= 0 && AllesLesen(fd, inhalt);
+  const bool gelesen = fd >= 0 && plattform::AllesLesen(fd, inhalt);
   const int grund = errno;
   if (fd >= 0 && !standard) ::close(fd);
   errno = grund;
@@ -502,7 +484,7 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
       fortschritt.Weiter();
       protokoll.Beginnt(pfad, faden);
     };
-    nicht = PlanAusfuehren(*plan, begleitung, plattform::OrdnerFaeden());
+    nicht = PlanAusfuehren(*plan, begleitung, plattform::FaedenFuer(basis));
   }
   const bool angehalten = signale.Signal() != 0;
   int status = 0;

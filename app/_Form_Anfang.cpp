@@ -454,7 +454,7 @@ void Taa::BuOKVClick(QPushButton* sender) {
   // like a run whose list ended there.
   Protokollschreiber protokoll(ProtokollOrdner(), NachUtf8(basis), dateilauf);
   const Laufausgang ausgang =
-      PlanMitAnzeigeAusfuehren(*plan, protokoll.Begleitung(), plattform::OrdnerFaeden(), this);
+      PlanMitAnzeigeAusfuehren(*plan, protokoll.Begleitung(), plattform::FaedenFuer(NachUtf8(basis)), this);
   const std::vector<NichtHergestellt>& fehler = ausgang.fehler;
   const Aufzeichnung aufzeichnung = protokoll.Abschliessen(ausgang.abgebrochen);
   if (aufzeichnung == Aufzeichnung::Fehlgeschlagen || aufzeichnung == Aufzeichnung::Unvollstaendig) {

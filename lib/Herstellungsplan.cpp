@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -23,6 +22,7 @@
 #include "lib/_lx_Adresse_2.h"
 #include "lib/_lx_ZeichenEinfach_1.h"
 #include "platform/Dateisystem.h"
+#include "platform/Unicode.h"
 
 namespace ordalis {
 
@@ -114,6 +114,7 @@ struct Knoten {
   bool vonDiesemLauf = false;       // made by a line of this run: empty apart from what the run puts in
   bool gelesen = false;             // the folder was read as a whole (or that was tried)
   bool vollstaendig = false;        // ... and every entry is among the children
+  bool verknuepfung = false;        // the entry is a symbolic link
 };
 
 // The request to stop planning, and the caller's hold before anything is given back.
@@ -166,14 +167,22 @@ class Bestand {
     if (e.vonDiesemLauf || e.vollstaendig) return n;
     Knoten& k = (*this)[n];
     const std::string ganz(pfad);
+    // The entry itself first: one call for all but links, which are followed then.
     struct stat st;
-    if (::stat(ganz.c_str(), &st) == 0) {
+    bool da = ::lstat(ganz.c_str(), &st) == 0;
+    if (da && S_ISLNK(st.st_mode)) {
+      k.verknuepfung = true;
+      da = ::stat(ganz.c_str(), &st) == 0;
+      if (!da && errno != EACCES) {
+        k.art = Art::Datei;  // a dangling link still occupies the name
+        return n;
+      }
+    }
+    if (da) {
       k.art = S_ISDIR(st.st_mode) ? Art::Ordner : Art::Datei;
     } else if (errno == EACCES) {
       k.art = Art::Gesperrt;
       k.sperrFehler = EACCES;
-    } else if (::lstat(ganz.c_str(), &st) == 0) {
-      k.art = Art::Datei;  // a dangling link still occupies the name
     }
     return n;
   }
@@ -264,6 +273,7 @@ class Bestand {
           if (n == 0) n = Anlegen(ordner, e.name, streuwert);
           Knoten& k = (*this)[n];
           if (k.art == Art::Fehlt) k.art = e.istVerzeichnis ? Art::Ordner : Art::Datei;
+          k.verknuepfung = k.verknuepfung || e.istVerknuepfung;
           return true;
         });
     (*this)[ordner].vollstaendig = !fehler && !zuGross;
@@ -296,6 +306,7 @@ struct Ausgang {
   bool ordner = false;
   bool gemeldet = false;
   bool einSchritt = false;
+  bool ueberVerknuepfung = false;
 };
 
 void Uebertragen(const Ausgang& a, Planzeile& z) {
@@ -303,6 +314,7 @@ void Uebertragen(const Ausgang& a, Planzeile& z) {
   z.ordner = a.ordner;
   z.gemeldet = a.gemeldet;
   z.einSchritt = a.einSchritt;
+  z.ueberVerknuepfung = a.ueberVerknuepfung;
   z.wieZeile = a.wieZeile;
   if (a.vorhaben == Vorhaben::Ungueltig)
     z.grund = GrundText(a.grund);
@@ -379,6 +391,7 @@ Ausgang Planer::Planen(std::size_t nummer, const Text& zeilenName, bool bereinig
     const Nummer kn = bestand_.Nachsehen(eltern, bis(k), bis(k + 1), name(k));
     if (bestand_[kn].art == Art::Gesperrt) return ungueltig(bestand_[kn].sperrFehler);
     if (bestand_[kn].art == Art::Fehlt) break;
+    a.ueberVerknuepfung = a.ueberVerknuepfung || bestand_[kn].verknuepfung;
     eltern = kn;
   }
 
@@ -703,28 +716,39 @@ const Planzeile& ZeileZumAusfuehren(const Herstellungsplan& plan, std::size_t i,
 }
 
 // The first folder of a planned line's name (below a base path that ends in '/': its first name,
-// the separators before it skipped), compared without ASCII case.
-struct ErsterOrdner {
-  static std::u32string_view Von(const Planzeile& z) {
-    std::u32string_view rest = z.name;
-    rest.remove_prefix(std::min(rest.find_first_not_of(U'/'), rest.size()));
-    return rest.substr(0, rest.find(U'/'));
-  }
-  static char32_t Klein(char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; }
-  std::size_t operator()(std::u32string_view name) const {
-    std::size_t h = 14695981039346656037ull;
-    for (char32_t c : name) h = (h ^ Klein(c)) * 1099511628211ull;
-    return h;
-  }
-  bool operator()(std::u32string_view a, std::u32string_view b) const {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char32_t x, char32_t y) { return Klein(x) == Klein(y); });
-  }
-};
+// the separators before it skipped).
+std::u32string_view ErsterOrdner(const Planzeile& z) {
+  std::u32string_view rest = z.name;
+  rest.remove_prefix(std::min(rest.find_first_not_of(U'/'), rest.size()));
+  return rest.substr(0, rest.find(U'/'));
+}
 
-// The lines to carry out, grouped by the first folder of their path below an empty target, with
-// ASCII case ignored: what two groups make can never meet, so they can be made side by side.
-// Empty when that does not hold or too little would be gained.
+// The first folder as the coarsest file system may take it: without dots and blanks at the end
+// (SMB to Windows drops them), without case and Unicode form (FAT, exFAT, NTFS, SMB, and
+// case-folding folders of ext4). Two names with different keys are two entries everywhere.
+Text Gruppenschluessel(std::u32string_view erster) {
+  erster = erster.substr(0, erster.find_last_not_of(U". ") + 1);
+  if (std::all_of(erster.begin(), erster.end(), [](char32_t c) { return c < 0x80; })) {
+    Text klein(erster);
+    for (char32_t& c : klein)
+      if (c >= U'A' && c <= U'Z') c += U'a' - U'A';
+    return klein;
+  }
+  return plattform::Faltung(erster);
+}
+
+// A short name such as "PROJEK~1", which FAT and NTFS give a long name as a second one.
+bool KannKurznameSein(std::u32string_view name) {
+  for (std::size_t i = name.find(U'~'); i != std::u32string_view::npos; i = name.find(U'~', i + 1))
+    if (i + 1 < name.size() && name[i + 1] >= U'0' && name[i + 1] <= U'9') return true;
+  return false;
+}
+
+// The lines to carry out, grouped by the first folder of their path (by Gruppenschluessel), when
+// what two groups make can never meet, so that groups can be made side by side: no line passes a
+// symbolic link on its way (it may lead into another group) and no first folder may be a short
+// name of another. Then it holds below any target, empty or not, on any file system. Empty when
+// that does not hold or too little would be gained.
 std::vector<std::vector<std::size_t>> UnabhaengigeGruppen(const Herstellungsplan& plan) {
   const std::string basis = NachUtf8(plan.basis);
   if (basis.empty() || basis.back() != '/') return {};
@@ -736,23 +760,19 @@ std::vector<std::vector<std::size_t>> UnabhaengigeGruppen(const Herstellungsplan
     // A line of a list text without a separator gives a name without one.
     if (plan.liste && ListenZeile(plan, i).find_first_of("/\\") == std::string_view::npos) continue;
     const Planzeile& z = ZeileZumAusfuehren(plan, i, puffer);
-    const std::u32string_view erster = ErsterOrdner::Von(z);
+    const std::u32string_view erster = ErsterOrdner(z);
     verschachtelt += Auszufuehren(z) && erster.data() + erster.size() < z.name.data() + z.name.size();
   }
-  if (verschachtelt < 2 || !plattform::LeerMitGetrenntenNamen(basis)) return {};
+  if (verschachtelt < 2) return {};
   std::vector<std::vector<std::size_t>> gruppen;
-  std::unordered_map<std::u32string_view, std::size_t, ErsterOrdner, ErsterOrdner> nachName;
-  std::deque<Text> schluessel;  // a plan of a list text keeps no names: the first folders, for nachName
+  std::unordered_map<Text, std::size_t> nachSchluessel;
   for (std::size_t i = 0; i < Zeilenzahl(plan); ++i) {
     const Planzeile& z = ZeileZumAusfuehren(plan, i, puffer);
     if (!Auszufuehren(z)) continue;
-    std::u32string_view erster = ErsterOrdner::Von(z);
-    auto it = nachName.find(erster);
-    if (it == nachName.end()) {
-      if (plan.liste) erster = schluessel.emplace_back(erster);
-      it = nachName.emplace(erster, gruppen.size()).first;
-      gruppen.emplace_back();
-    }
+    const std::u32string_view erster = ErsterOrdner(z);
+    if (z.ueberVerknuepfung || KannKurznameSein(erster)) return {};
+    const auto [it, neu] = nachSchluessel.try_emplace(Gruppenschluessel(erster), gruppen.size());
+    if (neu) gruppen.emplace_back();
     gruppen[it->second].push_back(i);
   }
   if (std::count_if(gruppen.begin(), gruppen.end(), [](const auto& g) { return g.size() > 1; }) < 2) return {};

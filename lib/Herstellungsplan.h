@@ -50,6 +50,8 @@ struct Planzeile {
   // For PlanAusfuehren: whether a single call makes the entry (every folder above it is there or
   // made by an earlier line).
   bool einSchritt = false;
+  // Whether the part of its path that exists passes a symbolic link (which may lead anywhere).
+  bool ueberVerknuepfung = false;
   std::size_t wieZeile = 0;  // Doppelt: the earlier line, counted from 1
   Text name;                 // the name as the run uses it, relative to the base path
   Text grund;                // Ungueltig: the reason in German, as the failure report gives it

@@ -216,7 +216,7 @@ Ordnerstruktur StrukturLesen(const std::string& quelle, bool versteckte, std::si
   if ((struktur.fehler = UnterordnerLesen(wurzel, versteckte, oben))) return struktur;
   Baum baum(wurzel, versteckte, hoechstens);
   // A tree over the limit is read again one by one, which stops exactly at the limit.
-  if (!baum.Lesen(oben, plattform::OrdnerFaeden()))
+  if (!baum.Lesen(oben, plattform::FaedenFuer(wurzel)))
     return NacheinanderLesen(wurzel, versteckte, hoechstens);
   baum.Ausgeben(struktur);
   return struktur;

@@ -59,43 +59,17 @@ Oeffnung Oeffnen(const std::string& datei, int sperre, int& fd) {
 }
 
 // Reads the file, or its first `hoechstens` bytes.
-bool AllesLesen(int fd, std::string& text, std::size_t hoechstens = std::string::npos) {
-  char puffer[65536];
-  while (text.size() < hoechstens) {
-    const ssize_t n = ::read(fd, puffer, sizeof puffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    text.append(puffer, static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 std::optional<Laufprotokoll> Lesen(int fd, const std::string& datei) {
   std::string text;
-  if (!AllesLesen(fd, text)) return std::nullopt;
+  if (!plattform::AllesLesen(fd, text)) return std::nullopt;
   std::optional<Laufprotokoll> p = ProtokollLesen(text, IstJournal(datei));
   if (p) p->datei = datei;
   return p;
 }
 
-bool AllesSchreiben(int fd, const std::string& text) {
-  std::size_t geschrieben = 0;
-  while (geschrieben < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + geschrieben, text.size() - geschrieben);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    geschrieben += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-void OrdnerSichern(const std::string& datei) {
-  const std::string ordner = datei.substr(0, datei.rfind('/') + 1);
-  const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// Syncs the folder of a record file.
+void OrdnerDerDateiSichern(const std::string& datei) {
+  plattform::OrdnerSichern(datei.substr(0, datei.rfind('/') + 1));
 }
 
 // Whether the path still names the open file.
@@ -146,14 +120,14 @@ Protokollbestand ProtokolleLesen(const std::string& ordner) {
       if (fd < 0) continue;  // gone meanwhile
       fund.laeuft = true;
       std::string text;
-      if (AllesLesen(fd, text, 65536)) {
+      if (plattform::AllesLesen(fd, text, 65536)) {
         fund.protokoll = ProtokollLesen(text, true);
         if (fund.protokoll) fund.protokoll->datei = fund.datei;
       }
       ::close(fd);
     } else {
       std::string text;
-      const bool gelesen = AllesLesen(fd, text);
+      const bool gelesen = plattform::AllesLesen(fd, text);
       ::close(fd);
       // A journal of a run that died before it held anything: nothing to undo, nothing damaged.
       if (gelesen && IstJournal(fund.datei) && text.find_first_not_of('\0') == std::string::npos) continue;
@@ -207,7 +181,7 @@ bool Beiseitelegen(const std::string& datei) {
   }
   const bool ok = ::rename(datei.c_str(), (datei + ".beiseite").c_str()) == 0;
   ::close(fd);
-  if (ok) OrdnerSichern(datei);
+  if (ok) OrdnerDerDateiSichern(datei);
   return ok;
 }
 
@@ -247,7 +221,7 @@ bool GesperrtesProtokoll::Ersetzen(std::vector<ProtokollEintrag> behalten) {
   if (fd_ < 0 || !DieselbeDatei(fd_, datei)) return false;
   if (behalten.empty()) {
     const bool ok = ::unlink(datei.c_str()) == 0;
-    if (ok) OrdnerSichern(datei);
+    if (ok) OrdnerDerDateiSichern(datei);
     return ok;
   }
   Laufprotokoll rest = protokoll_;
@@ -261,7 +235,7 @@ bool GesperrtesProtokoll::Ersetzen(std::vector<ProtokollEintrag> behalten) {
   std::string temporaer = datei.substr(0, datei.rfind('/') + 1) + ".rest-XXXXXX";
   const int fd = ::mkstemp(temporaer.data());
   if (fd < 0) return false;
-  const bool geschrieben = AllesSchreiben(fd, ProtokollText(rest)) && ::fdatasync(fd) == 0;
+  const bool geschrieben = plattform::AllesSchreiben(fd, ProtokollText(rest)) && ::fdatasync(fd) == 0;
   bool ok = ::close(fd) == 0 && geschrieben && DieselbeDatei(fd_, datei) &&
             ::rename(temporaer.c_str(), ziel.c_str()) == 0;
   if (!ok) {
@@ -269,7 +243,7 @@ bool GesperrtesProtokoll::Ersetzen(std::vector<ProtokollEintrag> behalten) {
     return false;
   }
   if (ziel != datei) ::unlink(datei.c_str());
-  OrdnerSichern(datei);
+  OrdnerDerDateiSichern(datei);
   protokoll_ = std::move(rest);
   protokoll_.datei = ziel;
   return true;

@@ -37,13 +37,6 @@ bool OrdnerAnlegen(const std::string& ordner) {
   return ::stat(ordner.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-void OrdnerSichern(const std::string& ordner) {
-  const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // The path with each run of '/' as one and without a trailing '/' (the root stays "/").
 void Normalisieren(std::string_view pfad, std::string& aus) {
   aus.clear();
@@ -104,7 +97,7 @@ bool Protokollschreiber::Oeffnen() {
     fd_ = -1;
     return false;
   }
-  OrdnerSichern(ordner_);
+  plattform::OrdnerSichern(ordner_);
   return true;
 }
 
@@ -229,7 +222,7 @@ Aufzeichnung Protokollschreiber::Abschliessen(bool abgebrochen) {
   // one step; when that fails it stays as the journal, which is read the same way.
   bool fertig = ::ftruncate(fd_, static_cast<off_t>(laenge_)) == 0 && ::fdatasync(fd_) == 0;
   fertig = fertig && ::rename(journal_.c_str(), datei_.c_str()) == 0;
-  if (fertig) OrdnerSichern(ordner_);
+  if (fertig) plattform::OrdnerSichern(ordner_);
   else datei_ = journal_;
   ::close(fd_);
   fd_ = -1;

@@ -170,25 +170,61 @@ std::error_code VerzeichnisLesen(const std::string& ordner,
 
 unsigned OrdnerFaeden() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
 
-bool LeerMitGetrenntenNamen(const std::string& ordner) {
-  if (HatNul(ordner)) return false;
-  const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  constexpr long kExt4 = 0xEF53, kXfs = 0x58465342, kBtrfs = 0x9123683E, kTmpfs = 0x01021994;
-  constexpr int kFaltung = 0x40000000;  // FS_CASEFOLD_FL: names compared without case
+unsigned FaedenFuer(const std::string& ordner) {
   struct statfs system {};
-  bool getrennt = ::fstatfs(fd, &system) == 0;
-  const long art = static_cast<long>(system.f_type);
-  getrennt = getrennt && (art == kExt4 || art == kXfs || art == kBtrfs || art == kTmpfs);
-  // A file system that knows no flags has no case folding either.
-  int merkmale = 0;
-  if (getrennt && ::ioctl(fd, FS_IOC_GETFLAGS, &merkmale) == 0) getrennt = (merkmale & kFaltung) == 0;
+  if (HatNul(ordner) || ::statfs(ordner.c_str(), &system) != 0) return OrdnerFaeden();
+  constexpr unsigned long kUeberNetz[] = {
+      0x65735546,  // FUSE: sshfs, SMB through gvfs, cloud drives, exFAT and NTFS drivers
+      0x6969,      // NFS
+      0xFF534D42,  // CIFS
+      0xFE534D42,  // SMB2/3
+      0x517B,      // SMB
+      0x01021997,  // 9p
+      0x00C36400,  // Ceph
+      0x5346414F,  // AFS
+      0x6B414653,  // kAFS
+      0x73757245,  // Coda
+      0x564C,      // NCP
+      0x0BD00BD0,  // Lustre
+      0x01161970,  // GFS2
+      0x7461636F,  // OCFS2
+  };
+  const auto art = static_cast<unsigned long>(system.f_type) & 0xFFFFFFFFul;
+  return std::find(std::begin(kUeberNetz), std::end(kUeberNetz), art) != std::end(kUeberNetz) ? kNetzFaeden
+                                                                                            : OrdnerFaeden();
+}
+
+bool AllesLesen(int fd, std::string& text, std::size_t hoechstens) {
+  // Grown step by step, a large text would be copied on the way.
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    text.reserve(text.size() + std::min(static_cast<std::size_t>(st.st_size), hoechstens));
+  char puffer[1 << 16];
+  while (text.size() < hoechstens) {
+    const ssize_t n = ::read(fd, puffer, sizeof puffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    text.append(puffer, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool AllesSchreiben(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+void OrdnerSichern(const std::string& ordner) {
+  const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
   ::close(fd);
-  if (!getrennt) return false;
-  // Empty: not a single entry, hidden ones included.
-  bool leer = true;
-  const std::error_code fehler = VerzeichnisLesen(ordner, [&leer](const VerzeichnisEintrag&) { return leer = false; });
-  return leer && !fehler;
 }
 
 }  // namespace ordalis::plattform

@@ -77,14 +77,26 @@ struct VerzeichnisEintrag {
 std::error_code VerzeichnisLesen(const std::string& ordner,
                                  const std::function<bool(const VerzeichnisEintrag&)>& eintrag);
 
-// True when the folder holds no entry and its file system tells names apart byte by byte, up to
-// ASCII case at most (ext4, XFS, Btrfs, tmpfs, without case folding on the folder): then entries
-// made below two names that differ even without ASCII case can never meet. False when that cannot
-// be told.
-bool LeerMitGetrenntenNamen(const std::string& ordner);
-
 // Threads worth giving to work on folders: one per core, at most four (beyond that the file
 // system, not the processor, sets the pace).
 unsigned OrdnerFaeden();
+
+// Calls worth making at once on the folder and below it: on a network or FUSE file system
+// (NFS, SMB/CIFS, sshfs and every other FUSE file system, 9p, Ceph, AFS and the like) each call
+// waits for a round trip, and calls into different folders overlap there, so kNetzFaeden; on any
+// other file system OrdnerFaeden(). The folder's file system type comes from statfs.
+inline constexpr unsigned kNetzFaeden = 8;
+unsigned FaedenFuer(const std::string& ordner);
+
+// Reads from fd to its end, or until text holds at least `hoechstens` bytes, appending to text; a
+// regular file is read into room of its size at once. False with errno set on a read error.
+bool AllesLesen(int fd, std::string& text, std::size_t hoechstens = std::string::npos);
+
+// Writes all of text to fd, writes cut short continued. False with errno set when it fails.
+bool AllesSchreiben(int fd, std::string_view text);
+
+// Syncs the folder itself, so that names made, renamed or removed in it outlast a crash; quietly
+// nothing when it cannot be opened.
+void OrdnerSichern(const std::string& ordner);
 
 }  // namespace ordalis::plattform

@@ -79,6 +79,17 @@ Text Nfc(std::u32string_view text) {
   return U_FAILURE(fehler) ? Text(text) : AusIcu(aus);
 }
 
+Text Faltung(std::u32string_view text) {
+  UErrorCode fehler = U_ZERO_ERROR;
+  const icu::Normalizer2* faltung = icu::Normalizer2::getNFKCCasefoldInstance(fehler);
+  Text gross;
+  gross.reserve(text.size());
+  for (Zeichen c : text) gross.push_back(Gross(c));
+  if (U_FAILURE(fehler)) return gross;
+  const icu::UnicodeString aus = faltung->normalize(NachIcu(gross), fehler);
+  return U_FAILURE(fehler) ? gross : AusIcu(aus);
+}
+
 Text LateinischNachAscii(Zeichen c) {
   static const std::unique_ptr<icu::Transliterator> umschrift = [] {
     UErrorCode fehler = U_ZERO_ERROR;

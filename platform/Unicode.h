@@ -27,6 +27,11 @@ bool IstKombinierend(Zeichen c);
 // The text in Unicode normalization form C: U"a\u0308" -> U"ä".
 Text Nfc(std::u32string_view text);
 
+// The text as names are compared where neither case nor Unicode form counts: each character's
+// simple upper case, then ICU's NFKC_Casefold (full case folding, compatibility forms and default
+// ignorables gone). U"STRASSE", U"straße", U"Straẞe" -> U"strasse"; U"A\u0308" -> U"ä"; U"ı" -> U"i".
+Text Faltung(std::u32string_view text);
+
 // ICU's transform "Latin-ASCII" of one character: U'é' -> U"e", U'Æ' -> U"AE", U'ä' -> U"a"; what it
 // cannot reach stays: U'Ə' -> U"Ə". Slow (a transform per call): meant for building tables.
 Text LateinischNachAscii(Zeichen c);

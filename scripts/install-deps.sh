@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
   xvfb xauth imagemagick xdotool xclip
+  # FUSE file systems in tests: a FAT image through fusefat stands for a share.
+  fuse3 fusefat dosfstools
   # Outline tests read the real output of tree.
   tree
   # The slow share of the share tests and benchmarks: a FUSE file system (tests/hilfen/langsamfs.cpp).

@@ -644,18 +644,34 @@ std::vector<std::string> Bericht(const std::vector<NichtHergestellt>& fehler) {
   return zeilen;
 }
 
+// Made side by side, on random lists below random targets (links among them), as line by line:
+// the same entries, the same report, the same entries told as made, each folder told before what
+// is in it.
 TEST(PlanAusfuehren, SideBySideAsLineByLine) {
   std::mt19937 zufall(17122026);
   int nebeneinanderFaelle = 0;  // cases made by more than one thread
   for (int fall = 0; fall < 300; ++fall) {
     const bool dateien = fall % 2 == 1;
     const bool txt = fall % 4 == 1;
+    const bool mitBaum = fall % 3 == 2;
+    const unsigned saat = zufall();
     // Lines with several folders at the top, some told apart only by case, some below each
     // other, repeats, refused names.
-    const std::vector<Text> zeilen = ZufallsZeilen(zufall, U"abA//\\.? x", 60, 8);
-    SCOPED_TRACE(Fall(fall, dateien, zeilen));
+    const std::vector<Text> zeilen = ZufallsZeilen(zufall, U"abAäÄ//\\.? x", 60, 8);
+    SCOPED_TRACE(Fall(fall, dateien, zeilen) + (mitBaum ? " mit Baum" : ""));
     Ordner nebeneinander;
     Ordner einzeln;
+    if (mitBaum) {
+      ZufallsBaum(nebeneinander, saat);
+      ZufallsBaum(einzeln, saat);
+    }
+    // Every entry there before, by its own name (a link as it is, a folder with a trailing '/').
+    std::set<std::string> vorher;
+    for (auto it = fs::recursive_directory_iterator(nebeneinander.Pfad()); it != fs::recursive_directory_iterator();
+         ++it) {
+      const std::string relativ = it->path().lexically_relative(nebeneinander.Pfad()).string();
+      vorher.insert(it->is_directory() && !it->is_symlink() ? relativ + "/" : relativ);
+    }
     const std::optional<Herstellungsplan> plan = HerstellungPlanen(nebeneinander.Basis(), zeilen, dateien, txt);
     const std::optional<Herstellungsplan> planEinzeln = HerstellungPlanen(einzeln.Basis(), zeilen, dateien, txt);
     ASSERT_TRUE(plan && planEinzeln);
@@ -665,27 +681,31 @@ TEST(PlanAusfuehren, SideBySideAsLineByLine) {
     const std::vector<NichtHergestellt> fehlerEinzeln = Aufzeichnen(*planEinzeln, einzeln, 1, b);
 
     // The same entries and the same report, in the order of the lines.
-    const std::set<std::string> gemacht = nebeneinander.Eintraege();
-    ASSERT_EQ(gemacht, einzeln.Eintraege());
+    const std::set<std::string> nachher = nebeneinander.Eintraege();
+    ASSERT_EQ(nachher, einzeln.Eintraege());
     EXPECT_EQ(Bericht(fehler), Bericht(fehlerEinzeln));
     nebeneinanderFaelle += a.faeden.size() > 1;
     // Told: every entry made, once, one call at a time, each folder before what is in it.
     EXPECT_FALSE(a.gleichzeitig);
-    EXPECT_EQ(std::set<std::string>(a.pfade.begin(), a.pfade.end()), gemacht);
-    EXPECT_EQ(a.pfade.size(), gemacht.size());
+    EXPECT_EQ(std::multiset<std::string>(a.pfade.begin(), a.pfade.end()),
+              std::multiset<std::string>(b.pfade.begin(), b.pfade.end()));
+    if (!mitBaum) {
+      EXPECT_EQ(std::set<std::string>(a.pfade.begin(), a.pfade.end()), nachher);
+    }
+    EXPECT_EQ(std::set<std::string>(a.pfade.begin(), a.pfade.end()).size(), a.pfade.size());
     std::set<std::string> schon;
     for (const std::string& pfad : a.pfade) {
       const std::size_t schnitt = pfad.find_last_of('/', pfad.size() - 2);
       if (schnitt != std::string::npos) {
-        EXPECT_TRUE(schon.count(pfad.substr(0, schnitt + 1))) << pfad;
+        const std::string eltern = pfad.substr(0, schnitt + 1);
+        // A folder before the run, or a link to one there.
+        const bool da = vorher.count(eltern) || vorher.count(eltern.substr(0, schnitt));
+        EXPECT_TRUE(schon.count(eltern) || da) << pfad;
       }
       schon.insert(pfad);
     }
   }
-  Ordner probe;
-  if (plattform::LeerMitGetrenntenNamen(probe.Pfad())) {
-    EXPECT_GT(nebeneinanderFaelle, 30);
-  }
+  EXPECT_GT(nebeneinanderFaelle, 30);
 }
 
 // b is planned as a: the same outcome, name and reason; b has no path of its own.
@@ -697,6 +717,7 @@ void OhnePfadWie(const Planzeile& a, const Planzeile& b) {
   EXPECT_EQ(Zeige(a.grund), Zeige(b.grund));
   EXPECT_EQ(a.gemeldet, b.gemeldet);
   EXPECT_EQ(a.einSchritt, b.einSchritt);
+  EXPECT_EQ(a.ueberVerknuepfung, b.ueberVerknuepfung);
   EXPECT_TRUE(b.pfad.empty());
 }
 
@@ -737,24 +758,49 @@ TEST(HerstellungPlanen, LinesOneAtATimeWithoutPaths) {
   }
 }
 
-TEST(PlanAusfuehren, SideBySideOnlyBelowAnEmptyTarget) {
+// Side by side below any target, empty or not, as long as what two groups make cannot meet: a
+// line that passes a symbolic link (which may lead into another group), or a first folder that may
+// be a short name of another, makes the run go line by line.
+TEST(PlanAusfuehren, SideBySideUnlessGroupsMayMeet) {
   // 40 folders with 25 each: worth several threads.
   std::vector<Text> zeilen;
   for (int i = 0; i < 40; ++i)
     for (int j = 0; j < 25; ++j)
       zeilen.push_back(AusUtf8("Projekt " + std::to_string(i) + "/Teil " + std::to_string(j)));
-  Ordner leer;
-  if (!plattform::LeerMitGetrenntenNamen(leer.Pfad())) GTEST_SKIP() << "Dateisystem ohne getrennte Namen";
-  Ordner belegt;
-  belegt.Datei("schon da");
-  for (const Ordner* o : {&leer, &belegt}) {
-    SCOPED_TRACE(o == &leer ? "leer" : "belegt");
-    const std::optional<Herstellungsplan> plan = HerstellungPlanen(o->Basis(), zeilen, false, false);
+  struct Fall {
+    std::string name;
+    std::function<void(const Ordner&)> vorher;
+    std::vector<Text> dazu;
+    bool nebeneinander;
+  };
+  const Fall faelle[] = {
+      {"leer", [](const Ordner&) {}, {}, true},
+      {"belegt", [](const Ordner& o) {
+         o.Datei("schon da");
+         o.Verzeichnis("Projekt 3/Teil 4/drin");
+         o.Datei("Projekt 5/Teil 1");
+       }, {}, true},
+      {"Verknüpfung oben", [](const Ordner& o) { o.Link("Projekt 7", o.Pfad() + "/Projekt 8"); }, {}, false},
+      {"Verknüpfung tiefer", [](const Ordner& o) {
+         o.Verzeichnis("Projekt 9");
+         o.Link("Projekt 9/Teil 2", o.Pfad() + "/Projekt 10");
+       }, {U"Projekt 9/Teil 2/innen"}, false},
+      {"Verknüpfung ohne Zeile dorthin", [](const Ordner& o) { o.Link("anderswo", o.Pfad() + "/Projekt 1"); }, {},
+       true},
+      {"Kurzname", [](const Ordner&) {}, {U"PROJEK~1/Teil 1"}, false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Ordner o;
+    f.vorher(o);
+    std::vector<Text> liste = zeilen;
+    liste.insert(liste.end(), f.dazu.begin(), f.dazu.end());
+    const std::optional<Herstellungsplan> plan = HerstellungPlanen(o.Basis(), liste, false, false);
     ASSERT_TRUE(plan);
     Aufgezeichnet a;
-    EXPECT_TRUE(Aufzeichnen(*plan, *o, 2, a).empty());
-    EXPECT_EQ(a.pfade.size(), 40u * 26u);
-    if (o == &leer) {
+    Aufzeichnen(*plan, o, 2, a);
+    EXPECT_GT(a.pfade.size(), 900u);
+    if (f.nebeneinander) {
       EXPECT_EQ(a.faeden.size(), 2u);
     } else {
       EXPECT_EQ(a.faeden, std::set<std::thread::id>{std::this_thread::get_id()});

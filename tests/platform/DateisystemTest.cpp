@@ -149,19 +149,22 @@ TEST_F(Dateisystem, AnlegenInAnOpenFolder) {
   EXPECT_FALSE(fs::exists(P("neu")));
 }
 
-TEST_F(Dateisystem, LeerMitGetrenntenNamenOnlyForAnEmptyFolder) {
-  fs::create_directory(P("leer"));
-  Schreiben("datei", "x");
-  EXPECT_FALSE(LeerMitGetrenntenNamen(P("fehlt")));
-  EXPECT_FALSE(LeerMitGetrenntenNamen(P("datei")));
-  EXPECT_FALSE(LeerMitGetrenntenNamen(wurzel_));  // holds "leer" and "datei"
-  // True only where the file system keeps names apart; then any entry, a hidden one too, ends it.
-  if (!LeerMitGetrenntenNamen(P("leer"))) GTEST_SKIP() << "Dateisystem ohne getrennte Namen";
-  Schreiben("leer/.versteckt", "");
-  EXPECT_FALSE(LeerMitGetrenntenNamen(P("leer")));
-  fs::remove(P("leer/.versteckt"));
-  fs::create_directory_symlink(P("nirgends"), P("leer/link"));
-  EXPECT_FALSE(LeerMitGetrenntenNamen(P("leer")));
+// A local disk gets a thread per core; a FUSE file system (here a FAT image through fusefat, in
+// its own process as a share would be) gets as many calls at once as a round trip is worth.
+TEST_F(Dateisystem, FaedenFuerFitTheFileSystem) {
+  EXPECT_EQ(FaedenFuer(wurzel_), OrdnerFaeden());
+  EXPECT_EQ(FaedenFuer(P("fehlt")), OrdnerFaeden());
+  const std::string bild = P("fat.img");
+  const std::string ort = P("eingehaengt");
+  fs::create_directory(ort);
+  if (std::system(("mkfs.vfat -C '" + bild + "' 1024 >/dev/null 2>&1").c_str()) != 0)
+    GTEST_SKIP() << "mkfs.vfat fehlt";
+  if (std::system(("fusefat -o rw+ '" + bild + "' '" + ort + "' >/dev/null 2>&1").c_str()) != 0)
+    GTEST_SKIP() << "FUSE lässt sich hier nicht einhängen (kein /dev/fuse oder keine Berechtigung)";
+  const unsigned faeden = FaedenFuer(ort);
+  const int aus = std::system(("fusermount -u '" + ort + "' || fusermount3 -u '" + ort + "'").c_str());
+  EXPECT_EQ(faeden, kNetzFaeden);
+  EXPECT_EQ(aus, 0);
 }
 
 TEST_F(Dateisystem, VerzeichnisLesenDeliversEveryEntryWithItsKind) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace ordalis::plattform {
 namespace {
@@ -101,6 +102,25 @@ TEST(Unicode, NfcAndLatinToAscii) {
     SCOPED_TRACE(Hex(f.c));
     EXPECT_EQ(LateinischNachAscii(f.c), f.ascii);
   }
+}
+
+// Names that a file system without case, or one that ignores the Unicode form, takes for one fold
+// to one text; names that differ in more stay apart.
+TEST(Unicode, FaltungJoinsWhatDiffersOnlyInCaseOrForm) {
+  const std::vector<std::vector<std::u32string_view>> gleich = {
+      {U"Briefe", U"BRIEFE", U"briefe"},
+      {U"Ärger", U"A\u0308rger", U"ÄRGER", U"a\u0308rger"},
+      {U"Straße", U"STRASSE", U"Straẞe", U"strasse"},
+      {U"ı", U"I", U"i"},
+      {U"\u03A3\u039F\u03A6\u039F\u03A3", U"\u03C3\u03BF\u03C6\u03BF\u03C2", U"\u03C3\u03BF\u03C6\u03BF\u03C3"},
+      {U"Ｒｅｃｈｎｕｎｇ", U"Rechnung"},
+      {U"K", U"\u212A"},  // Kelvin sign
+  };
+  for (const auto& gruppe : gleich)
+    for (std::u32string_view name : gruppe) EXPECT_EQ(Faltung(name), Faltung(gruppe.front())) << Hex(name.front());
+  EXPECT_NE(Faltung(U"Briefe"), Faltung(U"Brief"));
+  EXPECT_NE(Faltung(U"Ärger"), Faltung(U"Arger"));
+  EXPECT_EQ(Faltung(U""), U"");
 }
 
 }  // namespace
