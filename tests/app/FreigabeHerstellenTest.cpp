@@ -1,9 +1,11 @@
-// The command line's run on a slow share (langsamfs: a FUSE file system, each call delayed)
-// against the same run on a plain local folder: for random lists over random folders, files and
-// links, --herstellen makes the same entries, prints the same names and failure report, ends
-// with the same status and records the same undo record, whose identities name the entries made
-// on the share; --rueckgaengig then takes back the same on both. However runs on shares are
-// carried out (one line after the other or side by side), this holds.
+// The command line's run on a slow share (langsamfs: a FUSE file system, each call delayed, where
+// Ordalis makes many calls at once) against the same run on a plain local folder: for random lists
+// over random folders, files and links, --herstellen makes the same entries, prints the same names
+// and failure report, ends with the same status and records the same undo record, whose
+// identities name the entries made on the share; --rueckgaengig then takes back the same on both.
+// Where runs made side by side may differ from a run line by line, in the order in which entries
+// are made (and so recorded and named by undo), only what every run keeps is compared: each
+// folder before what is in it.
 #include <sys/stat.h>
 
 #include <QProcessEnvironment>
@@ -195,9 +197,8 @@ class FreigabeHerstellenTest : public QObject {
     freigabe_ = std::make_unique<LangsamesDateisystem>(ORDALIS_LANGSAMFS, 0.2);
     if (!freigabe_->Bereit()) QSKIP(freigabe_->Grund().c_str());
     QVERIFY(lokal_.isValid());
-    // A file system Ordalis does not know, as a share: even below its empty root it cannot tell
-    // that names are kept apart.
-    QVERIFY(!plattform::LeerMitGetrenntenNamen(freigabe_->Pfad()));
+    // Ordalis treats it as a share: many calls at once.
+    QCOMPARE(plattform::FaedenFuer(freigabe_->Pfad()), plattform::kNetzFaeden);
   }
   void cleanupTestCase() { freigabe_.reset(); }
 
@@ -211,11 +212,8 @@ class FreigabeHerstellenTest : public QObject {
       const QByteArray liste = ZufallsListe(zufall);
       const std::string name = "/fall" + std::to_string(fall);
       const std::string lokal = lokal_.path().toStdString() + name;
-      // Each target holds a file "z" that no line names: below a target that is not empty the
-      // local run goes line by line too.
       for (const std::string& ziel : {lokal, freigabe_->Quelle() + name}) {
         fs::create_directory(ziel);
-        std::ofstream(ziel + "/z") << "";
         ZufallsBaum(ziel, saat);
       }
 
