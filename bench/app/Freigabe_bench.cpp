@@ -12,12 +12,12 @@
 // the process start to its end; Boden_X: the xargs process. Goals: nested and skeleton at 5 ms at
 // most 0.2 of xargs (top folders made side by side). Flat and files: not slower than the run line
 // by line, whose ratio is the goal (kZeilenweise: measured when every run on a share went line by
-// line, a few per cent added for noise). BM_FensterVerschachtelt1ms: the window's run of the
+// line, a few per cent added for noise). BM_FensterVerschachtelt: the window's run of the
 // nested list (the lines from an editor, the plan, PlanMitAnzeigeAusfuehren with its progress
 // dialog and the record, as the create button does), against the command line's figure: at most
-// 10 % slower; at 1 ms only, where its own work weighs most.
-// 1 ms: two repetitions; 5 ms: one (xargs alone takes half a minute to a minute a list there):
-// the whole program runs about ten minutes; --benchmark_filter=1ms takes about two.
+// 10 % slower.
+// One repetition a figure (xargs alone takes half a minute to a minute a list at 5 ms): the whole
+// program runs about seven minutes; --benchmark_filter=1ms takes about two.
 // Every pass gets a fresh folder on the share, made and removed in the backing folder (no delay,
 // not timed); the records go to a scratch XDG_STATE_HOME.
 #include <sys/stat.h>
@@ -180,7 +180,8 @@ void Boden(benchmark::State& state, Liste liste, int verzoegerung) {
   });
 }
 
-// The window's run, as the create button carries it out (without the settings save and end).
+// The window's run, as the create button carries it out (Taa::BuOKVClick, without the settings
+// save and the end; kept in step with it).
 void Fensterlauf(benchmark::State& state, Liste liste, int verzoegerung, const std::string& boden) {
   const Fall& fall = FallVon(liste);
   QWidget fenster;
@@ -193,7 +194,7 @@ void Fensterlauf(benchmark::State& state, Liste liste, int verzoegerung, const s
     const std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, ZeilenAusEditor(editor), false, true);
     Protokollschreiber protokoll(ProtokollOrdner(), NachUtf8(basis), false);
     const Laufausgang ausgang =
-        PlanMitAnzeigeAusfuehren(*plan, protokoll.Begleitung(), plattform::OrdnerFaeden(), &fenster);
+        PlanMitAnzeigeAusfuehren(*plan, protokoll.Begleitung(), plattform::FaedenFuer(NachUtf8(basis)), &fenster);
     return protokoll.Abschliessen(ausgang.abgebrochen) == Aufzeichnung::Vollstaendig && ausgang.fehler.empty();
   });
   bench::ZielSetzen(state, 1.10);
@@ -233,11 +234,15 @@ void Einstellen(benchmark::internal::Benchmark* b) {
 FIGUREN(1);
 FIGUREN(5);
 
-// The window's run of the nested list against the command line's, at 1 ms.
+// The window's run of the nested list against the command line's.
 void BM_FensterVerschachtelt1ms(benchmark::State& s) {
   Fensterlauf(s, Liste::Verschachtelt, 1, "Boden=BM_Verschachtelt1ms");
 }
+void BM_FensterVerschachtelt5ms(benchmark::State& s) {
+  Fensterlauf(s, Liste::Verschachtelt, 5, "Boden=BM_Verschachtelt5ms");
+}
 BENCHMARK(BM_FensterVerschachtelt1ms)->Apply(Einstellen<1>);
+BENCHMARK(BM_FensterVerschachtelt5ms)->Apply(Einstellen<5>);
 
 }  // namespace
 }  // namespace ordalis
