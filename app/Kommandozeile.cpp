@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <charconv>
+#include <iterator>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -24,7 +27,9 @@
 #include "lib/Protokollschreiber.h"
 #include "lib/Ordnerstruktur.h"
 #include "lib/Skelett.h"
+#include "lib/Spalten.h"
 #include "lib/Text.h"
+#include "lib/Vorlage.h"
 #include "lib/Zeilenfeld.h"
 #include "platform/Dateisystem.h"
 
@@ -39,7 +44,11 @@ const char* const kKommandozeilenHilfe =
     "  --versteckte               mit --struktur auch versteckte Ordner\n"
     "  --gliederung               die Namen sind eine Gliederung (eingerückt, Markdown-Liste oder tree)\n"
     "  --unter DATEI              unter jeden Namen jede Zeile aus DATEI (mit --gliederung: eine Gliederung)\n"
+    "  --spalten                  die Liste ist eine Tabelle (CSV, TSV): jede Spalte eine Ebene\n"
+    "  --trenner ZEICHEN          mit --spalten: Trenner, etwa ';' oder '\\t' (Vorgabe ',', *.tsv: '\\t')\n"
+    "  --spalte 2,3               mit --spalten: nur diese Spalten, in dieser Reihenfolge\n"
     "  --txt                      mit D: \".txt\" anhängen\n"
+    "  --vorlage DATEI            jede neue Datei eine Kopie von DATEI, mit deren Endung (schließt D ein)\n"
     "  --ausfuehrlich             jeden hergestellten Namen ausgeben\n"
     "  -0, --null                 Namen enden mit NUL statt Zeilenende (Eingabe und Ausgabe)\n"
     "Rückgabe: 0 fertig, 1 falscher Aufruf oder Ordner, 2 nicht alles hergestellt,\n"
@@ -58,7 +67,8 @@ namespace {
 
 constexpr std::string_view kOptionen[] = {"--herstellen",  "--vorschau",   "--struktur", "--liste",
                                           "--txt",         "--ausfuehrlich", "--versteckte", "--null",
-                                          "-0",            "--gliederung", "--unter"};
+                                          "-0",            "--gliederung", "--unter",    "--spalten",
+                                          "--trenner",     "--spalte",     "--vorlage"};
 
 struct Auftrag {
   bool herstellen = false;
@@ -70,11 +80,15 @@ struct Auftrag {
   bool versteckte = false;
   bool null = false;  // -0: names end with NUL, in and out
   bool gliederung = false;  // the list (and the skeleton) is an outline
+  bool spalten = false;     // the list is a table, each column a level
   bool hilfe = false;
   std::vector<std::string> ziele;
   std::optional<std::string> liste;
   std::optional<std::string> struktur;
   std::optional<std::string> unter;  // the skeleton beneath every name
+  std::optional<std::string> trenner;  // the table's separator as given
+  std::optional<std::string> spalte;   // the table's columns as given: "2,3"
+  std::optional<std::string> vorlage;  // every file a copy of this one
 };
 
 class Ausgabe {
@@ -179,6 +193,40 @@ std::vector<Text> AlsTexte(const std::vector<std::string_view>& zeilen) {
   texte.reserve(zeilen.size());
   for (std::string_view zeile : zeilen) texte.push_back(AusUtf8(zeile));
   return texte;
+}
+
+// The separator after --trenner: one ASCII character but '"', CR, LF and NUL; "\t" and "tab" for
+// TAB. Nothing when it is none.
+std::optional<char> TrennerLesen(std::string_view wert) {
+  if (wert == "\\t" || wert == "tab" || wert == "TAB") return '\t';
+  if (wert.size() != 1) return std::nullopt;
+  const char c = wert.front();
+  if (c == '"' || c == '\r' || c == '\n' || c == '\0' || static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+  return c;
+}
+
+// The separator of a table without --trenner: TAB for a file named *.tsv or *.tab, else ','.
+char TrennerVorgabe(const std::optional<std::string>& datei) {
+  if (!datei || datei->size() < 4) return ',';
+  std::string endung = datei->substr(datei->size() - 4);
+  for (char& c : endung) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return endung == ".tsv" || endung == ".tab" ? '\t' : ',';
+}
+
+// The columns after --spalte: numbers from 1 separated by commas, "2,3" -> {2, 3}. Nothing when
+// one is no such number.
+std::optional<Spaltenwahl> SpaltenwahlLesen(std::string_view wert) {
+  Spaltenwahl wahl;
+  for (;;) {
+    const std::size_t komma = std::min(wert.find(','), wert.size());
+    const std::string_view zahl = wert.substr(0, komma);
+    std::size_t n = 0;
+    const auto [ende, fehler] = std::from_chars(zahl.data(), zahl.data() + zahl.size(), n);
+    if (zahl.empty() || fehler != std::errc() || ende != zahl.data() + zahl.size() || n == 0) return std::nullopt;
+    wahl.push_back(n);
+    if (komma == wert.size()) return wahl;
+    wert.remove_prefix(komma + 1);
+  }
 }
 
 // "1234567" -> "1.234.567".
@@ -304,12 +352,18 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
       }
       return true;
     };
-    if (option == "--liste" || option == "--struktur" || option == "--unter") {
-      std::optional<std::string>& ziel = option == "--liste"      ? auftrag.liste
-                                         : option == "--struktur" ? auftrag.struktur
-                                                                  : auftrag.unter;
-      if (ziel) return falsch(option + " ist mehrfach angegeben");
-      if (!wert(ziel)) return falsch(option + " ohne " + (option == "--struktur" ? "QUELLE" : "DATEI"));
+    // The options that take a value, where it goes and how the usage names it.
+    const struct {
+      const char* name;
+      std::optional<std::string>* ziel;
+      const char* wertName;
+    } mitWert[] = {{"--liste", &auftrag.liste, "DATEI"},        {"--struktur", &auftrag.struktur, "QUELLE"},
+                   {"--unter", &auftrag.unter, "DATEI"},        {"--trenner", &auftrag.trenner, "ZEICHEN"},
+                   {"--spalte", &auftrag.spalte, "SPALTEN"},    {"--vorlage", &auftrag.vorlage, "DATEI"}};
+    const auto mit = std::find_if(std::begin(mitWert), std::end(mitWert), [&](const auto& m) { return option == m.name; });
+    if (mit != std::end(mitWert)) {
+      if (*mit->ziel) return falsch(option + " ist mehrfach angegeben");
+      if (!wert(*mit->ziel)) return falsch(option + " ohne " + mit->wertName);
       continue;
     }
     if (gleich != std::string::npos) return falsch("Unbekannte Angabe: " + argument);
@@ -327,6 +381,8 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
       auftrag.versteckte = true;
     } else if (argument == "--gliederung") {
       auftrag.gliederung = true;
+    } else if (argument == "--spalten") {
+      auftrag.spalten = true;
     } else if (argument == "--null" || argument == "-0") {
       auftrag.null = true;
     } else if (argument == "--help" || argument == "-h" || argument == "-?") {
@@ -339,7 +395,8 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   if (auftrag.hilfe) {
     aus << "Aufruf: " << programmName << " [ORDNER] [V|D]   mit Fenster\n"
         << "        " << programmName
-        << " --herstellen ORDNER [V|D] [--txt] [--liste DATEI [--gliederung] [--unter DATEI] | --struktur QUELLE]\n"
+        << " --herstellen ORDNER [V|D] [--txt | --vorlage DATEI] [--liste DATEI [--gliederung | --spalten] [--unter DATEI] | "
+           "--struktur QUELLE]\n"
         << kKommandozeilenHilfe;
     return ende(0);
   }
@@ -347,10 +404,24 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
     return falsch(auftrag.herstellen ? "--herstellen und --vorschau schließen sich aus"
                                      : "--herstellen oder --vorschau fehlt");
   if (auftrag.ordner && auftrag.dateien) return falsch("V und D schließen sich aus");
+  if (auftrag.vorlage && auftrag.ordner) return falsch("--vorlage und V schließen sich aus");
+  if (auftrag.vorlage && auftrag.txt) return falsch("--vorlage und --txt schließen sich aus");
+  // Copies of a template are files.
+  if (auftrag.vorlage) auftrag.dateien = true;
   if (auftrag.liste && auftrag.struktur) return falsch("--liste und --struktur schließen sich aus");
   if (auftrag.versteckte && !auftrag.struktur) return falsch("--versteckte nur mit --struktur");
   if (auftrag.gliederung && auftrag.struktur) return falsch("--gliederung und --struktur schließen sich aus");
   if (auftrag.unter && auftrag.struktur) return falsch("--unter und --struktur schließen sich aus");
+  if (auftrag.spalten && auftrag.struktur) return falsch("--spalten und --struktur schließen sich aus");
+  if (auftrag.spalten && auftrag.gliederung) return falsch("--spalten und --gliederung schließen sich aus");
+  if (auftrag.spalten && auftrag.null) return falsch("--spalten und -0 schließen sich aus");
+  if (auftrag.trenner && !auftrag.spalten) return falsch("--trenner nur mit --spalten");
+  if (auftrag.spalte && !auftrag.spalten) return falsch("--spalte nur mit --spalten");
+  const std::optional<char> trenner =
+      auftrag.trenner ? TrennerLesen(*auftrag.trenner) : std::optional<char>(TrennerVorgabe(auftrag.liste));
+  if (!trenner) return falsch("Ungültiger Trenner: " + *auftrag.trenner + " (ein Zeichen wie ; oder \\t)");
+  const std::optional<Spaltenwahl> wahl = auftrag.spalte ? SpaltenwahlLesen(*auftrag.spalte) : Spaltenwahl();
+  if (!wahl) return falsch("Ungültige Spalten: " + *auftrag.spalte + " (Nummern ab 1, etwa 2,3)");
   if (auftrag.unter && *auftrag.unter == "-" && (!auftrag.liste || *auftrag.liste == "-"))
     return falsch("--unter und die Liste lesen beide die Standardeingabe");
   if (auftrag.ziele.empty()) return falsch("Zielordner fehlt");
@@ -365,6 +436,17 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   }
   std::string basis = echt;
   if (basis.back() != '/') basis += '/';
+
+  // The template is opened and read once, before anything is planned or made.
+  std::optional<OffeneVorlage> vorlage;
+  if (auftrag.vorlage) {
+    Vorlagenergebnis offen = VorlageOeffnen(*auftrag.vorlage);
+    if (!offen.vorlage) {
+      err << vorsatz << *auftrag.vorlage << ": Vorlage nicht lesbar: " << offen.fehler << "; nichts hergestellt\n";
+      return 1;
+    }
+    vorlage = std::move(offen.vorlage);
+  }
 
   // The lines: from the list or standard input as bytes, or the folders of the source.
   std::string inhalt;
@@ -404,13 +486,21 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
 
   // A plain list is planned from its text as read: the plan keeps the text and a few bytes a line
   // instead of each line's name and path, and takes a name from its line again where it needs one.
-  // A structure, an outline and a skeleton give their lines as Text. Listing each name made wants
-  // every name at hand.
+  // A structure, an outline, a table, a skeleton and a run from a template give their lines as Text.
+  // Listing each name made wants every name at hand.
   const bool txtEndung = auftrag.dateien && auftrag.txt;
-  const bool alsText = auftrag.struktur || auftrag.gliederung || auftrag.unter;
+  const bool alsText = auftrag.struktur || auftrag.gliederung || auftrag.unter || auftrag.spalten || vorlage;
   std::vector<Text> texte;
   if (auftrag.struktur) {
     texte = std::move(struktur.pfade);
+  } else if (auftrag.spalten) {
+    // The table's columns become levels; a refused table stops the run before anything is planned.
+    Spaltenergebnis tabelle = TabelleAlsEbenen(inhalt, *trenner, *wahl);
+    if (!tabelle.ok) {
+      err << vorsatz << QuellName(auftrag.liste) << ": " << tabelle.fehler << "\n";
+      return ende(1);
+    }
+    texte = std::move(tabelle.pfade);
   } else if (alsText) {
     texte = AlsTexte(Zeilen(inhalt, auftrag.null));
   }
@@ -431,9 +521,15 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
     if (!gegliedert(skelett, auftrag.unter)) return ende(1);
     texte = SkelettDarunter(texte, skelett);
   }
+  // With a template each line gets its extension as it is planned; the lines stay as typed.
+  Text mitEndung;
+  const Zeilenquelle mitVorlagenEndung = [&](std::size_t i) -> const Text& {
+    return mitEndung = MitVorlagenEndung(texte[i], vorlage->Endung());
+  };
   std::optional<Herstellungsplan> plan =
-      alsText ? HerstellungPlanen(AusUtf8(basis), texte, auftrag.dateien, txtEndung, &gAnhalten)
-              : ListePlanen(AusUtf8(basis), std::move(inhalt), auftrag.dateien, txtEndung, auftrag.null, &gAnhalten);
+      vorlage   ? HerstellungPlanen(AusUtf8(basis), texte.size(), mitVorlagenEndung, true, false, true, &gAnhalten)
+      : alsText ? HerstellungPlanen(AusUtf8(basis), texte, auftrag.dateien, txtEndung, &gAnhalten)
+                : ListePlanen(AusUtf8(basis), std::move(inhalt), auftrag.dateien, txtEndung, auftrag.null, &gAnhalten);
   if (!plan) return ende(abgebrochen("nichts hergestellt"));
   if (auftrag.herstellen && auftrag.ausfuehrlich) plan = Ausgeschrieben(std::move(*plan));
   const int unvollstaendig = struktur.unlesbar.empty() ? 0 : 2;
@@ -473,8 +569,9 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   // What the run makes is recorded as it is made, so that it can be undone (--rueckgaengig); the
   // record exists before the first entry. Below an empty target, folders of their own are made
   // side by side, as many as the machine has cores (at most four).
-  Protokollschreiber protokoll(ProtokollOrdner(), basis, auftrag.dateien);
+  Protokollschreiber protokoll(ProtokollOrdner(), basis, auftrag.dateien, vorlage ? &vorlage->Angaben() : nullptr);
   Laufbegleitung begleitung = protokoll.Begleitung(&gAnhalten);
+  if (vorlage) begleitung.vorlage = vorlage->Fd();
   std::vector<bool> begonnen(Zeilenzahl(*plan), false);
   std::vector<NichtHergestellt> nicht;
   {

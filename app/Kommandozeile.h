@@ -16,16 +16,17 @@ extern const char* const kKommandozeilenHilfe;
 
 // Whether the arguments (argv without the program) ask for the run without a window: one of them
 // is "--herstellen" or "--vorschau", or another option of that run ("--struktur", "--liste",
-// "--txt", "--ausfuehrlich", "--versteckte", "--null", "-0", "--gliederung", "--unter", also as
-// "--option=..."), or any other
+// "--txt", "--ausfuehrlich", "--versteckte", "--null", "-0", "--gliederung", "--unter",
+// "--spalten", "--trenner", "--spalte", "--vorlage", also as "--option=..."), or any other
 // argument that begins with "--" but "--help" and "--": the window takes none of them (a relative
 // path names nothing there), and a misspelt option is then answered as "Unbekannte Angabe"
 // instead of a window. {"--vorshau", "/a"} -> true; {"/a", "V", "--help"} -> false.
 bool OhneFensterGewuenscht(const std::vector<std::string>& argumente);
 
 // Runs the command line without a window and returns the exit status:
-//   --herstellen ORDNER [V|D] [--txt] [--ausfuehrlich] [-0]
-//                [--liste DATEI [--gliederung] [--unter SKELETT] | --struktur QUELLE [--versteckte]]
+//   --herstellen ORDNER [V|D] [--txt | --vorlage VORLAGE] [--ausfuehrlich] [-0]
+//                [--liste DATEI [--gliederung | --spalten [--trenner Z] [--spalte 2,3]] [--unter SKELETT]
+//                 | --struktur QUELLE [--versteckte]]
 //   --vorschau   (the same)
 // The names come from DATEI, from standard input without --liste or with "-", or from the folders
 // below QUELLE; a line ends with LF or CR LF (with -0 or --null: with NUL, and a CR is part of
@@ -35,6 +36,19 @@ bool OhneFensterGewuenscht(const std::vector<std::string>& argumente);
 // lib/Skelett.h; SKELETT read like the list, "-" standard input, an outline too with --gliederung):
 // "Kunde A" under "Rechnungen" -> "Kunde A", "Kunde A/Rechnungen". A malformed outline is named
 // with its line on fehler ("ordalis: liste.txt: Zeile 4 ist ..."), status 1, nothing made.
+// With --spalten the list is a CSV or TSV table whose columns become levels (TabelleAlsEbenen,
+// lib/Spalten.h): the separator is Z ("\t" or "tab" for TAB; one ASCII character but '"'),
+// without --trenner TAB for a list named *.tsv or *.tab and ',' for any other list or standard
+// input; --spalte takes the columns numbered from 1 in the order given. "Kunde;Projekt" with
+// --trenner ';' -> "Kunde/Projekt". A refused table (an empty cell before a filled one, a quote out
+// of place) is named with its line like an outline; a line break inside a quoted cell stays in the
+// name, which the plan then refuses as a control character. Not with --struktur, --gliederung, -0.
+// --vorlage makes each file a copy of VORLAGE instead of empty (it implies D; V and --txt are
+// refused with it): each line gets the template's extension unless its name ends in it
+// (MitVorlagenEndung, lib/Vorlage.h), in the preview too, and the record keeps the template's check
+// sum for undo. A template that cannot be opened and read (VorlageOeffnen) is named with the
+// reason on fehler ("ordalis: brief.odt: Vorlage nicht lesbar: Nicht vorhanden; nichts hergestellt"),
+// status 1, nothing made.
 // --herstellen writes nothing on
 // success (with --ausfuehrlich each name made, to ausgabe), each name not made as
 // "Name<TAB>Grund" and a last count to fehler; it records what it made for undo
@@ -45,8 +59,8 @@ bool OhneFensterGewuenscht(const std::vector<std::string>& argumente);
 // a TAB). With -0 the names on ausgabe are written as they are, each ended by NUL; --vorschau
 // then writes three fields per input line, Zustand, Name and Angabe (empty where there is none),
 // each ended by NUL; fehler stays as it is. Status 0: done (every name made or already there);
-// 1: wrong arguments, a target that is not an existing folder, an unreadable list, skeleton or
-// source, a malformed outline, a source with too many folders; 2: at least one name not made, or a folder of the source not
+// 1: wrong arguments, a target that is not an existing folder, an unreadable list, skeleton,
+// template or source, a malformed outline or table, a source with too many folders; 2: at least one name not made, or a folder of the source not
 // readable; 4: an output could not be written (said on fehler with the reason).
 int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::string& programmName,
                           std::FILE* eingabe, std::FILE* ausgabe, std::FILE* fehler);

@@ -134,7 +134,7 @@ Programm::Programm(const Text& programmDatei, const std::vector<Text>& argumente
   // main window's children.
   aa_ = std::make_unique<Taa>(werte_);
   Taa* aa = aa_.get();
-  EditPopupSetzen(*aa);
+  aa->EditorMenueErgaenzen(*EditPopupSetzen(*aa));
   ll_ = std::make_unique<Tll>(aa->RiHaupt, aa);
   EditPopupSetzen(*ll_);
   ss_ = std::make_unique<Tss>(aa->RiHaupt, aa);
@@ -154,6 +154,11 @@ Programm::Programm(const Text& programmDatei, const std::vector<Text>& argumente
     QObject::connect(dialog, &NamenDialog::namenGewaehlt, aa, &Taa::NamenEinfuegen);
   ff_->NamenlisteKennen(aa->RiHaupt, {[aa] { aa->RueckgaengigMerken(); }, [aa] { aa->LetzteFunktionRueckgaengig(); },
                                       [aa] { return aa->RueckgaengigStapel.size() > 1; }});
+  // "Gerüst darunter …" takes the sets of "meine Namen" as they stand when it is pressed.
+  ff_->NamensaetzeKennen([ss = ss_.get()](int nummer) {
+    const QPlainTextEdit* const saetze[] = {ss->Ri1, ss->Ri2, ss->Ri3, ss->Ri4};
+    return ZeilenAusEditor(*saetze[nummer - 1]);
+  });
   QObject::connect(aa, &Taa::rueckgaengigMoeglich, ff_.get(), &Tff::ZurueckFreigeben);
   QObject::connect(ee_.get(), &Tee::kopierSchalterSichtbar, aa_.get(), &Taa::KopierSchalterZeigen);
   QObject::connect(ee_.get(), &Tee::txtEndung, aa_.get(), &Taa::DateiSchalterBeschriften);

@@ -254,6 +254,7 @@ std::string ProtokollZeile(const Laufprotokoll& p) {
   if (ordner > 0) zeile += std::to_string(ordner) + " Ordner";
   if (ordner > 0 && dateien > 0) zeile += ", ";
   if (dateien > 0) zeile += std::to_string(dateien) + (dateien == 1 ? " Datei" : " Dateien");
+  if (p.vorlage) zeile += " aus Vorlage " + AlsZeilenfeld(p.vorlage->pfad.substr(p.vorlage->pfad.rfind('/') + 1));
   return zeile;
 }
 

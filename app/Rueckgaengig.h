@@ -68,6 +68,7 @@ RueckgaengigErgebnis RueckgaengigDurchfuehren(Rueckgaengigvorhaben& vorhaben);
 
 // One line per record for a listing: "2026-12-17 09:30  /home/a/Projekte/  12 Ordner"; the target
 // as AlsZeilenfeld writes it (lib/Zeilenfeld.h), so a folder named with a line break stays one line.
+// A run from a template names its file: "... 3 Dateien aus Vorlage Brief.odt".
 std::string ProtokollZeile(const Laufprotokoll& protokoll);
 
 // The entries of the run's undo in the order the run made them (parents first), at most

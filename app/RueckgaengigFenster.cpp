@@ -10,6 +10,7 @@
 
 #include "app/Programm.h"
 #include "app/Rueckgaengig.h"
+#include "lib/Namenszeichen.h"
 #include "ui/Schrift.h"
 #include "ui/TextQt.h"
 #include "ui/_lx_Dialog_1.h"
@@ -20,7 +21,8 @@ const QString kRueckgaengigTitel = QStringLiteral("Letzte Herstellung rückgäng
 
 namespace {
 
-QString Pfad(const std::string& pfad) { return NachQt(AusUtf8(pfad)); }
+// A path as the list and the boxes show it, with what shows nothing written out.
+QString Pfad(const std::string& pfad) { return NachQt(Sichtbar(AusUtf8(pfad))); }
 
 QString Eintraege(std::size_t n) {
   return n == 1 ? QStringLiteral("1 Eintrag") : QStringLiteral("%1 Einträge").arg(n);

@@ -1,9 +1,11 @@
 #include "app/Vorschau.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QEvent>
+#include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLocale>
@@ -11,28 +13,41 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QToolTip>
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
-#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
+#include "lib/Namenszeichen.h"
+#include "lib/Vorlage.h"
 #include "ui/TextQt.h"
 
 namespace ordalis {
 
 namespace {
 
-constexpr int kPause = 80;                      // ms after the last keystroke
-constexpr int kPauseNachPlatte = 100;           // ms after the last change on disk
-constexpr std::size_t kOrdnerHoechstens = 256;  // folders watched at most
-constexpr int kNachrang = 10;                   // the planner's nice value
+using Uhr = std::chrono::steady_clock;
+
+constexpr int kPause = 80;                       // ms after the last keystroke
+constexpr int kPauseNachPlatte = 100;            // ms after the last change on disk
+constexpr std::size_t kOrdnerHoechstens = 1024;  // folders watched at most
+constexpr int kNachpruefen = 2000;               // ms between plans where watching falls short, at least
+constexpr int kNachpruefenAnteil = 10;           // ... and so many times as long as the last plan took
+constexpr std::int64_t kUhrUnschaerfe = 50'000'000;  // ns a folder's change time may lag behind the clock
+constexpr int kNachrang = 10;                    // the planner's nice value
+
+// The folders whose change can alter a plan, as far as they exist.
+struct Beobachtung {
+  QStringList ordner;
+  bool alle = true;  // false: more than kOrdnerHoechstens, `ordner` holds the first of them
+};
 
 // The plan's lines of one block, with the text of the block they were shown for.
 class Absatzdaten : public QTextBlockUserData {
@@ -42,7 +57,8 @@ class Absatzdaten : public QTextBlockUserData {
   std::vector<Planzeile> zeilen;
 };
 
-QString InAnfuehrung(const QString& text) { return QChar(0x201E) + text + QChar(0x201C); }
+// A name in German quotes, with what shows nothing written out (Sichtbar).
+QString InAnfuehrung(std::u32string_view text) { return QChar(0x201E) + NachQt(Sichtbar(text)) + QChar(0x201C); }
 
 // The lines of a block: a line separator inside it ends a line too.
 QStringList AbsatzZeilen(const QTextBlock& absatz) { return absatz.text().split(QChar::LineSeparator); }
@@ -233,18 +249,18 @@ void Namenseditor::RandAnordnen() {
 }
 
 QString VorhabenText(const Planzeile& planzeile, const QString& zeile) {
-  const QString name = InAnfuehrung(NachQt(planzeile.name));
+  const QString name = InAnfuehrung(planzeile.name);
+  const auto getippt = [&zeile] { return InAnfuehrung(OhneLeerzeichenAmRand(AusQt(zeile))); };
   switch (planzeile.vorhaben) {
     case Vorhaben::Leer: return {};
     case Vorhaben::Neu: return name + QStringLiteral(" wird neu angelegt");
-    case Vorhaben::Bereinigt:
-      return name + QStringLiteral(" wird neu angelegt (bereinigt aus %1)").arg(InAnfuehrung(zeile.trimmed()));
+    case Vorhaben::Bereinigt: return name + QStringLiteral(" wird neu angelegt (bereinigt aus %1)").arg(getippt());
     case Vorhaben::Vorhanden:
       return name + (planzeile.ordner ? QStringLiteral(" ist schon vorhanden (Ordner)")
                                       : QStringLiteral(" ist schon vorhanden (Datei)"));
     case Vorhaben::Doppelt: return name + QStringLiteral(": wie Zeile %1").arg(planzeile.wieZeile);
     case Vorhaben::Ungueltig:
-      return (planzeile.name.empty() ? InAnfuehrung(zeile.trimmed()) : name) +
+      return (planzeile.name.empty() ? getippt() : name) +
              QStringLiteral(" wird nicht angelegt: ") + NachQt(planzeile.grund);
   }
   return {};
@@ -325,7 +341,9 @@ struct Vorschau::Ergebnis {
   // Per block its first line; empty when every block is one line (no line separator inside).
   std::vector<std::size_t> ersteZeile;
   Planzahlen zahlen;
-  QStringList ordner;  // the folders below which the plan looked, as far as they exist
+  Beobachtung beobachtung;
+  std::int64_t beginn = 0;      // when the plan was started, in ns since 1970
+  std::int64_t dauer = 0;       // how long planning took, in ms
 };
 
 namespace {
@@ -353,23 +371,58 @@ bool ZeilenFinden(QStringView text, std::vector<qsizetype>& anfaenge, std::vecto
   return true;
 }
 
-// The existing folders in which the plan's names would appear: a folder made there by someone
-// else changes the plan.
-QStringList BeobachteteOrdner(const Herstellungsplan& plan, const std::atomic<bool>& abbrechen) {
-  std::unordered_set<Text> gesehen;
-  QStringList ordner;
+struct Textschluessel {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// The folders whose change can alter the plan: for every line, each existing folder on its way,
+// from the one that holds its first name (the target) down to the one that holds its last; where
+// a folder on the way is missing, the way ends with the deepest one that exists, in which the
+// missing one would appear. At most kOrdnerHoechstens, else `alle` is false. False when abbrechen
+// was set meanwhile.
+bool OrdnerFinden(const Herstellungsplan& plan, Beobachtung& beobachtung, const std::atomic<bool>& abbrechen) {
+  const std::string basis = NachUtf8(plan.basis);
+  if (basis.empty() || basis.front() != '/') return true;  // a relative target names nothing
+  // The separator before the first name: the folder up to it holds the first name.
+  const std::size_t erster = basis.rfind('/');
+  std::unordered_map<std::string, bool, Textschluessel, std::equal_to<>> bekannt;  // folder -> exists
+  std::string pfad;
   for (const Planzeile& z : plan.zeilen) {
     if (z.vorhaben == Vorhaben::Leer) continue;
-    const Text voll = plan.basis + z.name;
-    const std::size_t schnitt = voll.rfind(U'/');
-    if (schnitt == Text::npos) continue;
-    Text eltern = voll.substr(0, std::max<std::size_t>(schnitt, 1));
-    if (!gesehen.insert(eltern).second) continue;
-    if (gesehen.size() > kOrdnerHoechstens || abbrechen.load(std::memory_order_relaxed)) break;
-    std::error_code fehler;
-    if (std::filesystem::is_directory(NachUtf8(eltern), fehler)) ordner << NachQt(eltern);
+    if (abbrechen.load(std::memory_order_relaxed)) return false;
+    pfad.assign(basis).append(NachUtf8(z.name));
+    if (pfad.find('\0') != std::string::npos) continue;
+    for (std::size_t trenner = erster; trenner != std::string::npos; trenner = pfad.find('/', trenner + 1)) {
+      // A folder ends here when a name follows.
+      if (trenner + 1 >= pfad.size() || pfad[trenner + 1] == '/') continue;
+      std::string_view ordner = std::string_view(pfad).substr(0, pfad.find_last_not_of('/', trenner) + 1);
+      if (ordner.empty()) ordner = "/";
+      auto it = bekannt.find(ordner);
+      if (it == bekannt.end()) {
+        struct stat st;
+        const bool da = ::stat(std::string(ordner).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        it = bekannt.emplace(std::string(ordner), da).first;
+        if (da) {
+          if (std::size_t(beobachtung.ordner.size()) >= kOrdnerHoechstens) {
+            beobachtung.alle = false;
+            return true;
+          }
+          beobachtung.ordner << NachQt(AusUtf8(ordner));
+        }
+      }
+      if (!it->second) break;  // nothing below a missing folder exists
+    }
   }
-  return ordner;
+  return true;
+}
+
+// Whether the folder changed since the time beginn (ns since 1970), or is gone.
+bool GeaendertSeit(const QString& ordner, std::int64_t beginn) {
+  struct stat st;
+  if (::stat(QFile::encodeName(ordner).constData(), &st) != 0) return true;
+  const std::int64_t geaendert = std::int64_t(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+  return geaendert >= beginn - kUhrUnschaerfe;
 }
 
 }  // namespace
@@ -400,6 +453,8 @@ Vorschau::Vorschau(QWidget& fenster, Namenseditor& editor, QPlainTextEdit& pfad,
   connect(&pfad_, &QPlainTextEdit::textChanged, this, [this] { NeuPlanen(kPause); });
   connect(&editor_, &QPlainTextEdit::cursorPositionChanged, this, &Vorschau::CaretBeschreiben);
   connect(&beobachter_, &QFileSystemWatcher::directoryChanged, this, [this] { NeuPlanen(kPauseNachPlatte); });
+  nachpruefen_.setSingleShot(true);
+  connect(&nachpruefen_, &QTimer::timeout, this, [this] { NeuPlanen(0); });
   fenster_.installEventFilter(this);
   editor_.installEventFilter(this);
   dateiKnopf_.installEventFilter(this);
@@ -425,6 +480,13 @@ bool Vorschau::Dateilauf() const {
 void Vorschau::TxtEndungSetzen(bool an) {
   if (an == txtEndung_) return;
   txtEndung_ = an;
+  if (Dateilauf()) NeuPlanen(0);
+}
+
+void Vorschau::VorlageSetzen(bool an, const Text& endung) {
+  if (an == vorlage_ && endung == vorlagenEndung_) return;
+  vorlage_ = an;
+  vorlagenEndung_ = an ? endung : Text();
   if (Dateilauf()) NeuPlanen(0);
 }
 
@@ -463,23 +525,30 @@ void Vorschau::Planen() {
   if (!fenster_.isVisible()) return;
   laufend_ = std::make_shared<Auftrag>();
   zuletztDateilauf_ = Dateilauf();
+  nachpruefen_.stop();
   auto ergebnis = std::make_shared<Ergebnis>();
   ergebnis->textStand = textStand_;
   ergebnis->auftrag = ++auftrag_;
+  ergebnis->beginn = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
   // The text is taken as one piece here, once the typing has paused; it is cut into lines on the
   // worker. A plan's memory is given back there too, never on this thread.
   rechner_.start([this, ergebnis, roh = editor_.document()->toRawText(), basis = AusQt(pfad_.toPlainText()),
-                  dateien = zuletztDateilauf_, txtEndung = txtEndung_, auftrag = laufend_]() mutable {
+                  dateien = zuletztDateilauf_, txtEndung = txtEndung_ && !vorlage_, endung = vorlagenEndung_,
+                  auftrag = laufend_]() mutable {
     // Behind the window's own thread: on a busy machine typing comes first, the preview after.
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kNachrang);
     const std::function<void()> anhalten = [&auftrag] { auftrag->Anhalten(); };
     const std::atomic<bool>& abbrechen = auftrag->abbrechen;
+    const Uhr::time_point start = Uhr::now();
     // Each line is made a string only as the planner takes it, in one buffer.
     std::vector<qsizetype> anfaenge;
     if (abbrechen.load() || !ZeilenFinden(roh, anfaenge, ergebnis->ersteZeile, abbrechen)) return anhalten();
     Text puffer;
     const auto zeile = [&](std::size_t i) -> const Text& {
       AusQt(QStringView(roh).sliced(anfaenge[i], anfaenge[i + 1] - 1 - anfaenge[i]), puffer);
+      if (dateien && !endung.empty()) puffer = MitVorlagenEndung(puffer, endung);
       return puffer;
     };
     std::optional<Herstellungsplan> plan =
@@ -487,8 +556,8 @@ void Vorschau::Planen() {
     if (!plan) return;  // held there already
     ergebnis->plan = std::move(*plan);
     ergebnis->zahlen = PlanZaehlen(ergebnis->plan);
-    ergebnis->ordner = BeobachteteOrdner(ergebnis->plan, abbrechen);
-    if (abbrechen.load()) return anhalten();
+    if (!OrdnerFinden(ergebnis->plan, ergebnis->beobachtung, abbrechen) || abbrechen.load()) return anhalten();
+    ergebnis->dauer = std::chrono::duration_cast<std::chrono::milliseconds>(Uhr::now() - start).count();
     QMetaObject::invokeMethod(
         this,
         [this, fertig = std::shared_ptr<const Ergebnis>(std::move(ergebnis))]() mutable {
@@ -514,7 +583,7 @@ void Vorschau::Uebernehmen(std::shared_ptr<const Ergebnis> ergebnis) {
   if (ergebnis->auftrag != auftrag_ || ergebnis->textStand != textStand_) return Entsorgen(std::move(ergebnis));
   Entsorgen(std::exchange(ergebnis_, std::move(ergebnis)));
   ZahlenZeigen();
-  OrdnerBeobachten(ergebnis_->ordner);
+  OrdnerBeobachten(*ergebnis_);
   rand_->update();
   CaretBeschreiben();
   emit geplant();
@@ -534,10 +603,33 @@ void Vorschau::CaretBeschreiben() {
   if (zahlen_.accessibleDescription() != text) zahlen_.setAccessibleDescription(text);
 }
 
-void Vorschau::OrdnerBeobachten(const QStringList& ordner) {
-  if (beobachter_.directories() == ordner) return;
-  if (!beobachter_.directories().isEmpty()) beobachter_.removePaths(beobachter_.directories());
-  if (!ordner.isEmpty()) beobachter_.addPaths(ordner);
+void Vorschau::OrdnerBeobachten(const Ergebnis& ergebnis) {
+  const QStringList bisher = beobachter_.directories();
+  const QStringList& ordnerListe = ergebnis.beobachtung.ordner;
+  const QSet<QString> soll(ordnerListe.begin(), ordnerListe.end());
+  const QSet<QString> da(bisher.begin(), bisher.end());
+  QStringList weg;
+  for (const QString& ordner : bisher)
+    if (!soll.contains(ordner)) weg << ordner;
+  QStringList neu;
+  for (const QString& ordner : ordnerListe)
+    if (!da.contains(ordner)) neu << ordner;
+  if (!weg.isEmpty()) beobachter_.removePaths(weg);
+  bool luecke = !ergebnis.beobachtung.alle;
+  if (!neu.isEmpty()) {
+    const QStringList abgelehnt = beobachter_.addPaths(neu);
+    luecke = luecke || !abgelehnt.isEmpty();
+    // A folder that changed after the plan had looked into it, before it was watched, would go
+    // unseen: its change time tells.
+    for (const QString& ordner : neu) {
+      if (!abgelehnt.contains(ordner) && GeaendertSeit(ordner, ergebnis.beginn)) {
+        NeuPlanen(kPauseNachPlatte);
+        return;
+      }
+    }
+  }
+  if (luecke)
+    nachpruefen_.start(int(std::clamp<std::int64_t>(ergebnis.dauer * kNachpruefenAnteil, kNachpruefen, 600'000)));
 }
 
 const std::vector<Planzeile>* Vorschau::AbsatzPlan(const QTextBlock& absatz) {

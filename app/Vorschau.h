@@ -2,7 +2,17 @@
 // as a mark in a narrow margin inside the editor, in words as the mark's tooltip, and as totals in
 // a short grey line beside the label "neue Namen". The plan is worked out off the user-interface
 // thread, restarted at every change of the text, the path field, the kind of run or the ".TXT"
-// option, and again when the target folder changes on disk or the window becomes active.
+// option, when the window becomes active, and 100 ms after a change on disk that can alter it.
+//
+// Changes made behind the program's back (a terminal, a file manager) are seen by watching every
+// folder whose change can alter an outcome: the target, every existing folder on the way of every
+// line, and, where a line's way reaches a missing folder, the deepest one that exists, in which
+// the missing part would appear ("neu/unter/ganz" with only the target there: the target; after
+// `mkdir neu`: the target and neu). Each new plan watches its own folders. At most 1024 folders
+// are watched; a plan that needs more, or a folder the system does not let watch (its limit of
+// inotify watches reached), makes the preview plan again every 2 s instead, or every ten times
+// as long as the plan took, whichever is longer. A folder that changed between the plan's look
+// and the start of its watch is told by its change time, and planned again.
 #pragma once
 
 #include <QFileSystemWatcher>
@@ -68,7 +78,10 @@ class Namenseditor : public QPlainTextEdit {
 // The outcome of one line in words (zeile: the line as typed): Neu "„Briefe“ wird neu angelegt";
 // Bereinigt "„Rechnung“ wird neu angelegt (bereinigt aus „Rech?nung*“)"; Vorhanden "„Briefe“ ist
 // schon vorhanden (Ordner)" or "(Datei)"; Doppelt "„Briefe“: wie Zeile 3"; Ungueltig "„a/./b“
-// wird nicht angelegt: <grund>" (a name that cleaning emptied is quoted as typed); Leer "".
+// wird nicht angelegt: <grund>" (a name that cleaning emptied is quoted as typed, without the
+// blanks at its ends); Leer "". Characters that show nothing, and blanks other than the space,
+// are written out in the quotes (Sichtbar, lib/Namenszeichen.h): "„f⟨U+0001⟩g“ wird nicht
+// angelegt: Steuerzeichen im Namen".
 QString VorhabenText(const Planzeile& planzeile, const QString& zeile);
 
 // How the totals are written, from the longest form to the shortest.
@@ -110,6 +123,10 @@ class Vorschau : public QObject {
 
   // The ".TXT" option as the settings dialog announces it.
   void TxtEndungSetzen(bool an);
+  // The file run from a template (lib/Vorlage.h): each line gets the template's extension
+  // (MitVorlagenEndung) in place of ".TXT"; an empty endung with a template still takes the ".TXT"
+  // option out. an false: empty files again.
+  void VorlageSetzen(bool an, const Text& endung);
 
   // Whether the preview shows the file run.
   bool Dateilauf() const;
@@ -146,7 +163,8 @@ class Vorschau : public QObject {
   void Aufraeumen();
   void ZahlenZeigen();
   void CaretBeschreiben();
-  void OrdnerBeobachten(const QStringList& ordner);
+  // Watches the plan's folders (and no others); where that falls short, plans again after a while.
+  void OrdnerBeobachten(const Ergebnis& ergebnis);
 
   QWidget& fenster_;
   Namenseditor& editor_;
@@ -157,6 +175,8 @@ class Vorschau : public QObject {
   const bool ordnerlauf_;
   const bool dateilauf_;
   bool txtEndung_ = true;
+  bool vorlage_ = false;
+  Text vorlagenEndung_;
   bool ueberDateiKnopf_ = false;
   bool zuletztDateilauf_ = false;
 
@@ -168,6 +188,7 @@ class Vorschau : public QObject {
   QTimer verzoegerung_;
   QTimer aufraeumen_;
   QFileSystemWatcher beobachter_;
+  QTimer nachpruefen_;  // the next plan where watching falls short
   QThreadPool rechner_;
 };
 

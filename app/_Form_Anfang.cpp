@@ -25,22 +25,28 @@
 #include "app/Herstellungslauf.h"
 #include "app/Laufanzeige.h"
 #include "app/Ordnerwahl.h"
+#include "app/Vorlagenwahl.h"
 #include "app/Vorschau.h"
 #include "dialogs/_Form_Dateien.h"
 #include "dialogs/_Form_Einstellungen.h"
 #include "dialogs/_Form_Funktionen.h"
+#include "dialogs/_Form_Kalender.h"
 #include "dialogs/_Form_Letzte.h"
 #include "dialogs/_Form_Standard.h"
 #include "dialogs/_Form_Zahlen.h"
+#include "lib/Namenszeichen.h"
 #include "lib/Protokollablage.h"
 #include "lib/Protokollschreiber.h"
+#include "lib/Vorlage.h"
 #include "lib/_lx_ZeichenEinfach_1.h"
 #include "ui/Bilder.h"
 #include "ui/Schrift.h"
 #include "ui/Tasten.h"
 #include "ui/TextQt.h"
 #include "ui/_lx_Control_1.h"
+#include "ui/Zusatzeinstellungen.h"
 #include "ui/_lx_Dialog_1.h"
+#include "ui/_lx_EditPopup_1.h"
 
 namespace ordalis {
 
@@ -122,9 +128,11 @@ QLabel* NeuesEtikett(QWidget* eltern, const char* name, int links, int oben, con
   return etikett;
 }
 
-// Long names are shortened in the middle so that the box stays readable.
-QString Gekuerzt(const Text& name) {
+// Long names are shortened in the middle so that the box stays readable; what shows nothing is
+// written out first (Sichtbar).
+QString Gekuerzt(const Text& roh) {
   constexpr std::size_t kLaenge = 60;
+  const Text name = Sichtbar(roh);
   if (name.size() <= kLaenge) return NachQt(name);
   return NachQt(name.substr(0, kLaenge / 2 - 1)) + QChar(0x2026) +
          NachQt(name.substr(name.size() - (kLaenge / 2 - 1)));
@@ -443,8 +451,23 @@ void Taa::BuOKVClick(QPushButton* sender) {
   const bool dateilauf = sender == BuOKD;
   const Text basis = AusQt(MePfad->toPlainText());
   const bool txtEndung = fenster_.ee != nullptr && fenster_.ee->CheTxt->isChecked();
-  const std::vector<Text> zeilen = ZeilenAusEditor(*RiHaupt);
-  const std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, zeilen, dateilauf, txtEndung);
+  std::vector<Text> zeilen = ZeilenAusEditor(*RiHaupt);
+  // A template is read again now: it may have changed or gone since it was chosen.
+  std::optional<OffeneVorlage> vorlage;
+  if (dateilauf && !vorlage_.isEmpty()) {
+    Vorlagenergebnis offen = VorlageOeffnen(NachUtf8(AusQt(vorlage_)));
+    if (!offen.vorlage) {
+      MeldungFensterZeigen(QMessageBox::Warning, NachQt(werte_.titel),
+                           QStringLiteral("Die Vorlage \u201E%1\u201C l\u00E4sst sich nicht lesen: %2.\n\n"
+                                          "Es wurde nichts hergestellt.")
+                               .arg(vorlage_, NachQt(offen.fehler)));
+      return;
+    }
+    vorlage = std::move(offen.vorlage);
+    // Lines that stay as they are keep their text for the report.
+    for (Text& zeile : zeilen) zeile = MitVorlagenEndung(zeile, vorlage->Endung());
+  }
+  const std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, zeilen, dateilauf, txtEndung && !vorlage);
   if (std::all_of(plan->zeilen.begin(), plan->zeilen.end(),
                   [](const Planzeile& z) { return z.vorhaben == Vorhaben::Leer; }))
     return;
@@ -452,9 +475,11 @@ void Taa::BuOKVClick(QPushButton* sender) {
   // What the run makes is recorded as it is made, so that it can be undone (ordalis --rueckgaengig).
   // It goes beside the window, which shows how far it is and can cancel it; a run cancelled ends
   // like a run whose list ended there.
-  Protokollschreiber protokoll(ProtokollOrdner(), NachUtf8(basis), dateilauf);
+  Protokollschreiber protokoll(ProtokollOrdner(), NachUtf8(basis), dateilauf, vorlage ? &vorlage->Angaben() : nullptr);
+  Laufbegleitung begleitung = protokoll.Begleitung();
+  if (vorlage) begleitung.vorlage = vorlage->Fd();
   const Laufausgang ausgang =
-      PlanMitAnzeigeAusfuehren(*plan, protokoll.Begleitung(), plattform::FaedenFuer(NachUtf8(basis)), this);
+      PlanMitAnzeigeAusfuehren(*plan, begleitung, plattform::FaedenFuer(NachUtf8(basis)), this);
   const std::vector<NichtHergestellt>& fehler = ausgang.fehler;
   const Aufzeichnung aufzeichnung = protokoll.Abschliessen(ausgang.abgebrochen);
   if (aufzeichnung == Aufzeichnung::Fehlgeschlagen || aufzeichnung == Aufzeichnung::Unvollstaendig) {
@@ -475,7 +500,7 @@ void Taa::BuOKVClick(QPushButton* sender) {
     for (std::size_t i = 0; i < gezeigt; ++i) {
       // A line that cleaning left without a name is quoted as typed, as the preview does.
       const NichtHergestellt& f = fehler[i];
-      const Text& name = f.name.empty() && f.zeile < zeilen.size() ? OhneSteuerzeichenAmRand(zeilen[f.zeile]) : f.name;
+      const Text& name = f.name.empty() && f.zeile < zeilen.size() ? OhneLeerzeichenAmRand(zeilen[f.zeile]) : f.name;
       text += QStringLiteral("\u201E%1\u201C: %2\n").arg(Gekuerzt(name), NachQt(f.grund));
     }
     if (fehler.size() > gezeigt) text += QStringLiteral("und %1 weitere\n").arg(fehler.size() - gezeigt);
@@ -649,12 +674,68 @@ void Taa::NamenEditorFokussieren() {
 void Taa::KopierSchalterZeigen(bool sichtbar) { BiZA->setHidden(!sichtbar); }
 
 void Taa::DateiSchalterBeschriften(bool txtEndung) {
+  txtEndung_ = txtEndung;
   vorschau_->TxtEndungSetzen(txtEndung);
+  BuOKDBeschriften();
+}
+
+void Taa::BuOKDBeschriften() {
   // A new caption would replace the button's key by the caption's (none): it is kept.
   const QKeySequence taste = BuOKD->shortcut();
-  BuOKD->setText(txtEndung ? QStringLiteral(".TXT-Dateien jetzt herstellen")
-                           : QStringLiteral("Dateien jetzt herstellen"));
+  BuOKD->setText(!vorlage_.isEmpty() ? QStringLiteral("Kopien der Vorlage herstellen")
+                 : txtEndung_        ? QStringLiteral(".TXT-Dateien jetzt herstellen")
+                                     : QStringLiteral("Dateien jetzt herstellen"));
   BuOKD->setShortcut(taste);
+  BuOKD->setToolTip(vorlage_.isEmpty() ? QString()
+                                       : QStringLiteral("Jede neue Datei wird eine Kopie von\n\u201E%1\u201C")
+                                             .arg(QDir::toNativeSeparators(vorlage_)));
+  if (!taste.isEmpty()) TasteImHinweis(*BuOKD, taste);
+}
+
+void Taa::EditorMenueErgaenzen(TLXEditPop& menue) {
+  connect(menue.ZusatzEintrag(RiHaupt, QStringLiteral("Kalenderrei&he \u2026")), &QAction::triggered, this,
+          &Taa::KalenderZeigen);
+  if (!werte_.dateienGewuenscht) return;
+  connect(menue.ZusatzEintrag(RiHaupt, QStringLiteral("Dateien aus &Vorlage \u2026")), &QAction::triggered, this,
+          &Taa::VorlageWaehlen);
+  QAction* ohne = menue.ZusatzEintrag(RiHaupt, QStringLiteral("&ohne Vorlage (leere Dateien)"));
+  connect(ohne, &QAction::triggered, this, &Taa::VorlageAblegen);
+  connect(&menue, &QMenu::aboutToShow, ohne, [this, ohne] { ohne->setEnabled(!vorlage_.isEmpty()); });
+}
+
+void Taa::KalenderZeigen() {
+  Tkk kalender(RiHaupt, this);
+  EditPopupSetzen(kalender);
+  connect(&kalender, &NamenDialog::namenGewaehlt, this, &Taa::NamenEinfuegen);
+  DialogZeigen(&kalender);
+}
+
+void Taa::VorlageWaehlen() {
+  const QString gruppe = QStringLiteral("Vorlage");
+  const QString schluessel = QStringLiteral("Datei");
+  const QString bisher = vorlage_.isEmpty() ? ZusatzLesen(gruppe, {{schluessel, QString()}})[schluessel].toString()
+                                            : vorlage_;
+  const QString datei = VorlageAuswaehlen(this, bisher);
+  NamenEditorFokussieren();
+  if (datei.isEmpty()) return;
+  // Chosen only when it can be read now: the run reads it once more.
+  const Vorlagenergebnis offen = VorlageOeffnen(NachUtf8(AusQt(datei)));
+  if (!offen.vorlage) {
+    MeldungFensterZeigen(QMessageBox::Warning, NachQt(werte_.titel),
+                         QStringLiteral("Die Vorlage \u201E%1\u201C l\u00E4sst sich nicht lesen: %2.")
+                             .arg(datei, NachQt(offen.fehler)));
+    return;
+  }
+  vorlage_ = datei;
+  ZusatzSchreiben(gruppe, {{schluessel, datei}});
+  vorschau_->VorlageSetzen(true, offen.vorlage->Endung());
+  BuOKDBeschriften();
+}
+
+void Taa::VorlageAblegen() {
+  vorlage_.clear();
+  vorschau_->VorlageSetzen(false, {});
+  BuOKDBeschriften();
 }
 
 }  // namespace ordalis

@@ -17,6 +17,7 @@ class QToolButton;
 
 namespace ordalis {
 
+class TLXEditPop;
 class Vorschau;
 
 // The program-wide values, fixed at start-up before any window exists.
@@ -62,6 +63,26 @@ class Taa : public QWidget {
   void FormDropFiles(const std::vector<Text>& pfade);
 
   const Programmwerte& Werte() const { return werte_; }
+
+  // The name editor's own items in the window's context menu, after its ten: "Kalenderrei&he ..."
+  // (KalenderZeigen) and, where files are offered, "Dateien aus &Vorlage ..." (VorlageWaehlen) and
+  // "&ohne Vorlage (leere Dateien)" (VorlageAblegen, enabled while a template is chosen).
+  void EditorMenueErgaenzen(TLXEditPop& menue);
+
+  // The dialog "Kalenderreihe" (Tkk), made for each opening with the edit context menu, centred
+  // over the window and shown modally; its series goes to NamenEinfuegen, at the caret, where the
+  // editor's own undo takes it back as one step, as it does with "Zahlen / Buchstaben".
+  void KalenderZeigen();
+
+  // The template of the file run, for this session: chosen in VorlageAuswaehlen (app/Vorlagenwahl.h),
+  // which opens at the last one chosen; a file that cannot be opened and read as a template
+  // (VorlageOeffnen) is named with the reason in a message box and changes nothing. Chosen, it is
+  // kept in the group "Vorlage" of Zusatzeinstellungen, and the file button makes copies of it:
+  // its caption says so, its hint names the file, and the preview adds the template's extension
+  // in place of ".TXT". VorlageAblegen goes back to empty files. Vorlage() is empty without one.
+  void VorlageWaehlen();
+  void VorlageAblegen();
+  const QString& Vorlage() const { return vorlage_; }
 
   QPlainTextEdit* MePfad;
   QPushButton* BiZA;
@@ -115,7 +136,11 @@ class Taa : public QWidget {
   void InArbeitsflaecheZentrieren();
   void FormKeyDown(int taste);
   bool RiHauptKeyPress(int taste, Qt::KeyboardModifiers umschalter);
+  // A file run with a template opens it again first: when that fails, a message box names the
+  // reason and nothing is made (the program stays open).
   void BuOKVClick(QPushButton* sender);
+  // The file button's caption and hint: ".TXT", a template or neither; its key kept.
+  void BuOKDBeschriften();
   void BuProgEndeClick();
   void BiZAClick();
   void SpeedButton2Click();
@@ -139,6 +164,8 @@ class Taa : public QWidget {
   Programmwerte werte_;
   Fenster fenster_;
   Vorschau* vorschau_;  // the preview of the name list, a child of the window
+  QString vorlage_;     // the file run's template; empty: empty files
+  bool txtEndung_ = false;
   bool gezeigt_ = false;
   QPoint zentriertBei_;
 };

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -11,6 +12,8 @@
 #include <utility>
 
 #include "lib/Gliederung.h"
+#include "lib/Skelett.h"
+#include "lib/Spalten.h"
 #include "lib/Umschrift.h"
 #include "lib/_lx_ZeichenEinfach_1.h"
 #include "lib/_lx_ZeichenKomplex_1.h"
@@ -56,34 +59,76 @@ void Marke(QWidget* panel, int zeile, const QString& zeichen) { NeueMarke(panel,
 
 void Marke(QWidget* panel, int zeile, const QPixmap& bild) { NeueMarke(panel, zeile)->setPixmap(bild); }
 
-// A 35 x 30 two-colour picture, white on black, without smoothing.
-QPixmap LeeresBild() {
+// A 35 x 30 two-colour picture, white on black, without smoothing, drawn by zeichnen (which
+// starts with a white brush and no pen).
+template <typename Zeichnen>
+QPixmap Bild(Zeichnen&& zeichnen) {
   QPixmap bild(kMarkeBreite, kMarkeHoehe);
   bild.fill(Qt::black);
+  QPainter p(&bild);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::white);
+  zeichnen(p);
   return bild;
 }
 
 // A double arrow pointing left and right: every line turned round.
 QPixmap DoppelpfeilBild() {
-  QPixmap bild = LeeresBild();
-  QPainter p(&bild);
-  p.setPen(Qt::NoPen);
-  p.setBrush(Qt::white);
-  p.drawRect(11, 13, 13, 4);
-  p.drawPolygon(QPolygon({QPoint(4, 15), QPoint(12, 7), QPoint(12, 23)}));
-  p.drawPolygon(QPolygon({QPoint(31, 15), QPoint(23, 7), QPoint(23, 23)}));
-  return bild;
+  return Bild([](QPainter& p) {
+    p.drawRect(11, 13, 13, 4);
+    p.drawPolygon(QPolygon({QPoint(4, 15), QPoint(12, 7), QPoint(12, 23)}));
+    p.drawPolygon(QPolygon({QPoint(31, 15), QPoint(23, 7), QPoint(23, 23)}));
+  });
 }
 
 // An arrow pointing up: a text taken out of every line.
 QPixmap PfeilHochBild() {
-  QPixmap bild = LeeresBild();
-  QPainter p(&bild);
-  p.setPen(Qt::NoPen);
-  p.setBrush(Qt::white);
-  p.drawRect(15, 13, 5, 13);
-  p.drawPolygon(QPolygon({QPoint(17, 3), QPoint(8, 13), QPoint(27, 13)}));
-  return bild;
+  return Bild([](QPainter& p) {
+    p.drawRect(15, 13, 5, 13);
+    p.drawPolygon(QPolygon({QPoint(17, 3), QPoint(8, 13), QPoint(27, 13)}));
+  });
+}
+
+// A table of three columns: cells turned into levels.
+QPixmap TabelleBild() {
+  return Bild([](QPainter& p) {
+    p.setPen(QPen(Qt::white, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(5, 7, 25, 16);
+    p.drawLine(5, 12, 30, 12);
+    p.drawLine(13, 7, 13, 23);
+    p.drawLine(22, 7, 22, 23);
+  });
+}
+
+// A trunk with two branches: the same folders beneath every line.
+QPixmap GeruestBild() {
+  return Bild([](QPainter& p) {
+    p.drawRect(6, 3, 9, 5);
+    p.drawRect(21, 11, 9, 6);
+    p.drawRect(21, 20, 9, 6);
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(10, 5, 10, 23);
+    p.drawLine(10, 14, 22, 14);
+    p.drawLine(10, 23, 22, 23);
+  });
+}
+
+// A set's entry in the menu of "Gerüst darunter …": the digit as its key, then the first lines
+// as far as about 40 characters go. "Liste &2: Rechnungen, Verträge/2027, …"
+QString SatzEintrag(int nummer, const std::vector<Text>& zeilen) {
+  QString anfang;
+  for (const Text& zeile : zeilen) {
+    const QString z = NachQt(zeile).trimmed();
+    if (z.isEmpty()) continue;
+    if (!anfang.isEmpty() && anfang.size() + z.size() > 40) {
+      anfang += QStringLiteral(", \u2026");
+      break;
+    }
+    anfang += (anfang.isEmpty() ? QString() : QStringLiteral(", ")) + z;
+  }
+  if (anfang.isEmpty()) anfang = QStringLiteral("leer");
+  return QStringLiteral("Liste &%1: %2").arg(nummer).arg(anfang.replace('&', QStringLiteral("&&")));
 }
 
 QPushButton* NeuerKnopf(QWidget* eltern, const char* name, int links, int oben, const QString& text) {
@@ -223,9 +268,15 @@ Tff::Tff(QWidget* parent)
   BuGliederung = NeuerKnopf(PaStruktur, "BuGliederung", 45, 0, QStringLiteral("Gliederung \u2192 Pfade"));
   Marke(PaStruktur, 1, QStringLiteral("ae"));
   BuUmschreiben = NeuerKnopf(PaStruktur, "BuUmschreiben", 45, 45, QStringLiteral("Umlaute umschreiben"));
+  Marke(PaStruktur, 2, TabelleBild());
+  BuSpalten = NeuerKnopf(PaStruktur, "BuSpalten", 45, 90, QStringLiteral("Spalten \u2192 Ebenen"));
+  Marke(PaStruktur, 3, GeruestBild());
+  BuGeruest = NeuerKnopf(PaStruktur, "BuGeruest", 45, 135, QStringLiteral("Gerüst darunter \u2026"));
   // The arrow would be read out as a sign; the name says what the button does.
   BuGliederung->setAccessibleName(QStringLiteral("Gliederung in Pfade umwandeln"));
   BuUmschreiben->setAccessibleName(QStringLiteral("Umlaute umschreiben"));
+  BuSpalten->setAccessibleName(QStringLiteral("Spalten in Ordnerebenen umwandeln"));
+  BuGeruest->setAccessibleName(QStringLiteral("Gerüst aus meinen Namen unter jede Zeile"));
 
   // The fields have no caption of their own; their buttons say what they are for.
   EdZeichenVor->setAccessibleName(QStringLiteral("Text vor jede Zeile"));
@@ -243,13 +294,15 @@ Tff::Tff(QWidget* parent)
                                  EdZeichenVor, BuDavor,      EdZeichenHint, BuDahinter,  EdZeichenEnt,
                                  BuEntfernen,  EdZeichenErs, EdZeichenMit,  BuErsetzen,  BuAlleB,
                                  BuAlleZ,      BuAlleLeer,   BuAlleS,       BuGliederung, BuUmschreiben,
-                                 BuZurueck};
+                                 BuSpalten,    BuGeruest,    BuZurueck};
   for (qsizetype i = 1; i < reihe.size(); ++i) QWidget::setTabOrder(reihe[i - 1], reihe[i]);
 
   for (QPushButton* knopf : {BuAlleKlein, BuAlleGross, BuJeder1, BuUmdrehen, BuDavor, BuDahinter, BuEntfernen,
                              BuErsetzen, BuAlleB, BuAlleZ, BuAlleLeer, BuAlleS, BuUmschreiben})
     connect(knopf, &QPushButton::clicked, this, [this, knopf] { BuAlleKleinClick(knopf); });
   connect(BuGliederung, &QPushButton::clicked, this, &Tff::BuGliederungClick);
+  connect(BuSpalten, &QPushButton::clicked, this, &Tff::BuSpaltenClick);
+  connect(BuGeruest, &QPushButton::clicked, this, &Tff::BuGeruestClick);
   connect(BuZurueck, &QPushButton::clicked, this, &Tff::BuZurueckClick);
   connect(BuAbbrechen, &QPushButton::clicked, this, &Tff::BuAbbrechenClick);
 
@@ -257,6 +310,8 @@ Tff::Tff(QWidget* parent)
   // After FormCreate: a new caption takes a button's key away.
   TasteGeben(*BuGliederung, QKeySequence(Qt::ALT | Qt::Key_G));
   TasteGeben(*BuUmschreiben, QKeySequence(Qt::ALT | Qt::Key_U));
+  TasteGeben(*BuSpalten, QKeySequence(Qt::ALT | Qt::Key_S));
+  TasteGeben(*BuGeruest, QKeySequence(Qt::ALT | Qt::Key_D));
 }
 
 void Tff::FormCreate() {
@@ -343,19 +398,41 @@ void Tff::BuAlleKleinClick(QPushButton* sender) {
 }
 
 void Tff::BuGliederungClick() {
-  std::optional<Text> pfade;
-  if (namenEditor_ != nullptr) {
-    const Gliederungsergebnis gliederung = GliederungLesen(ListenZeilen(*namenEditor_));
-    if (!gliederung.ok) {
-      MeldungFensterZeigen(QMessageBox::Warning, QStringLiteral("Gliederung \u2192 Pfade"),
-                           QStringLiteral("Die Liste ist keine Gliederung: ") + NachQt(gliederung.fehler) +
-                               QStringLiteral("\nDie Liste bleibt, wie sie ist."));
-      reject();
-      return;
-    }
-    pfade = GanzerText(gliederung.pfade);
+  if (namenEditor_ == nullptr) return Uebernehmen(std::nullopt);
+  const Gliederungsergebnis gliederung = GliederungLesen(ListenZeilen(*namenEditor_));
+  PfadeUebernehmen(gliederung.ok, gliederung.pfade, QStringLiteral("Gliederung \u2192 Pfade"),
+                   QStringLiteral("Die Liste ist keine Gliederung: ") + NachQt(gliederung.fehler));
+}
+
+void Tff::BuSpaltenClick() {
+  if (namenEditor_ == nullptr) return Uebernehmen(std::nullopt);
+  const Spaltenergebnis spalten = SpaltenAlsEbenen(ListenZeilen(*namenEditor_));
+  PfadeUebernehmen(spalten.ok, spalten.pfade, QStringLiteral("Spalten \u2192 Ebenen"), NachQt(spalten.fehler));
+}
+
+void Tff::PfadeUebernehmen(bool ok, const std::vector<Text>& pfade, const QString& titel, const QString& fehler) {
+  if (ok) return Uebernehmen(GanzerText(pfade));
+  MeldungFensterZeigen(QMessageBox::Warning, titel, fehler + QStringLiteral("\nDie Liste bleibt, wie sie ist."));
+  reject();
+}
+
+void Tff::BuGeruestClick() {
+  QMenu menue(this);
+  menue.setObjectName("MenGeruest");
+  menue.setAccessibleName(QStringLiteral("Gerüst aus meinen Namen"));
+  std::vector<Text> saetze[4];
+  for (int k = 1; k <= 4; ++k) {
+    if (namensaetze_) saetze[k - 1] = namensaetze_(k);
+    QAction* eintrag = menue.addAction(SatzEintrag(k, saetze[k - 1]));
+    eintrag->setData(k);
+    // A set that would put nothing beneath a line (nothing but blanks) cannot be chosen.
+    eintrag->setEnabled(SkelettDarunter({U"x"}, saetze[k - 1]).size() > 1);
   }
-  Uebernehmen(pfade);
+  const QAction* gewaehlt = menue.exec(BuGeruest->mapToGlobal(QPoint(0, BuGeruest->height())));
+  if (gewaehlt == nullptr) return;
+  const std::vector<Text>& skelett = saetze[gewaehlt->data().toInt() - 1];
+  if (namenEditor_ == nullptr) return Uebernehmen(std::nullopt);
+  Uebernehmen(GanzerText(SkelettDarunter(ListenZeilen(*namenEditor_), skelett)));
 }
 
 void Tff::Uebernehmen(const std::optional<Text>& text) {

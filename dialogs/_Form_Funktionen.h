@@ -1,12 +1,18 @@
 // _Form_Funktionen: the dialog "Spezial-Funktionen" (Tff), which rewrites the whole name list at
 // once: letter case, capitalised words, reversed lines, a text before or after every line, removal
 // or replacement of a typed text, removal of letters, numbers, blanks or special characters; in a
-// column of its own an outline turned into paths and umlauts written out.
+// column of its own an outline turned into paths, umlauts written out, spreadsheet columns turned
+// into levels and a name set put beneath every line.
 // Every function first has an undo snapshot taken, then sets the list and closes the dialog.
 // "Gliederung → Pfade" (Alt+G): the list as an outline (GliederungLesen, lib/Gliederung.h), one
 // full path per line afterwards; a malformed outline is named with its line in a message box, and
 // the list stays as it was, without a snapshot. "Umlaute umschreiben" (Alt+U): UmlauteUmschreiben
-// (lib/Umschrift.h) on every line.
+// (lib/Umschrift.h) on every line. "Spalten → Ebenen" (Alt+S): each line's TAB-separated cells
+// joined as levels (SpaltenAlsEbenen, lib/Spalten.h); an empty cell before a filled one is named
+// with its line, the list kept, as for the outline. "Gerüst darunter …" (Alt+D): a menu of the four
+// sets of "meine Namen" (Liste 1 to 4, each showing its first lines; an empty one cannot be
+// chosen; the digit chooses, Esc goes back to the dialog); the chosen set's lines go beneath every
+// line of the list (SkelettDarunter, lib/Skelett.h).
 #pragma once
 
 #include <functional>
@@ -26,6 +32,9 @@ namespace ordalis {
 
 // How the dialog reaches the undo stack of the name list, which belongs to the list's owner
 // (the main window, which shares the stack with "Liste leeren"). Each may be empty.
+// The lines of "meine Namen", Liste nummer (1 to 4), as their owner holds them now.
+using Namensatzquelle = std::function<std::vector<Text>(int nummer)>;
+
 struct RueckgaengigAnschluss {
   std::function<void()> merken;        // RueckgaengigMerken: push the list's trimmed text
   std::function<void()> rueckgaengig;  // LetzteFunktionRueckgaengig: the last snapshot back into the list
@@ -55,6 +64,8 @@ class Tff : public Dialogfenster {
   // The name list the functions rewrite, and the undo stack that goes with it. Until they are
   // known the function buttons only close the dialog.
   void NamenlisteKennen(QPlainTextEdit* namenEditor, RueckgaengigAnschluss anschluss);
+  // Where "Gerüst darunter …" finds the name sets; until it is known every set counts as empty.
+  void NamensaetzeKennen(Namensatzquelle quelle) { namensaetze_ = std::move(quelle); }
 
   QFrame* PaBuch;
   QPushButton* BuAlleKlein;
@@ -79,6 +90,8 @@ class Tff : public Dialogfenster {
   QFrame* PaStruktur;  // the column right of PaEntf
   QPushButton* BuGliederung;
   QPushButton* BuUmschreiben;
+  QPushButton* BuSpalten;
+  QPushButton* BuGeruest;
   QPushButton* BuZurueck;
   QPushButton* BuAbbrechen;
   QLabel* LaDummiFuerTextWidth;  // never visible: measures the button captions
@@ -95,6 +108,11 @@ class Tff : public Dialogfenster {
   void FormCreate();
   void BuAlleKleinClick(QPushButton* sender);
   void BuGliederungClick();
+  void BuSpaltenClick();
+  void BuGeruestClick();
+  // The paths of a function that may refuse the list: taken (Uebernehmen), or the reason shown
+  // in a warning titled like the button, the list kept and the dialog closed without a snapshot.
+  void PfadeUebernehmen(bool ok, const std::vector<Text>& pfade, const QString& titel, const QString& fehler);
   // The snapshot, then the text (when there is one) into the list, and the dialog closed.
   void Uebernehmen(const std::optional<Text>& text);
   void BuZurueckClick();
@@ -104,6 +122,7 @@ class Tff : public Dialogfenster {
 
   QPlainTextEdit* namenEditor_ = nullptr;
   RueckgaengigAnschluss anschluss_;
+  Namensatzquelle namensaetze_;
 };
 
 }  // namespace ordalis

@@ -1,6 +1,7 @@
 // The run record's reader on any bytes: undo trusts what it reads to stay inside the target, so
 // every record it accepts has paths that are relative, without empty, "." or ".." components and
-// without a NUL, and writing an accepted record and reading it again gives the same entries.
+// without a NUL, a template only in a file run with an absolute path and a check sum of 64 hex
+// digits, and writing an accepted record and reading it again gives the same entries and template.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,12 +37,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   ORDALIS_PRUEFEN(!p->ziel.empty() && p->ziel.front() == '/');
   for (const ProtokollEintrag& e : p->eintraege) ORDALIS_PRUEFEN(Sicher(e.pfad));
   for (const std::string& o : p->offen) ORDALIS_PRUEFEN(Sicher(o));
+  if (p->vorlage) {
+    ORDALIS_PRUEFEN(p->dateien && !p->vorlage->pfad.empty() && p->vorlage->pfad.front() == '/');
+    ORDALIS_PRUEFEN(p->vorlage->pruefsumme.size() == 64);
+  }
   if (Vollstaendig(*p) || p->stand == Protokollstand::Unterbrochen) {
     Laufprotokoll fertig = *p;
     if (fertig.stand == Protokollstand::Unterbrochen) fertig.stand = Protokollstand::Fertig;
     const std::optional<Laufprotokoll> wieder = ProtokollLesen(ProtokollText(fertig), false);
     ORDALIS_PRUEFEN(wieder.has_value());
     ORDALIS_PRUEFEN(wieder->eintraege.size() == p->eintraege.size());
+    ORDALIS_PRUEFEN(wieder->vorlage.has_value() == p->vorlage.has_value());
+    if (p->vorlage)
+      ORDALIS_PRUEFEN(wieder->vorlage->pfad == p->vorlage->pfad && wieder->vorlage->pruefsumme == p->vorlage->pruefsumme &&
+                      wieder->vorlage->groesse == p->vorlage->groesse);
     for (std::size_t i = 0; i < p->eintraege.size(); ++i) {
       ORDALIS_PRUEFEN(wieder->eintraege[i].pfad == p->eintraege[i].pfad);
       ORDALIS_PRUEFEN(wieder->eintraege[i].identitaet.inode == p->eintraege[i].identitaet.inode);

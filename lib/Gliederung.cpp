@@ -18,9 +18,9 @@ bool IstLeerzeile(const Text& zeile) {
   return true;
 }
 
-Text Name(std::u32string_view rest) {
+std::u32string_view Name(std::u32string_view rest) {
   while (!rest.empty() && (IstLeer(rest.back()) || rest.back() == U'\r' || rest.back() == U'/')) rest.remove_suffix(1);
-  return Text(rest);
+  return rest;
 }
 
 Text ZeilenFehler(std::size_t nummer, std::u32string_view was) {
@@ -94,19 +94,22 @@ std::u32string_view OhneListenzeichen(std::u32string_view rest) {
 class Pfadbauer {
  public:
   // False when the entry lies more than one level below the one before.
-  bool Hinzu(std::size_t ebene, Text name, std::vector<Text>& pfade) {
-    if (ebene > kette_.size()) return false;
-    kette_.resize(ebene);
+  bool Hinzu(std::size_t ebene, std::u32string_view name, std::vector<Text>& pfade) {
+    if (ebene > enden_.size()) return false;
+    enden_.resize(ebene);
+    kette_.resize(enden_.empty() ? 0 : enden_.back());
     Text pfad;
-    for (const Text& teil : kette_) pfad += teil + U'/';
-    pfad += name;
-    kette_.push_back(std::move(name));
+    pfad.reserve(kette_.size() + name.size());
+    pfad.append(kette_).append(name);
     pfade.push_back(std::move(pfad));
+    kette_.append(name).push_back(U'/');
+    enden_.push_back(kette_.size());
     return true;
   }
 
  private:
-  std::vector<Text> kette_;
+  Text kette_;                      // the names of the open levels, each followed by '/'
+  std::vector<std::size_t> enden_;  // where each open level ends in kette_
 };
 
 constexpr std::u32string_view kZuTief = U" ist mehr als eine Ebene tiefer eingerückt als die Zeile davor.";
@@ -142,6 +145,7 @@ Gliederungsergebnis BaumLesen(const std::vector<Text>& zeilen) {
 
 Gliederungsergebnis EinrueckungLesen(const std::vector<Text>& zeilen) {
   Gliederungsergebnis e;
+  e.pfade.reserve(zeilen.size());
   Pfadbauer bauer;
   std::size_t leerzeichenJeEbene = 0;
   std::optional<std::size_t> erste;
@@ -157,7 +161,7 @@ Gliederungsergebnis EinrueckungLesen(const std::vector<Text>& zeilen) {
     const std::size_t tiefe = tabs + (leer > 0 ? leer / leerzeichenJeEbene : 0);
     if (!erste) erste = tiefe;
     if (tiefe < *erste) return Abgelehnt(i + 1, U" ist weniger eingerückt als die erste Zeile.");
-    const Text name = Name(OhneListenzeichen(std::u32string_view(zeile).substr(ab)));
+    const std::u32string_view name = Name(OhneListenzeichen(std::u32string_view(zeile).substr(ab)));
     if (!bauer.Hinzu(tiefe - *erste, name, e.pfade)) return Abgelehnt(i + 1, kZuTief);
   }
   e.ok = true;

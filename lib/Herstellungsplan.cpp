@@ -19,6 +19,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "lib/Namenszeichen.h"
+#include "lib/Schreibweisen.h"
 #include "lib/_lx_Adresse_2.h"
 #include "lib/_lx_ZeichenEinfach_1.h"
 #include "platform/Dateisystem.h"
@@ -69,12 +71,14 @@ std::int32_t RegelGrund(const Text& name) {
 
 // The name of a line, and whether cleaning changed more than the blanks at the ends.
 std::optional<Text> NameBilden(const Text& zeile, bool dateilauf, bool txtEndung, bool* bereinigt) {
-  const Text getrimmt = OhneSteuerzeichenAmRand(zeile);
+  const Text getrimmt = OhneLeerzeichenAmRand(zeile);
   if (getrimmt.empty()) return std::nullopt;
   Text name = OhneVerboteneZeichen(getrimmt, false);
   for (Zeichen& c : name)
     if (c == U'\\') c = U'/';
   if (bereinigt != nullptr) *bereinigt = name != getrimmt;
+  // The spelling of a letter with a mark is no cleaning: it looks the same.
+  name = NameNormiert(std::move(name));
   if (dateilauf && txtEndung && TextKlein(TextRechts(name, 4)) != U".txt") name += U".txt";
   return name;
 }
@@ -151,6 +155,7 @@ class Bestand {
 
   Knoten& operator[](Nummer n) { return knoten_[n >> kKnotenBits][n & (kKnotenBlock - 1)]; }
   const Knoten& operator[](Nummer n) const { return knoten_[n >> kKnotenBits][n & (kKnotenBlock - 1)]; }
+  Schreibweisen& AndereSchreibweisen() { return schreibweisen_; }
 
   // The entry named `name` inside the folder `eltern`; `pfad` is its whole path, `elternPfad`
   // the folder's (both may hold doubled separators). Names are shorter than PATH_MAX.
@@ -296,6 +301,7 @@ class Bestand {
   std::vector<Nummer> tafel_;  // the entries by parent and name, open addressing; 0 is free
   std::vector<std::unique_ptr<char[]>> namen_;
   std::size_t namenBelegt_ = 0;  // bytes used in the last block of names
+  Schreibweisen schreibweisen_;
 };
 
 // What planning finds for a line, apart from its name, its path and the reason as text.
@@ -307,6 +313,7 @@ struct Ausgang {
   bool gemeldet = false;
   bool einSchritt = false;
   bool ueberVerknuepfung = false;
+  bool andereSchreibweise = false;  // a folder on the way is stored in another Unicode spelling
 };
 
 void Uebertragen(const Ausgang& a, Planzeile& z) {
@@ -336,8 +343,11 @@ class Planer {
     if (nameMax_ <= 0) nameMax_ = NAME_MAX;
   }
 
-  // Line `nummer` (counted from 1) with its name; its whole path in UTF-8 goes into bytes.
+  // Line `nummer` (counted from 1) with its name; its whole path in UTF-8 goes into bytes, with
+  // the stored spelling of a folder on the way that is stored in another (andereSchreibweise).
   Ausgang Planen(std::size_t nummer, const Text& name, bool bereinigt, std::string& bytes);
+  // The name of a line as in its path bytes.
+  Text NameAus(std::string_view bytes) const { return AusUtf8(bytes.substr(basis_.size())); }
 
  private:
   Bestand bestand_;
@@ -374,25 +384,41 @@ Ausgang Planer::Planen(std::size_t nummer, const Text& zeilenName, bool bereinig
   TeileFinden(bytes, teile);
   const std::size_t n = teile.size();
   const bool mitTrennerAmEnde = bytes.back() == '/';
-  const std::string_view alles = bytes;
-  auto bis = [&](std::size_t j) { return alles.substr(0, j == 0 ? 0 : teile[j - 1].ende); };  // path of j components
-  auto name = [&](std::size_t j) { return alles.substr(teile[j].anfang, teile[j].ende - teile[j].anfang); };
+  auto bis = [&](std::size_t j) { return std::string_view(bytes).substr(0, j == 0 ? 0 : teile[j - 1].ende); };
+  auto name = [&](std::size_t j) {
+    return std::string_view(bytes).substr(teile[j].anfang, teile[j].ende - teile[j].anfang);
+  };
 
-  // Down the path as far as it exists; `eltern` is the entry of the first k components.
-  Nummer eltern = 0;
-  std::size_t k = 0;
-  bool zuLang = false;
-  for (; k < n; ++k) {
-    if (bestand_[eltern].art != Art::Ordner) break;
-    if (static_cast<long>(name(k).size()) > nameMax_) {
-      zuLang = true;
-      break;
+  // Down the path as far as it exists; `eltern` is the entry of the first k components. A missing
+  // component of the name that exists in another spelling (NFD) takes that spelling in bytes, and
+  // the way down goes on through it.
+  Nummer eltern;
+  std::size_t k;
+  bool zuLang;
+  for (std::size_t anders = 0;;) {
+    eltern = 0;
+    zuLang = false;
+    for (k = 0; k < n; ++k) {
+      if (bestand_[eltern].art != Art::Ordner) break;
+      if (static_cast<long>(name(k).size()) > nameMax_) {
+        zuLang = true;
+        break;
+      }
+      const Nummer kn = bestand_.Nachsehen(eltern, bis(k), bis(k + 1), name(k));
+      if (bestand_[kn].art == Art::Gesperrt) return ungueltig(bestand_[kn].sperrFehler);
+      if (bestand_[kn].art == Art::Fehlt) break;
+      a.ueberVerknuepfung = a.ueberVerknuepfung || bestand_[kn].verknuepfung;
+      eltern = kn;
     }
-    const Nummer kn = bestand_.Nachsehen(eltern, bis(k), bis(k + 1), name(k));
-    if (bestand_[kn].art == Art::Gesperrt) return ungueltig(bestand_[kn].sperrFehler);
-    if (bestand_[kn].art == Art::Fehlt) break;
-    a.ueberVerknuepfung = a.ueberVerknuepfung || bestand_[kn].verknuepfung;
-    eltern = kn;
+    if (k == n || k < anders || zuLang || bestand_[eltern].art != Art::Ordner || bestand_[eltern].vonDiesemLauf ||
+        teile[k].anfang < basis_.size())
+      break;
+    const std::optional<std::string> gespeichert = bestand_.AndereSchreibweisen().Finden(bis(k), name(k));
+    if (!gespeichert) break;
+    bytes.replace(teile[k].anfang, teile[k].ende - teile[k].anfang, *gespeichert);
+    TeileFinden(bytes, teile);
+    a.andereSchreibweise = true;
+    anders = k + 1;
   }
 
   Knoten& e = bestand_[eltern];
@@ -466,7 +492,8 @@ std::optional<NichtHergestellt> EinzelnHerstellen(const Text& name, const Text& 
   if (IstVorhanden(voll)) return std::nullopt;
   if (voll.empty() || voll.front() != U'/') return NichtHergestellt{name, kNichtAbsolut};
   std::vector<Angelegt> angelegt;
-  const Ergebnis e = dateien ? DateiHerstellen(voll, &angelegt) : VerzeichnisHerstellen(voll, &angelegt);
+  const Ergebnis e =
+      dateien ? DateiHerstellen(voll, &angelegt, melder.begleitung.vorlage) : VerzeichnisHerstellen(voll, &angelegt);
   if (e) {
     for (std::size_t i = 0; i < angelegt.size(); ++i)
       melder.Gemacht(angelegt[i].pfad, !(dateien && i + 1 == angelegt.size()), angelegt[i].identitaet);
@@ -491,7 +518,7 @@ class Elternordner {
 
   // A folder (trailing separators ignored) or a file at the whole path; its identity into
   // `identitaet` when given.
-  std::error_code Anlegen(const std::string& pfad, bool datei, plattform::Identitaet* identitaet) {
+  std::error_code Anlegen(const std::string& pfad, bool datei, plattform::Identitaet* identitaet, int vorlage) {
     const std::size_t ende = pfad.find_last_not_of('/') + 1;
     const std::size_t schnitt = pfad.rfind('/', ende - 1);
     const std::string_view eltern(pfad.data(), schnitt + 1);
@@ -507,7 +534,7 @@ class Elternordner {
     const int ordner = fd_ >= 0 ? fd_ : AT_FDCWD;
     const std::size_t anfang = fd_ >= 0 ? schnitt + 1 : 0;
     name_.assign(pfad, anfang, ende - anfang);
-    return datei ? plattform::DateiExklusivAnlegen(ordner, name_, identitaet)
+    return datei ? plattform::DateiExklusivAnlegen(ordner, name_, identitaet, vorlage)
                  : plattform::VerzeichnisAnlegen(ordner, name_, identitaet);
   }
 
@@ -546,14 +573,16 @@ namespace {
 
 bool Auszufuehren(const Planzeile& z);
 
-// Line i of a plan of a list text into z, its name taken from the line again; with nurAuszufuehren
-// only for a line that the run makes or reports.
+// Line i of a plan of a list text into z, its name taken from the line again (and a folder on its
+// way stored in another spelling looked up again); with nurAuszufuehren only for a line that the
+// run makes or reports.
 void AusListe(const Herstellungsplan& plan, std::size_t i, Planzeile& z, bool nurAuszufuehren) {
-  Uebertragen(plan.liste->zeilen[i].ausgang, z);
+  const Ausgang& a = plan.liste->zeilen[i].ausgang;
+  Uebertragen(a, z);
   z.name.clear();
   if (z.vorhaben == Vorhaben::Leer || (nurAuszufuehren && !Auszufuehren(z))) return;
   if (std::optional<Text> name = NameBilden(AusUtf8(plan.liste->Zeile(i)), plan.dateien, plan.txtEndung, nullptr))
-    z.name = std::move(*name);
+    z.name = a.andereSchreibweise ? GespeicherteSchreibweise(NachUtf8(plan.basis), *name) : std::move(*name);
 }
 
 // A plan without lines yet.
@@ -595,7 +624,10 @@ std::optional<Herstellungsplan> HerstellungPlanen(const Text& basis, std::size_t
     if (!name) continue;
     Planzeile& z = plan.zeilen[i];
     z.name = std::move(*name);
-    Uebertragen(planer.Planen(i + 1, z.name, bereinigt, pfade ? z.pfad : pfad), z);
+    std::string& bytes = pfade ? z.pfad : pfad;
+    const Ausgang a = planer.Planen(i + 1, z.name, bereinigt, bytes);
+    Uebertragen(a, z);
+    if (a.andereSchreibweise) z.name = planer.NameAus(bytes);
   }
   if (abbruch.Jetzt()) return std::nullopt;
   return plan;
@@ -691,7 +723,8 @@ std::optional<NichtHergestellt> ZeileAusfuehren(const Herstellungsplan& plan, co
     // existence test as well. Anything unexpected takes the whole way below.
     plattform::Identitaet identitaet;
     const std::error_code ec =
-        eltern.Anlegen(ganz, plan.dateien, melder.IdentitaetGefragt() ? &identitaet : nullptr);
+        eltern.Anlegen(ganz, plan.dateien, melder.IdentitaetGefragt() ? &identitaet : nullptr,
+                       melder.begleitung.vorlage);
     if (!ec) {
       melder.Gemacht(ganz, !plan.dateien, identitaet);
       return std::nullopt;
@@ -848,7 +881,9 @@ std::vector<NichtHergestellt> NamenHerstellen(const Text& basis, const std::vect
     for (std::size_t i = 0; i < namen.size(); ++i) {
       Planzeile& z = plan.zeilen[i];
       z.name = namen[i];
-      Uebertragen(planer.Planen(i + 1, z.name, false, z.pfad), z);
+      const Ausgang a = planer.Planen(i + 1, z.name, false, z.pfad);
+      Uebertragen(a, z);
+      if (a.andereSchreibweise) z.name = planer.NameAus(z.pfad);
     }
   }
   return PlanAusfuehren(plan);

@@ -20,9 +20,11 @@
 namespace ordalis {
 
 // The name of the run for one line of the name list, or nothing for a blank line. The line is
-// trimmed of every character of code 32 or below at both ends (DEL and the C1 characters stay,
-// and refuse the name, see IstSteuerzeichen), the seven forbidden characters are removed, then
-// each '\' becomes '/' (both separate folders); the result may be empty.
+// trimmed of its blanks at both ends (every character of code 32 or below, and every Unicode
+// blank such as U+00A0 or U+3000: OhneLeerzeichenAmRand, lib/Namenszeichen.h; DEL and the C1
+// characters but U+0085 stay, and refuse the name, see IstSteuerzeichen), the seven forbidden
+// characters are removed, each '\' becomes '/' (both separate folders), and the name is put in
+// Unicode normalization form C ("A\u0308rger" -> "Ärger"); the result may be empty.
 // In a file run with txtEndung, ".txt" is appended unless the last four characters, lower-cased,
 // are ".txt": " Jahr\Mo?nat " -> "Jahr/Monat"; "Liste.TXT" stays; "txt" -> "txt.txt"; "???" -> ".txt".
 std::optional<Text> NameAusZeile(const Text& zeile, bool dateilauf, bool txtEndung);
@@ -30,9 +32,10 @@ std::optional<Text> NameAusZeile(const Text& zeile, bool dateilauf, bool txtEndu
 // What the run does with one line.
 enum class Vorhaben : std::uint8_t {
   Leer,       // a blank line: nothing
-  Neu,        // made as typed (apart from blanks at the ends and an appended ".txt")
+  Neu,        // made as typed (apart from blanks at the ends, NFC and an appended ".txt")
   Bereinigt,  // made under the cleaned name: forbidden characters removed, '\' turned into '/'
-  Vorhanden,  // skipped: an entry of that name exists before the run (a folder or a file)
+  Vorhanden,  // skipped: an entry of that name exists before the run (a folder or a file), also
+              // one stored in another Unicode spelling of it (lib/Schreibweisen.h)
   Doppelt,    // skipped: an earlier line of the list makes the same entry
   Ungueltig,  // not made, for the reason given, and reported by the run
 };
@@ -53,7 +56,9 @@ struct Planzeile {
   // Whether the part of its path that exists passes a symbolic link (which may lead anywhere).
   bool ueberVerknuepfung = false;
   std::size_t wieZeile = 0;  // Doppelt: the earlier line, counted from 1
-  Text name;                 // the name as the run uses it, relative to the base path
+  // The name as the run uses it, relative to the base path; a folder on its way that exists in
+  // another Unicode spelling (Vorhanden) is written as it is stored.
+  Text name;
   Text grund;                // Ungueltig: the reason in German, as the failure report gives it
   // The whole path in UTF-8, as PlanAusfuehren uses it; empty in a plan made without paths.
   std::string pfad;
@@ -111,7 +116,8 @@ std::optional<Herstellungsplan> ListePlanen(const Text& basis, std::string liste
 // The number of lines of the plan (zeilen.size(), or the lines of its list text).
 std::size_t Zeilenzahl(const Herstellungsplan& plan);
 // Line i of the plan (i < Zeilenzahl) as a Planzeile: a copy of zeilen[i], or for a plan of a
-// list text made up from its line, name and reason included, without a path.
+// list text made up from its line, name and reason included, without a path (a folder on the way
+// stored in another Unicode spelling is looked up on disk again).
 Planzeile PlanZeile(const Herstellungsplan& plan, std::size_t i);
 // Line i of a plan's list text as it was read, without its line end ("a\r\n" -> "a"); empty for a
 // plan made from Text lines.
@@ -149,10 +155,14 @@ struct Laufbegleitung {
   // Once set, no further line is begun; the lines begun are finished. The lines not begun are
   // neither made nor reported.
   const std::atomic<bool>* anhalten = nullptr;
+  // A file run from a template: an open regular file whose content every new file gets
+  // (plattform::DateiExklusivAnlegen); a file whose copy fails is not made and is reported with the
+  // copy's reason. -1: empty files.
+  int vorlage = -1;
 };
 
-// Carries out the plan: makes the lines planned as new, each as a folder or an empty file with
-// its missing folders, and returns the names not created, in the order of the lines. An existing
+// Carries out the plan: makes the lines planned as new, each as a folder or an empty file (a copy
+// of begleitung.vorlage when there is one) with its missing folders, and returns the names not created, in the order of the lines. An existing
 // file is never emptied; a failing chain leaves behind nothing it made; an entry that appeared
 // since the plan was made is skipped. `begleitung` is told of each line begun and each entry made.
 //

@@ -1,5 +1,6 @@
 #include "lib/Protokollformat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <type_traits>
 #include <map>
@@ -10,6 +11,7 @@ namespace {
 
 constexpr std::string_view kKopf1 = "Ordalis-Lauf 1";
 constexpr std::string_view kKopf2 = "Ordalis-Lauf 2";
+constexpr std::string_view kKopf3 = "Ordalis-Lauf 3";
 
 void MaskiertAnhaengen(std::string& aus, std::string_view text) {
   static constexpr char kZiffern[] = "0123456789ABCDEF";
@@ -74,6 +76,12 @@ std::vector<std::string_view> Felder(std::string_view zeile) {
   }
 }
 
+// 64 lower-case hex digits.
+bool IstPruefsumme(std::string_view feld) {
+  return feld.size() == 64 &&
+         std::all_of(feld.begin(), feld.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 // A masked path below the target.
 std::optional<std::string> RelativerPfadAus(std::string_view feld) {
   std::optional<std::string> pfad = Demaskiert(feld);
@@ -117,7 +125,8 @@ bool Vollstaendig(const Laufprotokoll& p) {
 }
 
 std::string ProtokollKopf(const Laufprotokoll& p) {
-  std::string kopf(kKopf2);
+  const bool mitVorlage = p.dateien && p.vorlage;
+  std::string kopf(mitVorlage ? kKopf3 : kKopf2);
   kopf += "\nziel\t";
   MaskiertAnhaengen(kopf, p.ziel);
   kopf += '\t';
@@ -125,6 +134,17 @@ std::string ProtokollKopf(const Laufprotokoll& p) {
   kopf += "\nzeit\t";
   ZahlAnhaengen(kopf, p.zeit);
   kopf += p.dateien ? "\nart\tD\n" : "\nart\tV\n";
+  if (mitVorlage) {
+    kopf += "vorlage\t";
+    ZahlAnhaengen(kopf, p.vorlage->groesse);
+    kopf += '\t';
+    ZahlAnhaengen(kopf, p.vorlage->geaendertNs);
+    kopf += '\t';
+    kopf += p.vorlage->pruefsumme;
+    kopf += '\t';
+    MaskiertAnhaengen(kopf, p.vorlage->pfad);
+    kopf += '\n';
+  }
   if (p.stand == Protokollstand::Rest) {
     kopf += "rest\t";
     ZahlAnhaengen(kopf, p.restZeit);
@@ -192,6 +212,7 @@ std::optional<Laufprotokoll> ProtokollLesen(std::string_view text, bool journal)
   Laufprotokoll p;
   bool erste = true;
   bool version1 = false;
+  bool version3 = false;
   bool zielGelesen = false;
   bool zeitGelesen = false;
   bool artGelesen = false;
@@ -205,6 +226,8 @@ std::optional<Laufprotokoll> ProtokollLesen(std::string_view text, bool journal)
       erste = false;
       if (zeile == kKopf1)
         version1 = true;
+      else if (zeile == kKopf3)
+        version3 = true;
       else if (zeile != kKopf2)
         return std::nullopt;
       continue;
@@ -242,6 +265,16 @@ std::optional<Laufprotokoll> ProtokollLesen(std::string_view text, bool journal)
     } else if (art == "art" && f.size() == 2 && !artGelesen && (f[1] == "V" || f[1] == "D")) {
       p.dateien = f[1] == "D";
       artGelesen = true;
+    } else if (art == "vorlage" && f.size() == 5 && version3 && artGelesen && p.dateien && !p.vorlage &&
+               p.eintraege.empty()) {
+      ProtokollVorlage v;
+      std::optional<std::string> pfad = Demaskiert(f[4]);
+      if (!pfad || pfad->empty() || pfad->front() != '/' || !Zahl(f[1], v.groesse) || !Zahl(f[2], v.geaendertNs) ||
+          !IstPruefsumme(f[3]))
+        return std::nullopt;
+      v.pfad = std::move(*pfad);
+      v.pruefsumme = f[3];
+      p.vorlage = std::move(v);
     } else if (art == "rest" && f.size() == 2 && !version1 && p.eintraege.empty()) {
       if (!Zahl(f[1], p.restZeit)) return std::nullopt;
       p.stand = Protokollstand::Rest;
@@ -267,7 +300,7 @@ std::optional<Laufprotokoll> ProtokollLesen(std::string_view text, bool journal)
       return std::nullopt;
     }
   }
-  if (!zielGelesen || !zeitGelesen || !artGelesen) return std::nullopt;
+  if (!zielGelesen || !zeitGelesen || !artGelesen || version3 != p.vorlage.has_value()) return std::nullopt;
   if (endeGelesen) {
     if (abgeschnitten) return std::nullopt;
     return p;

@@ -2,10 +2,12 @@
 //
 // A record is UTF-8 text, one item a line, fields separated by TAB; paths and other text are
 // masked (bytes up to 0x20, '%' and DEL as %XX), so no field holds a TAB or a line break:
-//   Ordalis-Lauf 2
+//   Ordalis-Lauf 2                                (3: a file run from a template)
 //   ziel   PATH DEVICE INODE BIRTH GENERATION      the target folder, absolute, with its identity
 //   zeit   SECONDS                                 when the run began
 //   art    V | D                                   folders or files
+//   vorlage SIZE MODIFIED SHA256 PATH              format 3 only, art D, once, before any entry:
+//                                                  the template every file entry is a copy of
 //   rest   SECONDS                                 only in what an undo had to keep: when it tried
 //   a      THREAD PATH                             a line is begun (its whole path below the target)
 //   e      V|D DEVICE INODE BIRTH GENERATION SIZE MODIFIED PATH   an entry the run made
@@ -13,7 +15,9 @@
 //   luecke COUNT                                   no room for more: entries after COUNT are missing
 // Birth and modification times are nanoseconds since 1970; 0 where unknown. Records of the first
 // format ("Ordalis-Lauf 1", e lines without birth time and generation, no a and no end line) are
-// still read.
+// still read. A record is written in format 2 unless it has a template, so that older versions of
+// the program still read every record without one; they refuse a record of format 3 as damaged
+// rather than take its copies for empty files.
 #pragma once
 
 #include <cstdint>
@@ -41,11 +45,20 @@ enum class Protokollstand : std::uint8_t {
   Luecke,       // the record ran out of room: entries made after the recorded ones are missing
 };
 
+// The template of a file run: what every file the run made held when it was made.
+struct ProtokollVorlage {
+  std::string pfad;  // absolute, UTF-8, as it was named when the run began
+  std::int64_t groesse = 0;      // the bytes that were read for the check sum
+  std::int64_t geaendertNs = 0;  // its modification time then, nanoseconds since 1970
+  std::string pruefsumme;        // SHA-256 of those bytes, 64 lower-case hex digits
+};
+
 struct Laufprotokoll {
   std::string ziel;  // the target folder, absolute, UTF-8, with one trailing '/'
   plattform::Identitaet zielIdentitaet;
   std::int64_t zeit = 0;  // seconds since 1970
   bool dateien = false;
+  std::optional<ProtokollVorlage> vorlage;  // a file run from a template (format 3)
   Protokollstand stand = Protokollstand::Fertig;
   std::int64_t restZeit = 0;  // Rest: when the undo was tried
   std::vector<ProtokollEintrag> eintraege;  // in the order made: every folder before what is in it
@@ -62,7 +75,8 @@ bool RelativerPfad(std::string_view pfad);
 // Whether the record tells everything its run made.
 bool Vollstaendig(const Laufprotokoll& protokoll);
 
-// The head: the first line and the lines ziel, zeit, art (and rest for a Rest).
+// The head: the first line and the lines ziel, zeit, art (vorlage when there is one, and rest for
+// a Rest).
 std::string ProtokollKopf(const Laufprotokoll& protokoll);
 
 // Appends one line to `aus`.
@@ -82,7 +96,9 @@ std::string ProtokollText(const Laufprotokoll& protokoll);
 // damaged: an unknown first line or line kind, a missing or malformed field, a number with
 // anything else in its field, a masked NUL or a bad mask, a path that is absolute, empty or has an
 // empty, "." or ".." component, an end line that is not the last line or counts other than the
-// entries before it, text cut off in a finished record.
+// entries before it, text cut off in a finished record; a record of format 3 without its vorlage
+// line, a vorlage line outside format 3, in a folder run, after an entry or twice, or with a check
+// sum that is not 64 lower-case hex digits or a path that is not absolute.
 std::optional<Laufprotokoll> ProtokollLesen(std::string_view text, bool journal);
 
 }  // namespace ordalis

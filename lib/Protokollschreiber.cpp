@@ -49,10 +49,12 @@ std::size_t Aufgerundet(std::size_t n) { return (n + kSeite - 1) / kSeite * kSei
 
 }  // namespace
 
-Protokollschreiber::Protokollschreiber(std::string ordner, const std::string& ziel, bool dateien)
+Protokollschreiber::Protokollschreiber(std::string ordner, const std::string& ziel, bool dateien,
+                                       const ProtokollVorlage* vorlage)
     : ordner_(std::move(ordner)) {
   kopf_.ziel = ziel.substr(0, ziel.rfind('/') + 1);
   kopf_.dateien = dateien;
+  if (dateien && vorlage != nullptr) kopf_.vorlage = *vorlage;
   kopf_.zeit = static_cast<std::int64_t>(std::time(nullptr));
   std::string normal;
   Normalisieren(kopf_.ziel, normal);

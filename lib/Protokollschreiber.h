@@ -38,8 +38,10 @@ enum class Aufzeichnung : std::uint8_t {
 class Protokollschreiber {
  public:
   // ordner: the records' folder (made when missing). ziel: the run's base path as the run uses it
-  // (UTF-8); the target folder is the part up to its last '/'.
-  Protokollschreiber(std::string ordner, const std::string& ziel, bool dateien);
+  // (UTF-8); the target folder is the part up to its last '/'. vorlage: the template of a file run
+  // from a template (OffeneVorlage::Angaben, lib/Vorlage.h), recorded in the head.
+  Protokollschreiber(std::string ordner, const std::string& ziel, bool dateien,
+                     const ProtokollVorlage* vorlage = nullptr);
   ~Protokollschreiber();
   Protokollschreiber(const Protokollschreiber&) = delete;
   Protokollschreiber& operator=(const Protokollschreiber&) = delete;

@@ -9,6 +9,8 @@
 #include <set>
 #include <string_view>
 
+#include "lib/Pruefsumme.h"
+
 namespace ordalis {
 
 namespace {
@@ -94,18 +96,33 @@ class Ziel {
   std::string echt_;  // its real path with a trailing '/'
 };
 
+// Whether the file `name` in `eltern`, which is the recorded object, holds exactly the template's
+// bytes: read through a descriptor that is still that object, never through a link.
+bool WieDieVorlage(int eltern, const std::string& name, const plattform::Identitaet& damals,
+                   const ProtokollVorlage& vorlage) {
+  Fd datei(::openat(eltern, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  plattform::Identitaet jetzt;
+  if (!datei.ok() || !plattform::IdentitaetVon(datei.get(), jetzt) || !plattform::DasselbeObjekt(damals, jetzt) ||
+      jetzt.ordner || jetzt.groesse != vorlage.groesse)
+    return false;
+  const std::optional<Dateipruefsumme> summe = DateiPruefsumme(datei.get());
+  return summe && summe->groesse == vorlage.groesse && summe->hex == vorlage.pruefsumme;
+}
+
 // The recorded entry as it is now; `eltern` and `name` receive its folder and its name.
-Zustand Nachsehen(const Ziel& ziel, const ProtokollEintrag& e, Fd& eltern, std::string& name) {
+Zustand Nachsehen(const Ziel& ziel, const ProtokollEintrag& e, const ProtokollVorlage* vorlage, Fd& eltern,
+                  std::string& name) {
   if (!ziel.Eltern(e.pfad, eltern, name)) return errno == ENOENT ? Zustand::Weg : Zustand::Geaendert;
   plattform::Identitaet jetzt;
   if (!plattform::IdentitaetVon(eltern.get(), name, jetzt)) return errno == ENOENT ? Zustand::Weg : Zustand::Geaendert;
   if (!plattform::DasselbeObjekt(e.identitaet, jetzt) || jetzt.verknuepfung || jetzt.ordner != e.ordner)
     return Zustand::Geaendert;
   if (e.ordner) return Zustand::WieGemacht;
-  // A file: still empty and unmodified. A file with content is never the run's.
-  return jetzt.groesse == 0 && e.identitaet.groesse == 0 && jetzt.geaendertNs == e.identitaet.geaendertNs
-             ? Zustand::WieGemacht
-             : Zustand::Geaendert;
+  if (jetzt.groesse != e.identitaet.groesse || jetzt.geaendertNs != e.identitaet.geaendertNs) return Zustand::Geaendert;
+  // A file: still empty and unmodified. A file with content is never the run's, unless the run
+  // copied a template into it and it still holds exactly those bytes.
+  if (vorlage == nullptr) return jetzt.groesse == 0 ? Zustand::WieGemacht : Zustand::Geaendert;
+  return WieDieVorlage(eltern.get(), name, e.identitaet, *vorlage) ? Zustand::WieGemacht : Zustand::Geaendert;
 }
 
 // Every name in the folder `name` of `eltern` is among the paths `weg`.
@@ -193,7 +210,9 @@ RueckgaengigErgebnis Rueckgaengig(const std::vector<const Laufprotokoll*>& proto
     const ProtokollEintrag& e = protokolle[s.protokoll]->eintraege[s.eintrag];
     Fd eltern;
     std::string name;
-    const Zustand z = ziel.ok() ? Nachsehen(ziel, e, eltern, name) : Zustand::Geaendert;
+    const Laufprotokoll& p = *protokolle[s.protokoll];
+    const ProtokollVorlage* vorlage = p.dateien && p.vorlage ? &*p.vorlage : nullptr;
+    const Zustand z = ziel.ok() ? Nachsehen(ziel, e, vorlage, eltern, name) : Zustand::Geaendert;
     if (z == Zustand::Weg) {
       weg.insert(e.pfad);
       continue;

@@ -4,7 +4,10 @@
 // An entry is removed only while it is the very object its run made (device, inode, and birth time
 // or generation where the file system tells them: a folder made again at the same place later is
 // another one, even with the same inode number) and unchanged: a folder only while it is empty, a
-// file only while it is empty and unmodified. Removal is rmdir/unlink of the entry itself, reached
+// file only while it is empty and unmodified; a file of a run from a template only while its size
+// and modification time are those recorded when it was made and its bytes are exactly those of
+// the template as the run copied it (the record's check sum: the template itself may have changed
+// or gone since). Removal is rmdir/unlink of the entry itself, reached
 // from the target folder without following a link, except a link inside the target that leads to
 // a folder inside it; nothing outside the target folder is ever touched. Entries gone already
 // count as removed.

@@ -24,10 +24,13 @@ std::vector<Text> SkelettDarunter(const std::vector<Text>& liste, const std::vec
     if (NurLeer(zeile)) continue;
     std::u32string_view name = zeile;
     while (name.size() > 1 && name.back() == U'/') name.remove_suffix(1);
+    const bool trenner = name.back() != U'/';
     for (const std::u32string_view teil : teile) {
-      Text pfad(name);
-      if (pfad.back() != U'/') pfad += U'/';
-      aus.push_back(pfad.append(teil));
+      Text pfad;
+      pfad.reserve(name.size() + 1 + teil.size());
+      pfad.append(name);
+      if (trenner) pfad += U'/';
+      aus.push_back(std::move(pfad.append(teil)));
     }
   }
   return aus;

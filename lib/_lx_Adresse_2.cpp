@@ -312,7 +312,7 @@ std::error_code ImWegGrund(const std::string& pfad) {
   return std::make_error_code(schleife ? std::errc::too_many_symbolic_link_levels : std::errc::not_a_directory);
 }
 
-Ergebnis DateiHerstellen(const Text& datei, std::vector<Angelegt>* gemeldet) {
+Ergebnis DateiHerstellen(const Text& datei, std::vector<Angelegt>* gemeldet, int vorlage) {
   const std::string pfad = NachUtf8(datei);
   if (!IstAbsolut(datei) || HatPunktKomponente(pfad) || AdresseDateiname(datei).empty()) {
     return Fehler(std::make_error_code(std::errc::invalid_argument));
@@ -325,7 +325,7 @@ Ergebnis DateiHerstellen(const Text& datei, std::vector<Angelegt>* gemeldet) {
     return kette.grund == std::errc::file_exists ? Fehler(ImWegGrund(NachUtf8(AdresseVerzeichnis(datei)))) : kette;
   }
   plattform::Identitaet identitaet;
-  if (const std::error_code fehler = plattform::DateiExklusivAnlegen(AT_FDCWD, pfad, &identitaet)) {
+  if (const std::error_code fehler = plattform::DateiExklusivAnlegen(AT_FDCWD, pfad, &identitaet, vorlage)) {
     Zurueckbauen(angelegt);
     return Fehler(fehler);
   }

@@ -93,7 +93,9 @@ std::error_code ImWegGrund(const std::string& pfad);
 // and without a name ("/a/"). When the file cannot be made, the folders this call created are
 // removed again.
 // With `angelegt`, the folders made and then the file are appended, outermost first.
-Ergebnis DateiHerstellen(const Text& datei, std::vector<Angelegt>* angelegt = nullptr);
+// With `vorlage` (an open regular file), the file is a copy of it instead of empty
+// (plattform::DateiExklusivAnlegen); a failed copy counts as the file not made.
+Ergebnis DateiHerstellen(const Text& datei, std::vector<Angelegt>* angelegt = nullptr, int vorlage = -1);
 
 // --- Folder scan ---
 

@@ -112,10 +112,56 @@ std::error_code LeeresVerzeichnisEntfernen(const std::string& pfad) {
 
 std::error_code DateiExklusivAnlegen(const std::string& pfad) { return DateiExklusivAnlegen(AT_FDCWD, pfad); }
 
-std::error_code DateiExklusivAnlegen(int ordner, const std::string& name, Identitaet* identitaet) {
+std::error_code InhaltKopieren(int quelle, int ziel) {
+  if (::ioctl(ziel, FICLONE, quelle) == 0) return {};
+  // No shared blocks here (another file system, or one that cannot): the bytes themselves, by the
+  // kernel where it can, from where a failed way left off.
+  loff_t von = 0;
+  loff_t nach = 0;
+  for (;;) {
+    const ssize_t n = ::copy_file_range(quelle, &von, ziel, &nach, std::size_t{1} << 30, 0);
+    if (n == 0) return {};
+    if (n > 0 || errno == EINTR) continue;
+    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF)
+      return Systemfehler();
+    break;
+  }
+  char puffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::pread(quelle, puffer, sizeof puffer, von);
+    if (n == 0) return {};
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Systemfehler();
+    }
+    for (ssize_t geschrieben = 0; geschrieben < n;) {
+      const ssize_t m = ::pwrite(ziel, puffer + geschrieben, static_cast<std::size_t>(n - geschrieben), nach);
+      if (m < 0) {
+        if (errno == EINTR) continue;
+        return Systemfehler();
+      }
+      geschrieben += m;
+      nach += m;
+    }
+    von += n;
+  }
+}
+
+std::error_code DateiExklusivAnlegen(int ordner, const std::string& name, Identitaet* identitaet, int vorlage) {
   if (HatNul(name)) return Ungueltig();
   const int fd = ::openat(ordner, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) return Systemfehler();
+  if (vorlage >= 0) {
+    if (const std::error_code fehler = InhaltKopieren(vorlage, fd)) {
+      // Only the file made here goes: another program may have put something under its name meanwhile.
+      struct stat eigen, dort;
+      if (::fstat(fd, &eigen) == 0 && ::fstatat(ordner, name.c_str(), &dort, AT_SYMLINK_NOFOLLOW) == 0 &&
+          eigen.st_dev == dort.st_dev && eigen.st_ino == dort.st_ino)
+        ::unlinkat(ordner, name.c_str(), 0);
+      ::close(fd);
+      return fehler;
+    }
+  }
   if (identitaet != nullptr) {
     *identitaet = Identitaet{};
     IdentitaetVon(fd, *identitaet);

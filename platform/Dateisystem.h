@@ -63,7 +63,19 @@ std::error_code DateiExklusivAnlegen(const std::string& pfad);
 
 // The same in the open folder `ordner` (a descriptor, O_PATH is enough), by the new file's name.
 // With `identitaet`, the made file's identity, taken from the descriptor that made it.
-std::error_code DateiExklusivAnlegen(int ordner, const std::string& name, Identitaet* identitaet = nullptr);
+// With `vorlage` (an open regular file, -1 for none), the new file is made exclusively just the
+// same and then gets a copy of the template's content (InhaltKopieren) before its identity is
+// taken, so size and modification time are those of the copy. When the copy fails, the new file is
+// removed again (while its name still holds it) and the copy's error is returned.
+std::error_code DateiExklusivAnlegen(int ordner, const std::string& name, Identitaet* identitaet = nullptr,
+                                     int vorlage = -1);
+
+// Copies the whole content of the open regular file `quelle` (from its start to its end, whatever
+// its offset) into the empty file `ziel`, opened for writing: shared blocks where the file system
+// can (FICLONE: Btrfs, XFS, bcachefs), else copy_file_range, else read and write. Neither file's
+// offset is used or moved, so several threads may copy from one `quelle` at once. A failure
+// (ENOSPC, EDQUOT, EIO ...) is returned; `ziel` may then hold part of the content.
+std::error_code InhaltKopieren(int quelle, int ziel);
 
 struct VerzeichnisEintrag {
   std::string_view name;         // the stored bytes; valid only during the call

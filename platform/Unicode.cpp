@@ -6,6 +6,7 @@
 #include <unicode/unistr.h>
 #include <unicode/uscript.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -71,12 +72,38 @@ bool IstKombinierend(Zeichen c) {
   return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) != 0;
 }
 
+bool IstLeerraum(Zeichen c) {
+  if (c < 0x80) return c == U' ' || (c >= U'\t' && c <= U'\r');
+  return !AusserhalbUnicode(c) && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
+}
+
+bool IstIgnorierbar(Zeichen c) {
+  return c >= 0xAD && !AusserhalbUnicode(c) &&
+         u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
 Text Nfc(std::u32string_view text) {
+  if (std::all_of(text.begin(), text.end(), [](Zeichen c) { return c < 0x300; })) return Text(text);
   UErrorCode fehler = U_ZERO_ERROR;
   const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(fehler);
   if (U_FAILURE(fehler)) return Text(text);
-  const icu::UnicodeString aus = nfc->normalize(NachIcu(text), fehler);
-  return U_FAILURE(fehler) ? Text(text) : AusIcu(aus);
+  // ICU would turn a surrogate into U+FFFD: the pieces between them are normalized one by one.
+  const auto fremd = [](Zeichen c) { return (c >= 0xD800 && c <= 0xDFFF) || AusserhalbUnicode(c); };
+  Text aus;
+  aus.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (fremd(text[i])) {
+      aus += text[i++];
+      continue;
+    }
+    std::size_t ende = i;
+    while (ende < text.size() && !fremd(text[ende])) ++ende;
+    UErrorCode stueckFehler = U_ZERO_ERROR;
+    const icu::UnicodeString stueck = nfc->normalize(NachIcu(text.substr(i, ende - i)), stueckFehler);
+    aus += U_FAILURE(stueckFehler) ? Text(text.substr(i, ende - i)) : AusIcu(stueck);
+    i = ende;
+  }
+  return aus;
 }
 
 Text Faltung(std::u32string_view text) {

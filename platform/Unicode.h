@@ -24,7 +24,17 @@ bool IstLateinisch(Zeichen c);
 // A combining mark (general category Mn, Mc or Me): U+0308 yes.
 bool IstKombinierend(Zeichen c);
 
-// The text in Unicode normalization form C: U"a\u0308" -> U"ä".
+// Unicode's White_Space property: U' ', U'\t', U'\n', U'\u0085', U'\u00A0', U'\u2003', U'\u3000' yes;
+// U'\u200B' (zero width space) and U'\uFEFF' no.
+bool IstLeerraum(Zeichen c);
+
+// Unicode's Default_Ignorable_Code_Point property: a character that shows nothing where it is not
+// understood: U'\u00AD', U'\u200B', U'\u202E', U'\uFEFF', U'\uFE0F' yes; U' ', U'\u00A0' no.
+bool IstIgnorierbar(Zeichen c);
+
+// The text in Unicode normalization form C: U"a\u0308" -> U"ä". The stand-ins for bytes that are
+// not UTF-8 (U+DC80..U+DCFF, see AusUtf8) and values beyond U+10FFFF stay as they are, and nothing
+// joins across them. A text with nothing from U+0300 on is in NFC already and comes back at once.
 Text Nfc(std::u32string_view text);
 
 // The text as names are compared where neither case nor Unicode form counts: each character's

@@ -8,6 +8,8 @@ packages=(
   clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-svg-dev qt6-image-formats-plugins
   libicu-dev
+  # Tables (CSV, TSV) for --spalten.
+  libcsv-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
   xvfb xauth imagemagick xdotool xclip

@@ -106,6 +106,26 @@ void TLXEditPop::PopAuf(QWidget* steuerelement) {
   Item(kLoeschen)->setEnabled(schreibbar && auswahl);
   Item(kKopieren)->setEnabled(auswahl);
   Item(kEinfuegen)->setEnabled(schreibbar && AblageHatText());
+  bool zusatz = false;
+  for (const auto& [eintrag, fuer] : zusaetze_) {
+    eintrag->setVisible(steuerelement != nullptr && fuer == steuerelement);
+    zusatz = zusatz || eintrag->isVisible();
+  }
+  if (zusatzTrenner_ != nullptr) zusatzTrenner_->setVisible(zusatz);
+}
+
+QAction* TLXEditPop::ZusatzEintrag(QWidget* steuerelement, const QString& text) {
+  const int position = static_cast<int>(actions().size()) + 1;
+  if (zusatzTrenner_ == nullptr) {
+    zusatzTrenner_ = addSeparator();
+    zusatzTrenner_->setData(position);
+    zusatzTrenner_->setVisible(false);
+  }
+  auto* eintrag = addAction(text);
+  eintrag->setData(static_cast<int>(actions().size()));
+  eintrag->setVisible(false);
+  zusaetze_.append({eintrag, steuerelement});
+  return eintrag;
 }
 
 void TLXEditPop::Klick(QAction* eintrag) {

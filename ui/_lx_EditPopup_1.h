@@ -46,8 +46,16 @@ class TLXEditPop : public QMenu {
   // delete of the selection, copy, paste and select-all. Other items do nothing.
   void Klick(QAction* eintrag);
 
+  // An item of the window's own after the ten, below a separator of its own, shown only while the
+  // menu is opened on `steuerelement`; what it does is connected to its triggered signal. Its
+  // number (data) is 11, 12, ... in the order the items are added (the separator takes the first).
+  // Item() still counts the ten alone.
+  QAction* ZusatzEintrag(QWidget* steuerelement, const QString& text);
+
  private:
   QList<QAction*> eintraege_;
+  QAction* zusatzTrenner_ = nullptr;
+  QList<std::pair<QAction*, QPointer<QWidget>>> zusaetze_;
   QPointer<QWidget> steuerelement_;
 };
 

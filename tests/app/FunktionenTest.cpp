@@ -1,9 +1,11 @@
 // The special-functions dialog Tff, driven through its widgets while it is shown modally: every
-// function on the name list, the undo snapshots, the layout and the markers.
+// function on the name list, the menu of the name sets, the undo snapshots, the layout and the
+// markers.
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,13 +24,16 @@ using namespace ordalis;
 namespace {
 
 // A name list with its undo stack, joined to the dialog as the main window joins them: the
-// snapshots go through the program's own RueckgaengigMerken and LetzteFunktionRueckgaengig.
+// snapshots go through the program's own RueckgaengigMerken and LetzteFunktionRueckgaengig; the
+// four name sets of "meine Namen" as plain lines.
 struct Liste {
   QPlainTextEdit editor;
   TextListe stapel{Text()};
+  std::vector<Text> saetze[4];
   Tff ff;
 
   Liste() {
+    ff.NamensaetzeKennen([this](int nummer) { return saetze[nummer - 1]; });
     ff.NamenlisteKennen(&editor, {[this] { RueckgaengigMerken(stapel, TextAusEditor(editor)); },
                                   [this] {
                                     if (auto letzter = LetzteFunktionRueckgaengig(stapel))
@@ -103,6 +108,38 @@ void AltTaste(Tff& ff, Qt::Key taste) {
   QVERIFY(QTest::qWaitFor([&ff] { return !ff.isVisible(); }));
 }
 
+// What the menu of "Gerüst darunter …" offered: each entry's text, "(aus) " before one that
+// cannot be chosen, and the menu's accessible name.
+struct Menueblick {
+  QStringList eintraege;
+  QString name;
+};
+
+// Presses Alt+D in the open dialog and, once the menu of the name sets is open, notes what it
+// offers and hands it to the action (which must close it, by a key as a user would).
+Menueblick GeruestMenue(Tff& ff, const std::function<void(QMenu*)>& handlung) {
+  Menueblick blick;
+  bool bedient = false;
+  QTimer uhr;
+  uhr.setInterval(5);
+  QObject::connect(&uhr, &QTimer::timeout, [&] {
+    auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menue == nullptr || !menue->isVisible() || bedient) return;
+    bedient = true;
+    for (const QAction* eintrag : menue->actions())
+      blick.eintraege << (eintrag->isEnabled() ? QString() : QStringLiteral("(aus) ")) + eintrag->text();
+    blick.name = menue->accessibleName();
+    handlung(menue);
+  });
+  uhr.start();
+  QApplication::setActiveWindow(&ff);
+  if (!QTest::qWaitForWindowActive(&ff)) return blick;
+  QWidget* fokus = QApplication::focusWidget();
+  QTest::keyClick(fokus != nullptr ? fokus : &ff, Qt::Key_D, Qt::AltModifier);
+  if (!QTest::qWaitFor([&] { return bedient && QApplication::activePopupWidget() == nullptr; })) blick.eintraege.clear();
+  return blick;
+}
+
 }  // namespace
 
 class FunktionenTest : public QObject {
@@ -154,6 +191,11 @@ class FunktionenTest : public QObject {
     QTest::newRow("Gliederung, Markdown")
         << "BuGliederung" << "- Kunde\n  - Rechnungen\n  1. Verträge\n- Lieferant" << leer
         << "Kunde\nKunde/Rechnungen\nKunde/Verträge\nLieferant";
+    QTest::newRow("Spalten, Tabs")
+        << "BuSpalten" << "Kunde A\tProjekt 1\t\nKunde B\t\t\n\n Kunde C \t Projekt 2\tAkten" << leer
+        << "Kunde A/Projekt 1\nKunde B\n\nKunde C/Projekt 2/Akten";
+    QTest::newRow("Spalten, ohne Tab bleibt die Zeile") << "BuSpalten" << "Kunde A\nKunde B/Akten" << leer
+                                                         << "Kunde A\nKunde B/Akten";
     QTest::newRow("Gliederung, tree")
         << "BuGliederung"
         << ".\n├── Kunde\n│\u00a0\u00a0 └── Rechnungen\n└── Lieferant\n\n3 directories, 0 files" << leer
@@ -206,6 +248,102 @@ class FunktionenTest : public QObject {
     QCOMPARE(l.Schnappschuesse(), std::size_t{0});
   }
 
+  // An empty cell before a filled one: a warning that names the line and both columns, the dialog
+  // closed, the list as it was and no snapshot taken.
+  void spaltenAbgelehnt_data() {
+    QTest::addColumn<QString>("liste");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("leere erste Zelle") << "Kunde A\tProjekt 1\n\tProjekt 2"
+                                       << "Zeile 2: Spalte 1 ist leer, Spalte 2 nicht.";
+    QTest::newRow("Lücke in der Mitte") << "a\t \tc\t" << "Zeile 1: Spalte 2 ist leer, Spalte 3 nicht.";
+  }
+  void spaltenAbgelehnt() {
+    QFETCH(QString, liste);
+    QFETCH(QString, meldung);
+    Liste l;
+    l.editor.setPlainText(liste);
+    Meldungen meldungen;
+    QVERIFY(Bedienen(l.ff, [&] { AltTaste(l.ff, Qt::Key_S); }));
+    QCOMPARE(meldungen.gesehen,
+             QStringList{QString::number(QMessageBox::Warning) + "|" + meldung + "\nDie Liste bleibt, wie sie ist."});
+    QCOMPARE(l.Inhalt(), liste);
+    QCOMPARE(l.Schnappschuesse(), std::size_t{0});
+  }
+
+  // "Gerüst darunter …": a menu of the four sets, each with its first lines and its digit; an
+  // empty set (nothing but blanks) cannot be chosen. The digit or the arrow keys with Enter choose
+  // a set, whose lines go beneath every line of the list; the undo takes it back.
+  void geruestDarunter_data() {
+    QTest::addColumn<QList<int>>("tasten");
+    QTest::addColumn<QString>("erwartet");
+    const QString zwei = "Kunde A\nKunde A/Rechnungen\nKunde A/Verträge/2027\n\nKunde B\nKunde B/Rechnungen\n"
+                         "Kunde B/Verträge/2027";
+    QTest::newRow("Ziffer") << QList<int>{Qt::Key_2} << zwei;
+    QTest::newRow("Pfeiltasten und Eingabe") << QList<int>{Qt::Key_Down, Qt::Key_Return} << zwei;
+    QTest::newRow("Pfeiltasten überspringen die leere") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}
+                                                        << "Kunde A\nKunde A/A & B\n\nKunde B\nKunde B/A & B";
+    QTest::newRow("lange Liste") << QList<int>{Qt::Key_4}
+                                 << "Kunde A\nKunde A/Eingang\nKunde A/Ausgang\nKunde A/Archiv/2026\n"
+                                    "Kunde A/Archiv/2027\nKunde A/Sonstiges\n\nKunde B\nKunde B/Eingang\n"
+                                    "Kunde B/Ausgang\nKunde B/Archiv/2026\nKunde B/Archiv/2027\nKunde B/Sonstiges";
+  }
+  void geruestDarunter() {
+    QFETCH(QList<int>, tasten);
+    QFETCH(QString, erwartet);
+    Liste l;
+    l.saetze[0] = {U"", U"  "};
+    l.saetze[1] = {U"Rechnungen", U"", U"Verträge/2027"};
+    l.saetze[2] = {U"A & B"};
+    l.saetze[3] = {U"Eingang", U"Ausgang", U"Archiv/2026", U"Archiv/2027", U"Sonstiges"};
+    l.editor.setPlainText("Kunde A\n\nKunde B\n");
+    Menueblick blick;
+    QVERIFY(Bedienen(l.ff, [&] {
+      blick = GeruestMenue(l.ff, [&](QMenu* menue) {
+        for (int taste : tasten) QTest::keyClick(menue, Qt::Key(taste));
+      });
+    }));
+    QCOMPARE(blick.eintraege, (QStringList{"(aus) Liste &1: leer", "Liste &2: Rechnungen, Verträge/2027",
+                                           "Liste &3: A && B",
+                                           "Liste &4: Eingang, Ausgang, Archiv/2026, Archiv/2027, \u2026"}));
+    QCOMPARE(blick.name, QStringLiteral("Gerüst aus meinen Namen"));
+    QCOMPARE(l.Inhalt(), erwartet);
+    QCOMPARE(l.Schnappschuesse(), std::size_t{1});
+    QVERIFY(Bedienen(l.ff, [&] { QTest::mouseClick(l.ff.BuZurueck, Qt::LeftButton); }));
+    QCOMPARE(l.Inhalt(), QStringLiteral("Kunde A\n\nKunde B"));
+  }
+
+  // Esc, or the digit of an empty set, leaves the menu without a choice: the dialog stays open,
+  // the list unchanged, no snapshot; without any set known every entry is empty.
+  void geruestOhneWahl() {
+    Liste l;
+    l.saetze[1] = {U"Akten"};
+    l.editor.setPlainText("Kunde A");
+    Menueblick blick;
+    bool offen = false;
+    QVERIFY(Bedienen(l.ff, [&] {
+      blick = GeruestMenue(l.ff, [&](QMenu* menue) {
+        QTest::keyClick(menue, Qt::Key_1);
+        QTest::keyClick(menue, Qt::Key_Escape);
+      });
+      offen = l.ff.isVisible();
+      l.ff.reject();
+    }));
+    QVERIFY(offen);
+    QCOMPARE(blick.eintraege.size(), 4);
+    QCOMPARE(l.Inhalt(), QStringLiteral("Kunde A"));
+    QCOMPARE(l.Schnappschuesse(), std::size_t{0});
+
+    Tff ohne;
+    QPlainTextEdit editor;
+    ohne.NamenlisteKennen(&editor, {});
+    QVERIFY(Bedienen(ohne, [&] {
+      blick = GeruestMenue(ohne, [&](QMenu* menue) { QTest::keyClick(menue, Qt::Key_Escape); });
+      ohne.reject();
+    }));
+    QCOMPARE(blick.eintraege, (QStringList{"(aus) Liste &1: leer", "(aus) Liste &2: leer", "(aus) Liste &3: leer",
+                                           "(aus) Liste &4: leer"}));
+  }
+
   // The new column's keys reach their buttons from anywhere in the dialog; the accessible names.
   void spalteStruktur() {
     Liste l;
@@ -224,6 +362,21 @@ class FunktionenTest : public QObject {
     QCOMPARE(l.Inhalt(), QStringLiteral("Straße\nStraße/Ärger"));
     QVERIFY(Bedienen(l.ff, [&] { QTest::mouseClick(l.ff.BuZurueck, Qt::LeftButton); }));
     QCOMPARE(l.Inhalt(), QStringLiteral("Straße\n\tÄrger"));
+  }
+
+  // Alt+S and Alt+D name their buttons in the hints, the accessible names say what they do;
+  // Alt+S turns the columns into levels, the undo takes it back.
+  void spaltenUndGeruestTasten() {
+    Liste l;
+    l.editor.setPlainText("Kunde\tProjekt\tAkten");
+    QCOMPARE(l.ff.BuSpalten->accessibleName(), QStringLiteral("Spalten in Ordnerebenen umwandeln"));
+    QCOMPARE(l.ff.BuGeruest->accessibleName(), QStringLiteral("Gerüst aus meinen Namen unter jede Zeile"));
+    QVERIFY(l.ff.BuSpalten->toolTip().endsWith("Taste: Alt+S"));
+    QVERIFY(l.ff.BuGeruest->toolTip().endsWith("Taste: Alt+D"));
+    QVERIFY(Bedienen(l.ff, [&] { AltTaste(l.ff, Qt::Key_S); }));
+    QCOMPARE(l.Inhalt(), QStringLiteral("Kunde/Projekt/Akten"));
+    QVERIFY(Bedienen(l.ff, [&] { QTest::mouseClick(l.ff.BuZurueck, Qt::LeftButton); }));
+    QCOMPARE(l.Inhalt(), QStringLiteral("Kunde\tProjekt\tAkten"));
   }
 
   // A snapshot is taken even when nothing changes, and it is trimmed of blanks and line breaks.
@@ -352,6 +505,8 @@ class FunktionenTest : public QObject {
     QCOMPARE(ff.BuAlleS->pos(), QPoint(45, 135));
     QCOMPARE(ff.BuGliederung->pos(), QPoint(45, 0));
     QCOMPARE(ff.BuUmschreiben->pos(), QPoint(45, 45));
+    QCOMPARE(ff.BuSpalten->pos(), QPoint(45, 90));
+    QCOMPARE(ff.BuGeruest->pos(), QPoint(45, 135));
     QCOMPARE(ff.BuDahinter->pos(), QPoint(125, 45));
     QCOMPARE(ff.BuErsetzen->pos(), QPoint(205, 135));
     QCOMPARE(ff.EdZeichenEnt->geometry(), QRect(45, 95, 65, 20));
@@ -365,7 +520,7 @@ class FunktionenTest : public QObject {
         {ff.PaBuch, {"k", "G", "Gk", ""}},
         {ff.PaEdit, {">", "<", "", "E"}},
         {ff.PaEntf, {"B", "Z", "L", "S"}},
-        {ff.PaStruktur, {"/", "ae"}}};
+        {ff.PaStruktur, {"/", "ae", "", ""}}};
     for (const auto& [panel, zeichen] : erwartet) {
       for (int zeile = 0; zeile < int(zeichen.size()); ++zeile) {
         const QString wo = panel->objectName() + QString::number(zeile + 1);
@@ -402,7 +557,7 @@ class FunktionenTest : public QObject {
     QVERIFY(Bedienen(l.ff, [&] {
       QApplication::setActiveWindow(&l.ff);
       if (!QTest::qWaitForWindowActive(&l.ff)) return;
-      for (int i = 0; i < 22; ++i) {
+      for (int i = 0; i < 24; ++i) {
         QWidget* fokus = QApplication::focusWidget();
         reihe << (fokus != nullptr ? fokus->objectName() : QString());
         QTest::keyClick(fokus, Qt::Key_Tab);
@@ -412,8 +567,8 @@ class FunktionenTest : public QObject {
     QCOMPARE(reihe, (QStringList{"BuAbbrechen", "BuAlleKlein", "BuAlleGross", "BuJeder1", "BuUmdrehen",
                                  "EdZeichenVor", "BuDavor", "EdZeichenHint", "BuDahinter", "EdZeichenEnt",
                                  "BuEntfernen", "EdZeichenErs", "EdZeichenMit", "BuErsetzen", "BuAlleB",
-                                 "BuAlleZ", "BuAlleLeer", "BuAlleS", "BuGliederung", "BuUmschreiben", "BuZurueck",
-                                 "BuAbbrechen"}));
+                                 "BuAlleZ", "BuAlleLeer", "BuAlleS", "BuGliederung", "BuUmschreiben", "BuSpalten",
+                                 "BuGeruest", "BuZurueck", "BuAbbrechen"}));
   }
 
   // The pure pieces: lines as the functions see them, and the text put back in one step.

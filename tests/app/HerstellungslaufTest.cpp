@@ -27,8 +27,16 @@ class HerstellungslaufTest : public QObject {
     QTest::newRow("Leerzeile") << "" << false << false << "<keiner>";
     QTest::newRow("nur Steuerzeichen") << " \t\x01 " << true << true << "<keiner>";
     QTest::newRow("getrimmt, innen bleibt") << "\t Briefe  alt \x1f" << false << false << "Briefe  alt";
-    QTest::newRow("geschütztes Leerzeichen bleibt") << QStringLiteral("\u00A0a\u00A0") << false << false
-                                                    << QStringLiteral("\u00A0a\u00A0");
+    QTest::newRow("geschütztes Leerzeichen am Rand fällt weg") << QStringLiteral("\u00A0a\u00A0") << false << false
+                                                               << QStringLiteral("a");
+    QTest::newRow("Unicode-Leerzeichen am Rand") << QStringLiteral("\u2003\tBriefe\u3000\u0085") << true << true
+                                                 << QStringLiteral("Briefe.txt");
+    QTest::newRow("nur Unicode-Leerzeichen") << QStringLiteral("\u00A0\u202F") << false << false << "<keiner>";
+    QTest::newRow("geschütztes Leerzeichen innen bleibt") << QStringLiteral("a\u00A0b") << false << false
+                                                          << QStringLiteral("a\u00A0b");
+    QTest::newRow("zerlegtes Ä wird eins") << QStringLiteral("A\u0308rger") << false << false << QStringLiteral("Ärger");
+    QTest::newRow("Nullbreite ist kein Leerzeichen") << QStringLiteral("\u200BZeit") << false << false
+                                                     << QStringLiteral("\u200BZeit");
     QTest::newRow("verbotene Zeichen") << "Rech?nung*" << false << false << "Rechnung";
     QTest::newRow("Doppelpunkt") << "a:b" << false << false << "ab";
     QTest::newRow("alle sieben") << "x:\"<>|?*y" << false << false << "xy";
@@ -183,9 +191,9 @@ class HerstellungslaufTest : public QObject {
         << QStringList{} << QStringLiteral("Rechnung\t2024\n\tgut\t\nEnde\u007f\nC1\u0085innen") << 'V'
         << QStringList{"ziel/", "ziel/gut/"}
         << QStringList{QStringLiteral("3 Namen konnten nicht hergestellt werden:"),
-                       QStringLiteral("\u201ERechnung\t2024\u201C: Steuerzeichen im Namen"),
-                       QStringLiteral("\u201EEnde\u007f\u201C: Steuerzeichen im Namen"),
-                       QStringLiteral("\u201EC1\u0085innen\u201C: Steuerzeichen im Namen")}
+                       QStringLiteral("\u201ERechnung\u27E8U+0009\u27E92024\u201C: Steuerzeichen im Namen"),
+                       QStringLiteral("\u201EEnde\u27E8U+007F\u27E9\u201C: Steuerzeichen im Namen"),
+                       QStringLiteral("\u201EC1\u27E8U+0085\u27E9innen\u201C: Steuerzeichen im Namen")}
         << "gut";
   }
   void fehlschlaege() {

@@ -189,6 +189,28 @@ class KommandozeileTest : public QObject {
     QTest::newRow("Skelett und Liste aus der Standardeingabe")
         << QStringList{"--herstellen", "%Z%", "--unter", "-"}
         << QByteArray("ordalis: --unter und die Liste lesen beide die Standardeingabe");
+    QTest::newRow("Spalten und Struktur") << QStringList{"--herstellen", "%Z%", "--spalten", "--struktur", "%Z%"}
+                                          << QByteArray("ordalis: --spalten und --struktur schließen sich aus");
+    QTest::newRow("Spalten und Gliederung") << QStringList{"--herstellen", "%Z%", "--gliederung", "--spalten"}
+                                            << QByteArray("ordalis: --spalten und --gliederung schließen sich aus");
+    QTest::newRow("Spalten und -0") << QStringList{"--herstellen", "%Z%", "--spalten", "-0"}
+                                    << QByteArray("ordalis: --spalten und -0 schließen sich aus");
+    QTest::newRow("Trenner ohne Spalten") << QStringList{"--herstellen", "%Z%", "--trenner", ";"}
+                                          << QByteArray("ordalis: --trenner nur mit --spalten\n");
+    QTest::newRow("Spalte ohne Spalten") << QStringList{"--herstellen", "%Z%", "--spalte=2"}
+                                         << QByteArray("ordalis: --spalte nur mit --spalten\n");
+    QTest::newRow("--trenner ohne Zeichen") << QStringList{"--herstellen", "%Z%", "--spalten", "--trenner"}
+                                            << QByteArray("ordalis: --trenner ohne ZEICHEN\n");
+    QTest::newRow("--spalte zweimal") << QStringList{"--herstellen", "%Z%", "--spalten", "--spalte", "1", "--spalte=2"}
+                                      << QByteArray("ordalis: --spalte ist mehrfach angegeben\n");
+    for (const char* trenner : {";;", "", "\"", "\n", "ä"})
+      QTest::addRow("Trenner %s", QByteArray(trenner).toPercentEncoding().constData())
+          << QStringList{"--herstellen", "%Z%", "--spalten", "--trenner", QString::fromUtf8(trenner)}
+          << "ordalis: Ungültiger Trenner: " + QByteArray(trenner) + " (ein Zeichen wie ; oder \\t)\n";
+    for (const char* spalte : {"0", "2,,3", "", "x", "2,", "1-3", "-1", "99999999999999999999999"})
+      QTest::addRow("Spalten '%s'", spalte)
+          << QStringList{"--herstellen", "%Z%", "--spalten", "--spalte=" + QString::fromUtf8(spalte)}
+          << "ordalis: Ungültige Spalten: " + QByteArray(spalte) + " (Nummern ab 1, etwa 2,3)\n";
     QTest::newRow("Quelle fehlt") << QStringList{"--herstellen", "%Z%", "--struktur", "%F%"}
                                   << QByteArray("ordalis: %F%: Ein Teil des Pfades fehlt");
     // A misspelt option alone starts no window.
@@ -247,7 +269,7 @@ class KommandozeileTest : public QObject {
   // or typed line with a control character is written in the shell's $'...' form, so each input
   // line stays one output line with its fields.
   void abgelehnteZeilen() {
-    const QByteArray liste = "Rechnung\t2024\n???\nEnde\x7f\n\tgut\t\n\tA:b\t\nC1\xC2\x85\n$'x\n";
+    const QByteArray liste = "Rechnung\t2024\n???\nEnde\x7f\n\tgut\t\n\tA:b\t\nC1\xC2\x9F\n$'x\n";
     const std::string ziel = NeuerOrdner();
     const Lauf vorschau = Ausfuehren({"--vorschau", QString::fromStdString(ziel)}, liste);
     QCOMPARE(vorschau.status, 0);
@@ -257,7 +279,7 @@ class KommandozeileTest : public QObject {
                                                        "ungueltig\t$'Ende\\x7F'\tSteuerzeichen im Namen",
                                                        "neu\tgut",
                                                        "bereinigt\tAb\t$'\\tA:b\\t'",
-                                                       "ungueltig\t$'C1\\xC2\\x85'\tSteuerzeichen im Namen",
+                                                       "ungueltig\t$'C1\\xC2\\x9F'\tSteuerzeichen im Namen",
                                                        "neu\t$'$\\'x'",
                                                        ""}));
 
@@ -267,9 +289,44 @@ class KommandozeileTest : public QObject {
     QCOMPARE(lauf.fehler.split('\n'), QByteArrayList({"$'Rechnung\\t2024'\tSteuerzeichen im Namen",
                                                       "\tNach dem Bereinigen bleibt kein Name",
                                                       "$'Ende\\x7F'\tSteuerzeichen im Namen",
-                                                      "$'C1\\xC2\\x85'\tSteuerzeichen im Namen",
+                                                      "$'C1\\xC2\\x9F'\tSteuerzeichen im Namen",
                                                       "ordalis: 4 Namen nicht hergestellt", ""}));
     QCOMPARE(Inhalt(ziel), (std::set<std::string>{"gut/", "Ab/", "$'x/"}));
+  }
+
+  // Unicode in a list: blanks of every kind go at the ends of a line; the two spellings of "Ärger"
+  // are one name, and a folder stored decomposed (as macOS writes names) counts as there; a
+  // character that shows nothing is written byte by byte in the $'...' form, so "a<U+200B>b" is
+  // not taken for "ab".
+  void unicodeZeilen() {
+    const std::string ziel = NeuerOrdner();
+    QVERIFY(fs::create_directory(ziel + "/O\xCC\x88l"));
+    const QByteArray liste = "\xC2\xA0\xC3\x84rger\xE3\x80\x80\n"  // no-break space, Ärger, ideographic space
+                             "A\xCC\x88rger\xE2\x80\x83\n"           // decomposed, em space
+                             "\xC3\x96l\n"
+                             "a\xE2\x80\x8B" "b\n"
+                             "ab\n"
+                             "f\x01g\n"
+                             "\xE2\x80\xAEtxt.exe\n";
+    const Lauf vorschau = Ausfuehren({"--vorschau", QString::fromStdString(ziel)}, liste);
+    QCOMPARE(vorschau.status, 0);
+    QCOMPARE(vorschau.fehler, QByteArray());
+    QCOMPARE(vorschau.aus.split('\n'), QByteArrayList({"neu\t\xC3\x84rger",
+                                                       "doppelt\t\xC3\x84rger\t1",
+                                                       "vorhanden\tO\xCC\x88l\tOrdner",
+                                                       "neu\t$'a\\xE2\\x80\\x8Bb'",
+                                                       "neu\tab",
+                                                       "ungueltig\t$'f\\x01g'\tSteuerzeichen im Namen",
+                                                       "neu\t$'\\xE2\\x80\\xAEtxt.exe'",
+                                                       ""}));
+
+    const Lauf lauf = Ausfuehren({"--herstellen", QString::fromStdString(ziel), "--ausfuehrlich"}, liste);
+    QCOMPARE(lauf.status, 2);
+    QCOMPARE(lauf.aus, QByteArray("\xC3\x84rger\n$'a\\xE2\\x80\\x8Bb'\nab\n$'\\xE2\\x80\\xAEtxt.exe'\n"));
+    QCOMPARE(lauf.fehler.split('\n'), QByteArrayList({"$'f\\x01g'\tSteuerzeichen im Namen",
+                                                      "ordalis: 1 Name nicht hergestellt", ""}));
+    QCOMPARE(Inhalt(ziel), (std::set<std::string>{"\xC3\x84rger/", "O\xCC\x88l/", "a\xE2\x80\x8B" "b/", "ab/",
+                                                  "\xE2\x80\xAEtxt.exe/"}));
   }
 
   // --gliederung and --unter: the list as an outline (indentation, Markdown, real tree output
@@ -397,6 +454,124 @@ class KommandozeileTest : public QObject {
     QCOMPARE(lauf.status, 1);
     QCOMPARE(lauf.aus, QByteArray());
     QVERIFY(fs::is_empty(ziel));
+  }
+
+  // --spalten: a CSV or TSV table, from a file or standard input, each column a level: the
+  // separator by the file's ending or --trenner, the columns by --spalte, quoted cells with the
+  // separator and doubled quotes, CR LF, a byte order mark, empty cells at the end, a skeleton
+  // beneath. What lands on disk is exactly the paths and their parents.
+  void spalten_data() {
+    QTest::addColumn<QString>("datei");          // the list file's name; empty: standard input
+    QTest::addColumn<QStringList>("argumente");  // besides --herstellen ZIEL --spalten [--liste DATEI]; %S% the skeleton
+    QTest::addColumn<QByteArray>("tabelle");
+    QTest::addColumn<QStringList>("erwartet");  // the paths made, parents left out
+    QTest::newRow("CSV, Komma als Vorgabe") << "kunden.csv" << QStringList{}
+                                           << QByteArray("Kunde,Projekt\r\nMüller,\"Haus, Garten\"\r\n")
+                                           << QStringList{"Kunde/Projekt/", "Müller/Haus, Garten/"};
+    QTest::newRow("Semikolon, mit BOM und leeren Zellen am Ende")
+        << "kunden.csv" << QStringList{"--trenner", ";"}
+        << QByteArray("\xEF\xBB\xBFKunde;Projekt;;\r\nMüller;\"Haus; Garten\";\r\n;;\r\n\r\nSchmidt;;\r\n")
+        << QStringList{"Kunde/Projekt/", "Müller/Haus; Garten/", "Schmidt/"};
+    QTest::newRow("TSV nach der Endung") << "kunden.tsv" << QStringList{}
+                                         << QByteArray("Müller, Hans\tProjekt 1\nSchmidt\t\"Projekt; 2\"\n")
+                                         << QStringList{"Müller, Hans/Projekt 1/", "Schmidt/Projekt; 2/"};
+    QTest::newRow("TSV, Endung groß") << "KUNDEN.TSV" << QStringList{} << QByteArray("a,b\tc\n")
+                                      << QStringList{"a,b/c/"};
+    QTest::newRow(".tab") << "kunden.tab" << QStringList{} << QByteArray("a\tc\n") << QStringList{"a/c/"};
+    QTest::newRow("Standardeingabe, Komma") << "" << QStringList{} << QByteArray("a,b;c\n") << QStringList{"a/b;c/"};
+    QTest::newRow("Standardeingabe, \\t") << "" << QStringList{"--trenner", "\\t"} << QByteArray("a,b\tc\n")
+                                            << QStringList{"a,b/c/"};
+    QTest::newRow("--trenner=tab, .csv") << "kunden.csv" << QStringList{"--trenner=tab"} << QByteArray("a,b\tc\n")
+                                         << QStringList{"a,b/c/"};
+    // '|' is kept by the quotes, then removed from the name as a forbidden character.
+    QTest::newRow("--trenner=|") << "" << QStringList{"--trenner=|"} << QByteArray("a|b,c|\"d|e\"\n")
+                                 << QStringList{"a/b,c/de/"};
+    QTest::newRow("Spalten gewählt und vertauscht")
+        << "" << QStringList{"--spalte", "3,2"} << QByteArray("Nr,Kunde,Projekt\n1,Müller,Haus\n2,,Garten\n")
+        << QStringList{"Projekt/Kunde/", "Haus/Müller/", "Garten/"};
+    QTest::newRow("--spalte=2") << "" << QStringList{"--spalte=2"} << QByteArray("1,a,x\n2,b\n3\n")
+                                << QStringList{"a/", "b/"};
+    QTest::newRow("doppelte Anführungszeichen, dann bereinigt")
+        << "" << QStringList{} << QByteArray("\"sagt \"\"Hallo\"\"\",x\n") << QStringList{"sagt Hallo/x/"};
+    QTest::newRow("mit Gerüst darunter") << "kunden.csv" << QStringList{"--unter", "%S%"}
+                                         << QByteArray("Müller,Haus\nSchmidt\n")
+                                         << QStringList{"Müller/Haus/Akten/", "Müller/Haus/Fotos/", "Schmidt/Akten/",
+                                                        "Schmidt/Fotos/"};
+  }
+  void spalten() {
+    QFETCH(QString, datei);
+    QFETCH(QStringList, argumente);
+    QFETCH(QByteArray, tabelle);
+    QFETCH(QStringList, erwartet);
+    const std::string ziel = NeuerOrdner();
+    const QString skelett = QString::fromStdString(NeuerOrdner() + "/skelett.txt");
+    Schreiben(skelett.toStdString(), "Akten\nFotos\n");
+    QStringList args{"--herstellen", QString::fromStdString(ziel), "--spalten"};
+    if (!datei.isEmpty()) {
+      const QString liste = QString::fromStdString(NeuerOrdner()) + "/" + datei;
+      Schreiben(liste.toStdString(), tabelle);
+      args << "--liste" << liste;
+    }
+    for (QString a : argumente) args << a.replace("%S%", skelett);
+    const Lauf lauf = Ausfuehren(args, datei.isEmpty() ? tabelle : QByteArray());
+    QCOMPARE(QString::fromUtf8(lauf.fehler), QString());
+    QCOMPARE(lauf.status, 0);
+    std::set<std::string> soll;
+    for (const QString& e : erwartet) soll.insert(e.toStdString());
+    const std::set<std::string> ist = Inhalt(ziel);
+    QVERIFY2(ist == MitEltern(soll), qPrintable(Zeigen(ist)));
+  }
+
+  // A table that cannot become levels: one German message naming the table (or standard input)
+  // and the line, status 1, nothing made and nothing on standard output, for the run and the
+  // preview alike.
+  void spaltenAbgelehnt_data() {
+    QTest::addColumn<bool>("ausDatei");
+    QTest::addColumn<QByteArray>("tabelle");
+    QTest::addColumn<QString>("meldung");  // after "ordalis: QUELLE: "
+    QTest::newRow("leere Zelle vor einer vollen") << true << QByteArray("Kunde,Projekt\r\n\r\n,Haus\r\n")
+                                                  << "Zeile 3: Spalte 1 ist leer, Spalte 2 nicht.";
+    QTest::newRow("nach Zeilenumbruch in Anführungszeichen") << false << QByteArray("\"a\nb\",c\nd,,e\n")
+                                                             << "Zeile 3: Spalte 2 ist leer, Spalte 3 nicht.";
+    QTest::newRow("Anführungszeichen mitten in der Zelle")
+        << true << QByteArray("a\nZoll,5\"\n") << "Zeile 2: Anführungszeichen an falscher Stelle (in \"…\" wird \" verdoppelt).";
+    QTest::newRow("nicht geschlossen") << false << QByteArray("a\n\"b,c\nd\n")
+                                       << "Zeile 2: Anführungszeichen nicht geschlossen.";
+  }
+  void spaltenAbgelehnt() {
+    QFETCH(bool, ausDatei);
+    QFETCH(QByteArray, tabelle);
+    QFETCH(QString, meldung);
+    const QString datei = QString::fromStdString(NeuerOrdner() + "/kunden.csv");
+    Schreiben(datei.toStdString(), tabelle);
+    for (const char* art : {"--herstellen", "--vorschau"}) {
+      const std::string ziel = NeuerOrdner();
+      QStringList args{art, QString::fromStdString(ziel), "--spalten"};
+      if (ausDatei) args << "--liste" << datei;
+      const Lauf lauf = Ausfuehren(args, ausDatei ? QByteArray() : tabelle);
+      QCOMPARE(QString::fromUtf8(lauf.fehler),
+               "ordalis: " + (ausDatei ? datei : QStringLiteral("Standardeingabe")) + ": " + meldung + "\n");
+      QCOMPARE(lauf.status, 1);
+      QCOMPARE(lauf.aus, QByteArray());
+      QVERIFY(fs::is_empty(ziel));
+    }
+  }
+
+  // A line break inside a quoted cell stays in the name: the preview shows it refused like every
+  // control character, the run makes the other rows, reports that one and ends with status 2.
+  void spaltenZeilenumbruchInZelle() {
+    const QByteArray tabelle = "Kunde,Notiz\r\nMüller,\"zwei\r\nZeilen\"\r\nSchmidt,Akten\r\n";
+    const std::string ziel = NeuerOrdner();
+    const Lauf vorschau = Ausfuehren({"--vorschau", QString::fromStdString(ziel), "--spalten"}, tabelle);
+    QCOMPARE(vorschau.fehler, QByteArray());
+    QCOMPARE(vorschau.status, 0);
+    QCOMPARE(vorschau.aus.split('\n'), QByteArrayList({"neu\tKunde/Notiz", "ungueltig\t$'Müller/zwei\\r\\nZeilen'\t"
+                                                       "Steuerzeichen im Namen", "neu\tSchmidt/Akten", ""}));
+    const Lauf lauf = Ausfuehren({"--herstellen", QString::fromStdString(ziel), "--spalten"}, tabelle);
+    QCOMPARE(lauf.status, 2);
+    QCOMPARE(lauf.fehler, QByteArray("$'Müller/zwei\\r\\nZeilen'\tSteuerzeichen im Namen\n"
+                                     "ordalis: 1 Name nicht hergestellt\n"));
+    QCOMPARE(Inhalt(ziel), (std::set<std::string>{"Kunde/", "Kunde/Notiz/", "Schmidt/", "Schmidt/Akten/"}));
   }
 
   // A source folder named with a line break gives one preview line, not two.
@@ -563,7 +738,8 @@ class KommandozeileTest : public QObject {
     QCOMPARE(lauf.status, 0);
     QCOMPARE(lauf.fehler, QByteArray());
     for (const char* option : {"--herstellen", "--vorschau", "--liste", "--struktur", "--versteckte", "--txt",
-                               "--ausfuehrlich", "--gliederung", "--unter DATEI"})
+                               "--ausfuehrlich", "--gliederung", "--unter DATEI", "--spalten", "--trenner ZEICHEN",
+                               "--spalte 2,3"})
       QVERIFY2(lauf.aus.contains(option), option);
   }
 

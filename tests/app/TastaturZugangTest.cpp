@@ -113,6 +113,8 @@ const Fall kFaelle[] = {
     {"Tff", "BuAlleS", "Tab*", ""},
     {"Tff", "BuGliederung", "Alt+G", "Taste: Alt+G"},
     {"Tff", "BuUmschreiben", "Alt+U", "Taste: Alt+U"},
+    {"Tff", "BuSpalten", "Alt+S", "Taste: Alt+S"},
+    {"Tff", "BuGeruest", "Alt+D", "Taste: Alt+D"},
     {"Tff", "BuZurueck", "Tab*", ""},
     {"Tee", "BuOK", "Tab*", ""},
     {"Tee", "CheSchalterKopieSichtbar", "Alt+K", "Taste: Alt+K"},
@@ -200,6 +202,13 @@ class TastaturZugangTest : public QObject {
     QVERIFY(knopf != nullptr);
     if (*f.hinweis != '\0') QVERIFY2(knopf->toolTip().endsWith(f.hinweis), qPrintable(knopf->toolTip()));
     QSignalSpy klicks(knopf, &QAbstractButton::clicked);
+    // A button that opens a menu ("Gerüst darunter …") has it closed again by Esc.
+    QTimer menueZu;
+    menueZu.setInterval(5);
+    QObject::connect(&menueZu, &QTimer::timeout, [] {
+      if (QWidget* menue = QApplication::activePopupWidget()) QTest::keyClick(menue, Qt::Key_Escape);
+    });
+    menueZu.start();
 
     const auto druecken = [&] {
       TastenSenden(fenster, f.tasten, knopf);
@@ -291,6 +300,8 @@ class TastaturZugangTest : public QObject {
     QTest::newRow("ersetzen") << "Tff" << "EdZeichenErs" << "Text zum Ersetzen";
     QTest::newRow("ersetzen durch") << "Tff" << "EdZeichenMit" << "ersetzen durch";
     QTest::newRow("Gliederung") << "Tff" << "BuGliederung" << "Gliederung in Pfade umwandeln";
+    QTest::newRow("Spalten") << "Tff" << "BuSpalten" << "Spalten in Ordnerebenen umwandeln";
+    QTest::newRow("Gerüst") << "Tff" << "BuGeruest" << "Gerüst aus meinen Namen unter jede Zeile";
     QTest::newRow(".TXT") << "Tee" << "CheTxt" << "Die Namen der neuen Dateien sollen immer mit \".TXT\" enden.";
   }
   void namen() {

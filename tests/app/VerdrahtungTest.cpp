@@ -4,6 +4,7 @@
 // control of every window has the German context menu.
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QMenu>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -147,6 +148,36 @@ class VerdrahtungTest : public QObject {
     QCOMPARE(aa.RiHaupt->toPlainText(), QStringLiteral("akte"));
     QVERIFY(!spezial(&Tff::BuAbbrechen));
     QCOMPARE(aa.RiHaupt->toPlainText(), QStringLiteral("akte"));
+  }
+
+  // "Gerüst darunter …" offers the sets of "meine Namen" as they stand, and the chosen one goes
+  // beneath every line of the name list.
+  void geruestAusMeinenNamen() {
+    Lauf lauf;
+    QVERIFY(lauf.Starten({"%ZIEL%"}));
+    const Programm& p = *lauf.programm;
+    Taa& aa = lauf.aa();
+    p.ss().Ri2->setPlainText("Rechnungen\nVerträge/2027");
+    aa.RiHaupt->setPlainText("Kunde A\nKunde B");
+    QStringList angeboten;
+    QTimer menueWahl;
+    menueWahl.setInterval(5);
+    QObject::connect(&menueWahl, &QTimer::timeout, [&] {
+      auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menue == nullptr || !menue->isVisible()) return;
+      for (const QAction* eintrag : menue->actions()) angeboten << eintrag->text();
+      QTest::keyClick(menue, Qt::Key_2);
+    });
+    menueWahl.start();
+    ModalWaechter waechter([&](QWidget* modal) {
+      if (modal == &p.ff()) p.ff().BuGeruest->click();
+    });
+    aa.BuSpezial->click();
+    QCOMPARE(angeboten.size(), 4);
+    QCOMPARE(angeboten[1], QStringLiteral("Liste &2: Rechnungen, Verträge/2027"));
+    QCOMPARE(aa.RiHaupt->toPlainText(), QStringLiteral("Kunde A\nKunde A/Rechnungen\nKunde A/Verträge/2027\nKunde B\n"
+                                                       "Kunde B/Rechnungen\nKunde B/Verträge/2027"));
+    QVERIFY(!p.ff().isVisible());
   }
 
   // Every edit control of the seven windows opens the German menu of its own window.

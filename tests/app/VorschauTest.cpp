@@ -8,7 +8,9 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QToolButton>
 #include <QToolTip>
@@ -134,14 +136,17 @@ class VorschauTest : public QObject {
     Lauf lauf;
     QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
     const QStringList zeilen{"???", "Rechnung\t2024", "\tgut\t", QStringLiteral("Ende\u007f"),
-                             QStringLiteral("\u0085C1")};
+                             QStringLiteral("\u009FC1")};
+    // As the tooltip and the box write them: a control character is written out.
+    const QStringList gezeigt{"???", QStringLiteral("Rechnung\u27E8U+0009\u27E92024"), "gut",
+                              QStringLiteral("Ende\u27E8U+007F\u27E9"), QStringLiteral("\u27E8U+009F\u27E9C1")};
     lauf.aa().RiHaupt->setPlainText(zeilen.join('\n'));
     QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("UUNUU"));
     QCOMPARE(Zahlen(lauf).text(), QStringLiteral("1 neu \u00B7 4 ungültig"));
     QStringList hinweise;
     for (int i = 0; i < zeilen.size(); ++i) hinweise << Hinweis(lauf, i);
     QCOMPARE(hinweise[0], Gaensefuesse("???") + " wird nicht angelegt: Nach dem Bereinigen bleibt kein Name");
-    QCOMPARE(hinweise[1], Gaensefuesse("Rechnung\t2024") + " wird nicht angelegt: Steuerzeichen im Namen");
+    QCOMPARE(hinweise[1], Gaensefuesse(gezeigt[1]) + " wird nicht angelegt: Steuerzeichen im Namen");
 
     ModalWaechter waechter;
     lauf.aa().BuOKV->click();
@@ -149,7 +154,7 @@ class VorschauTest : public QObject {
     const QString meldung = waechter.Boxen().first().text;
     QVERIFY2(meldung.startsWith(QStringLiteral("4 Namen konnten nicht hergestellt werden:")), qPrintable(meldung));
     for (int i : {0, 1, 3, 4}) {
-      const QString& name = zeilen[i];
+      const QString& name = gezeigt[i];
       const QString anfang = Gaensefuesse(name) + " wird nicht angelegt: ";
       QVERIFY2(hinweise[i].startsWith(anfang), qPrintable(hinweise[i]));
       QVERIFY2(meldung.contains(Gaensefuesse(name) + ": " + hinweise[i].mid(anfang.size()) + '\n'), qPrintable(meldung));
@@ -285,6 +290,129 @@ class VorschauTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(Zeichenfolge(lauf), QStringLiteral("VV"), 2000);
     QVERIFY(QDir(lauf.ziel).rmdir(QStringLiteral("Briefe")));
     QTRY_COMPARE_WITH_TIMEOUT(Zahlen(lauf).text(), QStringLiteral("1 neu \u00B7 1 vorhanden"), 2000);
+  }
+
+  // Folders made or removed by another process, as in a terminal, anywhere on a line's way: the
+  // line's outcome follows, also where the change happens in a folder that did not exist when the
+  // line was planned, or in one deeper than the target.
+  void folgtDerPlatteAufDemGanzenWeg_data() {
+    QTest::addColumn<QStringList>("vorher");  // entries below the target before
+    QTest::addColumn<QString>("zeile");
+    QTest::addColumn<QString>("befehl");  // run by sh in the target
+    QTest::addColumn<QString>("hinweisVorher");
+    QTest::addColumn<QString>("hinweisNachher");
+    const QString neu = QStringLiteral(" wird neu angelegt");
+    const QString da = QStringLiteral(" ist schon vorhanden (Ordner)");
+    QTest::newRow("drei Ebenen") << QStringList{} << "neu/unter/ganz" << "mkdir -p neu/unter/ganz"
+                                 << Gaensefuesse("neu/unter/ganz") + neu << Gaensefuesse("neu/unter/ganz") + da;
+    QTest::newRow("Ordner und Name") << QStringList{} << "Neu2026/Briefe" << "mkdir -p Neu2026/Briefe"
+                                     << Gaensefuesse("Neu2026/Briefe") + neu << Gaensefuesse("Neu2026/Briefe") + da;
+    QTest::newRow("Ordner ersetzt") << QStringList{"Alt/"} << "Alt/q" << "rm -r Alt; mkdir -p Alt/q"
+                                    << Gaensefuesse("Alt/q") + neu << Gaensefuesse("Alt/q") + da;
+    QTest::newRow("tief, die Mitte da") << QStringList{"a/b/c/"} << "a/b/c/d/e/f/g/h" << "mkdir -p a/b/c/d/e/f/g/h"
+                                        << Gaensefuesse("a/b/c/d/e/f/g/h") + neu
+                                        << Gaensefuesse("a/b/c/d/e/f/g/h") + da;
+    QTest::newRow("entfernt") << QStringList{"weg/x/y/"} << "weg/x/y" << "rm -r weg/x"
+                              << Gaensefuesse("weg/x/y") + da << Gaensefuesse("weg/x/y") + neu;
+    QTest::newRow("Datei im Weg entfernt")
+        << QStringList{"d/e/notiz"} << "d/e/notiz/x" << "rm d/e/notiz"
+        << Gaensefuesse("d/e/notiz/x") + " wird nicht angelegt: Ein Teil des Pfades ist eine Datei"
+        << Gaensefuesse("d/e/notiz/x") + neu;
+  }
+  void folgtDerPlatteAufDemGanzenWeg() {
+    QFETCH(QStringList, vorher);
+    QFETCH(QString, zeile);
+    QFETCH(QString, befehl);
+    QFETCH(QString, hinweisVorher);
+    QFETCH(QString, hinweisNachher);
+    Lauf lauf;
+    for (const QString& eintrag : vorher) lauf.Anlegen(QStringLiteral("ziel/") + eintrag);
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    Tippen(lauf, {zeile});
+    QTRY_COMPARE(Hinweis(lauf, 0), hinweisVorher);
+    QProcess shell;
+    shell.setWorkingDirectory(lauf.ziel);
+    shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), befehl});
+    QVERIFY(shell.waitForFinished(10000));
+    QCOMPARE(shell.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(Hinweis(lauf, 0), hinweisNachher, 5000);
+  }
+
+  // A deep line whose folders appear one at a time, each inside one that was missing when the
+  // line was planned before: every step is seen (the preview plans again), the line turns
+  // "vorhanden" with the last, and while nothing changes nothing is planned.
+  void folgtDerPlatteSchrittweise() {
+    Lauf lauf;
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    const QString zeile = QStringLiteral("s1/s2/s3/s4/s5/s6/s7/s8");
+    Tippen(lauf, {zeile});
+    QTRY_COMPARE(Hinweis(lauf, 0), Gaensefuesse(zeile) + " wird neu angelegt");
+    QSignalSpy geplant(&VorschauVon(lauf), &Vorschau::geplant);
+    QString pfad = lauf.ziel;
+    for (const QString& teil : zeile.split('/')) {
+      pfad += '/' + teil;
+      const qsizetype bisher = geplant.count();
+      QVERIFY(QDir().mkdir(pfad));
+      QTRY_VERIFY2_WITH_TIMEOUT(geplant.count() > bisher, qPrintable(pfad), 5000);
+    }
+    QTRY_COMPARE(Hinweis(lauf, 0), Gaensefuesse(zeile) + " ist schon vorhanden (Ordner)");
+    const qsizetype zuletzt = geplant.count();
+    QTest::qWait(2500);
+    QCOMPARE(geplant.count(), zuletzt);
+  }
+
+  // A list that reaches into more folders than are watched: the preview plans again every few
+  // seconds instead, and so sees a folder made where nothing is watched.
+  void folgtDerPlatteUeberDieGrenze() {
+    Lauf lauf;
+    QStringList zeilen;
+    for (int i = 0; i < 1100; ++i) {
+      const QString ordner = QStringLiteral("d%1").arg(i, 4, 10, QChar('0'));
+      lauf.Anlegen(QStringLiteral("ziel/") + ordner + '/');
+      zeilen << ordner + QStringLiteral("/x");
+    }
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    lauf.aa().RiHaupt->setPlainText(zeilen.join('\n'));
+    QTRY_COMPARE_WITH_TIMEOUT(Zahlen(lauf).text(), QStringLiteral("1.100 neu"), 10000);
+    QVERIFY(QDir(lauf.ziel).mkdir(QStringLiteral("d1099/x")));
+    QTRY_COMPARE_WITH_TIMEOUT(Zahlen(lauf).text(), QStringLiteral("1.099 neu \u00B7 1 vorhanden"), 15000);
+  }
+
+  // Unicode in typed lines: blanks of every kind go at the ends; the two spellings of "Ärger" are
+  // one name, and a folder stored decomposed (as macOS writes names) counts as there; what shows
+  // nothing is written out in the tooltips and in the run's box, so that lines which look alike
+  // are told apart. The run makes what the preview says.
+  void unicodeZeilen() {
+    Lauf lauf;
+    QVERIFY(QDir(lauf.ziel).mkdir(QStringLiteral("O\u0308l")));
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    lauf.aa().RiHaupt->setPlainText(
+        QStringList{QStringLiteral("\u00A0Ärger\u3000"), QStringLiteral("A\u0308rger\u2003"), QStringLiteral("Öl"),
+                    QStringLiteral("a\u200Bb"), "ab", QStringLiteral("f\u0001g"), "fg", QStringLiteral("x?\u00ADy")}
+            .join('\n'));
+    QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("NDVNNUNB"));
+    const QStringList hinweise{
+        Gaensefuesse("Ärger") + " wird neu angelegt",
+        Gaensefuesse("Ärger") + ": wie Zeile 1",
+        Gaensefuesse(QStringLiteral("O\u0308l")) + " ist schon vorhanden (Ordner)",
+        Gaensefuesse(QStringLiteral("a\u27E8U+200B\u27E9b")) + " wird neu angelegt",
+        Gaensefuesse("ab") + " wird neu angelegt",
+        Gaensefuesse(QStringLiteral("f\u27E8U+0001\u27E9g")) + " wird nicht angelegt: Steuerzeichen im Namen",
+        Gaensefuesse("fg") + " wird neu angelegt",
+        Gaensefuesse(QStringLiteral("x\u27E8U+00AD\u27E9y")) + " wird neu angelegt (bereinigt aus " +
+            Gaensefuesse(QStringLiteral("x?\u27E8U+00AD\u27E9y")) + ")",
+    };
+    for (int i = 0; i < hinweise.size(); ++i) QCOMPARE(Hinweis(lauf, i), hinweise[i]);
+
+    ModalWaechter waechter;
+    lauf.aa().BuOKV->click();
+    QTRY_COMPARE(waechter.Boxen().size(), 1);
+    const QString meldung = waechter.Boxen().first().text;
+    QVERIFY2(meldung.contains(Gaensefuesse(QStringLiteral("f\u27E8U+0001\u27E9g")) + ": Steuerzeichen im Namen\n"),
+             qPrintable(meldung));
+    QCOMPARE(lauf.Eintraege(), (QStringList{"ziel/", QStringLiteral("ziel/O\u0308l/"), "ziel/ab/",
+                                            QStringLiteral("ziel/a\u200Bb/"), "ziel/fg/", QStringLiteral("ziel/x\u00ADy/"),
+                                            QStringLiteral("ziel/Ärger/")}));
   }
 
   // The path field's text is the base of the plan, as for the run.

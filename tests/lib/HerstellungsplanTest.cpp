@@ -202,6 +202,56 @@ TEST(HerstellungPlanen, BaseWithoutTrailingSeparator) {
   EXPECT_EQ(plan->zeilen[2].vorhaben, Vorhaben::Leer);
 }
 
+// Unicode's blanks go at the ends of a line; a name is planned in NFC, so the two spellings of
+// "Ärger" are one name, and an entry stored decomposed (as macOS writes names) counts as there:
+// a line below it goes into it, and nothing that looks the same is made beside it.
+TEST(HerstellungPlanen, UnicodeBlanksAndSpellings) {
+  Ordner o;
+  o.Verzeichnis("A\xCC\x88rger");  // "Ärger", decomposed
+  o.Datei("Cafe\xCC\x81");         // "Café", decomposed
+  const Text aergerGespeichert = U"A\u0308rger";
+  for (const bool dateien : {false, true}) {
+    SCOPED_TRACE(dateien ? "Dateien" : "Ordner");
+    PlanPruefen(o, dateien, false,
+                {
+                    {U"\u00A0\u2003\u3000", Vorhaben::Leer},
+                    {U"\u00A0Angebot\u3000", Vorhaben::Neu, U"Angebot"},
+                    {U"Angebot\u202F", Vorhaben::Doppelt, U"Angebot", 2},
+                    {U"Angebot\u00A02024", Vorhaben::Neu, U"Angebot\u00A02024"},  // inside it stays
+                    {U"Ärger", Vorhaben::Vorhanden, aergerGespeichert, 0, true},
+                    {U"A\u0308rger", Vorhaben::Doppelt, aergerGespeichert, 5},
+                    {U"\u2003Ärger\\Mai ", Vorhaben::Bereinigt, aergerGespeichert + U"/Mai"},
+                    {U"A\u0308rger/Mai", Vorhaben::Doppelt, aergerGespeichert + U"/Mai", 7},
+                    {U"U\u0308bersicht", Vorhaben::Neu, U"Übersicht"},  // NFC is no cleaning
+                    {U"Übersicht", Vorhaben::Doppelt, U"Übersicht", 9},
+                    {U"Café", Vorhaben::Vorhanden, U"Cafe\u0301", 0, false},
+                    {U"Café/x", Vorhaben::Ungueltig, U"Cafe\u0301/x", 0, false, kDatei},
+                    {U"Ärgernis", Vorhaben::Neu, U"Ärgernis"},
+                    {U"Zeit\u200B", Vorhaben::Neu, U"Zeit\u200B"},  // shows nothing, but is no blank
+                });
+    // Carried out, planned from the lines as text and from a list as the command line reads it:
+    // "Mai" goes into the decomposed folder; no second "Ärger" appears.
+    for (const bool ausListe : {false, true}) {
+      SCOPED_TRACE(ausListe ? "Liste" : "Zeilen");
+      Ordner ziel;
+      ziel.Verzeichnis("A\xCC\x88rger");
+      const std::vector<Text> zeilen = Zeilen({U"Ärger/Mai", U"\u00A0U\u0308ber\u00A0", U"Ärger"});
+      std::string liste;
+      for (const Text& z : zeilen) liste += NachUtf8(z) + "\n";
+      const std::optional<Herstellungsplan> plan = ausListe ? ListePlanen(ziel.Basis(), liste, dateien, false)
+                                                            : HerstellungPlanen(ziel.Basis(), zeilen, dateien, false);
+      ASSERT_TRUE(plan.has_value());
+      EXPECT_EQ(Zeige(PlanZeile(*plan, 0).name), Zeige(aergerGespeichert + U"/Mai"));
+      EXPECT_EQ(Zeige(PlanZeile(*plan, 1).name), Zeige(U"Über"));
+      EXPECT_EQ(Zeige(PlanZeile(*plan, 2).name), Zeige(aergerGespeichert));
+      EXPECT_TRUE(PlanAusfuehren(*plan).empty());
+      const std::string art = dateien ? "" : "/";
+      EXPECT_EQ(ziel.Eintraege(),
+                (std::set<std::string>{"A\xCC\x88rger/", "A\xCC\x88rger/Mai" + art, "\xC3\x9C" "ber" + art}));
+    }
+  }
+}
+
 TEST(HerstellungPlanen, RelativeBaseIsRefused) {
   const std::optional<Herstellungsplan> plan =
       HerstellungPlanen(U"gibt-es-nicht-ordalis/", Zeilen({U"a"}), false, false);
@@ -211,9 +261,9 @@ TEST(HerstellungPlanen, RelativeBaseIsRefused) {
   EXPECT_TRUE(plan->zeilen[0].gemeldet);
 }
 
-// Only the characters of code 32 or below go at the ends of a line; a control character left in
-// the name (a TAB inside, DEL or a C1 character anywhere) refuses the line, before anything on
-// disk is asked. So does a line that cleaning leaves without a name. The run reports each of them
+// Only blanks go at the ends of a line: the characters of code 32 or below and Unicode's blanks
+// (U+0085, U+00A0 ...); a control character left in the name (a TAB or U+0085 inside, DEL or
+// another C1 character anywhere) refuses the line, before anything on disk is asked. So does a line that cleaning leaves without a name. The run reports each of them
 // with the plan's reason and makes nothing for them.
 TEST(HerstellungPlanen, ControlCharactersAndLinesWithoutNameAreRefusedAndReported) {
   Ordner o;
@@ -224,13 +274,15 @@ TEST(HerstellungPlanen, ControlCharactersAndLinesWithoutNameAreRefusedAndReporte
       {U"Zeile\nUmbruch", Vorhaben::Ungueltig, U"Zeile\nUmbruch", 0, false, kSteuerzeichen},
       {U"Ende\x7f", Vorhaben::Ungueltig, U"Ende\x7f", 0, false, kSteuerzeichen},
       {U"\x7f", Vorhaben::Ungueltig, U"\x7f", 0, false, kSteuerzeichen},
-      {U"\u0085Anfang", Vorhaben::Ungueltig, U"\u0085Anfang", 0, false, kSteuerzeichen},
+      {U"\u0085Anfang", Vorhaben::Neu, U"Anfang"},  // NEL is a blank as well
+      {U"An\u0085fang", Vorhaben::Ungueltig, U"An\u0085fang", 0, false, kSteuerzeichen},
       {U"C1\u009f", Vorhaben::Ungueltig, U"C1\u009f", 0, false, kSteuerzeichen},
       {U"Briefe/Brie\001fe", Vorhaben::Ungueltig, U"Briefe/Brie\001fe", 0, false, kSteuerzeichen},
       {U"Null\0Byte"sv, Vorhaben::Ungueltig, U"Null\0Byte"sv, 0, false, kSteuerzeichen},
       {U"Tab?\t?", Vorhaben::Ungueltig, U"Tab\t", 0, false, kSteuerzeichen},  // cleaned, not trimmed again
-      {U"\u00a0Ohne\u00a0", Vorhaben::Neu, U"\u00a0Ohne\u00a0"},  // a no-break space is no control character
-      {U"\u00a0", Vorhaben::Neu, U"\u00a0"},
+      {U"\u00a0Ohne\u00a0", Vorhaben::Neu, U"Ohne"},  // a no-break space is a blank, no control character
+      {U"Mit\u00a0innen", Vorhaben::Neu, U"Mit\u00a0innen"},
+      {U"\u00a0", Vorhaben::Leer},
       {U"\u0100", Vorhaben::Neu, U"\u0100"},
       {U"???", Vorhaben::Ungueltig, U"", 0, false, kKeinName},
       {U"?/\\?", Vorhaben::Ungueltig, U"//", 0, false, kKeinName},
@@ -257,7 +309,7 @@ TEST(HerstellungPlanen, ControlCharactersAndLinesWithoutNameAreRefusedAndReporte
       bericht.push_back(std::to_string(f.zeile) + " " + NachUtf8(f.name) + "\t" + NachUtf8(f.grund));
     EXPECT_EQ(bericht, soll);
     std::set<std::string> gemacht{"Briefe/"};
-    for (const char* neu : {"Rand", "\u00a0Ohne\u00a0", "\u00a0", "\u0100"})
+    for (const char* neu : {"Rand", "Anfang", "Ohne", "Mit\u00a0innen", "\u0100"})
       gemacht.insert(std::string(neu) + (dateien ? "" : "/"));
     EXPECT_EQ(ziel.Eintraege(), gemacht);
   }

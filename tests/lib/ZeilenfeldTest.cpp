@@ -2,10 +2,12 @@
 // inside a name, and what bash itself reads back from the quoted form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "lib/Namenszeichen.h"
 #include "lib/Zeilenfeld.h"
 
 namespace ordalis {
@@ -46,6 +48,12 @@ bool HatSteuerbyte(const std::string& text) {
   return false;
 }
 
+// Whether the text holds a character that shows nothing beyond the control bytes (U+00AD ...).
+bool HatUnsichtbares(const std::string& text) {
+  const Text zeichen = AusUtf8(text);
+  return std::any_of(zeichen.begin(), zeichen.end(), IstUnsichtbar);
+}
+
 TEST(AlsZeilenfeld, Forms) {
   struct Fall {
     std::string_view name, feld;
@@ -70,6 +78,16 @@ TEST(AlsZeilenfeld, Forms) {
            Fall{"$'x", "$'$\\'x'"},                        // looks quoted: quoted
            Fall{"$x", "$x"},
            Fall{"x$'", "x$'"},
+           // Characters that show nothing, byte by byte; blanks and an emoji's look stay.
+           Fall{"a\u200Bb", "$'a\\xE2\\x80\\x8Bb'"},
+           Fall{"\u202Etxt.exe", "$'\\xE2\\x80\\xAEtxt.exe'"},
+           Fall{"\uFEFFListe", "$'\\xEF\\xBB\\xBFListe'"},
+           Fall{"Trenn\u00ADstrich", "$'Trenn\\xC2\\xADstrich'"},
+           Fall{"\U0001D173", "$'\\xF0\\x9D\\x85\\xB3'"},
+           Fall{"\u3000\u2003", "\u3000\u2003"},
+           Fall{"\u2764\uFE0F", "\u2764\uFE0F"},
+           Fall{"\xE2\x80", "\xE2\x80"},                      // a cut sequence is no character
+           Fall{"\xE0\x80\x8B", "\xE0\x80\x8B"},            // nor an overlong one
        }) {
     SCOPED_TRACE(::testing::PrintToString(std::string(f.name)));
     EXPECT_EQ(AlsZeilenfeld(f.name), f.feld);
@@ -92,14 +110,30 @@ TEST(AlsZeilenfeld, EveryByteReadsBack) {
     const std::string feld = AlsZeilenfeld(name);
     EXPECT_FALSE(HatSteuerbyte(feld)) << feld;
     EXPECT_EQ(Zurueck(feld), name);
-    EXPECT_EQ(feld == name, !HatSteuerbyte(name));
+    EXPECT_EQ(feld == name, !HatSteuerbyte(name) && !HatUnsichtbares(name));
+  }
+}
+
+// Every character of Unicode between two letters: quoted exactly when it shows nothing, and read
+// back into the name.
+TEST(AlsZeilenfeld, EveryCharacterReadsBack) {
+  int falsch = 0;
+  for (Zeichen c = 0x80; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    const std::string name = "a" + NachUtf8(std::u32string(1, c)) + "b";
+    const std::string feld = AlsZeilenfeld(name);
+    if ((feld != name) != IstUnsichtbar(c) || Zurueck(feld) != name || HatSteuerbyte(feld)) {
+      ADD_FAILURE() << ::testing::PrintToString(name) << " -> " << feld;
+      if (++falsch > 20) return;
+    }
   }
 }
 
 // The quoted form is the shell's: bash prints each field back as the exact name.
 TEST(AlsZeilenfeld, BashReadsTheQuotedForm) {
   const std::vector<std::string> namen{"Rechnung\t2024", "zwei\nZeilen", "it's\x7F", "a\\b\x01", "\x1B[31mrot",
-                                       "C1\xC2\x85" "f", "$'x", "caf\xE9\r", "\x01" "0\x02" "f"};
+                                       "C1\xC2\x85" "f", "$'x", "caf\xE9\r", "\x01" "0\x02" "f",
+                                       "a\u200Bb", "\u202Etxt.exe"};
   std::string skript = "printf '%s\\0'";
   for (const std::string& name : namen) {
     const std::string feld = AlsZeilenfeld(name);

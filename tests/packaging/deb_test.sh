@@ -34,9 +34,9 @@ for teil in "create many folders" "Ordalis stellt in einem Zielordner"; do
   grep -qF "$teil" <<<"$beschreibung" || fail "Description lacks '$teil'"
 done
 
-# Depends: the Qt, ICU and C++ libraries the program is linked against, and the Qt platform plugins.
+# Depends: the Qt, ICU, libcsv and C++ libraries the program is linked against, and the Qt platform plugins.
 depends=$(feld Depends)
-for paket in libqt6widgets6 libqt6gui6 libqt6core6 'libicu[0-9]+' libstdc\\+\\+6 libc6 qt6-qpa-plugins; do
+for paket in libqt6widgets6 libqt6gui6 libqt6core6 'libicu[0-9]+' libcsv3 libstdc\\+\\+6 libc6 qt6-qpa-plugins; do
   grep -qE "(^|, )$paket( |,|$)" <<<"$depends" || fail "Depends lacks $paket: $depends"
 done
 recommends=$(feld Recommends)

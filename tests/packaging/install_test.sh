@@ -114,8 +114,8 @@ warnungen=$(gzip -dc "$man1" | groff -man -Tutf8 -ww -z 2>&1)
 [ -z "$warnungen" ] || fail "groff warnings: $warnungen"
 seite=$(MANWIDTH=80 man -l "$man1" 2>&1)
 for teil in BEZEICHNUNG ÜBERSICHT OPTIONEN EXIT-STATUS DATEIEN VORSCHAU '--help' '--herstellen' '--vorschau' \
-            '--struktur' '--gliederung' '--unter' 'XDG_CONFIG_HOME/ordalis/ordalis_CHS1.CFG' '--rueckgaengig' '--verlauf' \
-            'XDG_STATE_HOME/ordalis/'; do
+            '--struktur' '--gliederung' '--unter' '--spalten' '--trenner' '--spalte' 'XDG_CONFIG_HOME/ordalis/ordalis_CHS1.CFG' '--rueckgaengig' '--verlauf' \
+            'XDG_STATE_HOME/ordalis/' '--vorlage' 'KALENDERREIHEN' 'VORLAGEN' 'XDG_CONFIG_HOME/ordalis/ordalis.conf'; do
   grep -qF -- "$teil" <<<"$seite" || fail "man page shows no '$teil'"
 done
 
@@ -170,7 +170,7 @@ pruefe "--rueckgaengig-fenster"$'\n'"$tmp/Ordner \"mit\" \$HOME 'Zeichen'" \
 pruefe "--rueckgaengig-fenster"$'\n'"$tmp/gezeigt" "$(aufruf "$skript" NAUTILUS_SCRIPT_CURRENT_URI="file://$tmp/gezeigt")" \
   "$skript, nothing selected"
 
-# Bash completion: the options, folders after --struktur, files after --liste.
+# Bash completion: the options, folders after --struktur, files after --liste, --unter and --vorlage.
 mkdir -p "$tmp/vervollst/Quelle Alt" && : >"$tmp/vervollst/Quellen.txt"
 ergaenzt() { # WORT...: the completions of the last word
   (cd "$tmp/vervollst" && bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _ordalis
@@ -184,6 +184,12 @@ ergaenzt() { # WORT...: the completions of the last word
 [ "$(ergaenzt ordalis --herstellen . --unter Qu)" = "Quelle Alt|Quellen.txt|" ] ||
   fail "completion after --unter: $(ergaenzt ordalis --herstellen . --unter Qu)"
 [ "$(ergaenzt ordalis --g)" = "--gliederung|" ] || fail "completion of --g: $(ergaenzt ordalis --g)"
+[ "$(ergaenzt ordalis --spa)" = "--spalte|--spalten|" ] || fail "completion of --spa: $(ergaenzt ordalis --spa)"
+[ "$(ergaenzt ordalis --herstellen . --spalten --trenner Qu)" = "|" ] ||
+  fail "completion after --trenner: $(ergaenzt ordalis --herstellen . --spalten --trenner Qu)"
+[ "$(ergaenzt ordalis --herstellen . --vorlage Qu)" = "Quelle Alt|Quellen.txt|" ] ||
+  fail "completion after --vorlage: $(ergaenzt ordalis --herstellen . --vorlage Qu)"
+[ "$(ergaenzt ordalis --vo)" = "--vorlage|--vorschau|" ] || fail "completion of --vo: $(ergaenzt ordalis --vo)"
 
 if [ "$fehler" -gt 0 ]; then
   echo "$fehler check(s) failed"

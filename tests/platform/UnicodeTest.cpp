@@ -1,7 +1,9 @@
 #include "platform/Unicode.h"
 
 #include <gtest/gtest.h>
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -92,10 +94,46 @@ TEST(Unicode, LettersScriptsAndMarks) {
   }
 }
 
+// The shortcuts below U+0080 and U+0300 agree with ICU for every character.
+TEST(Unicode, BlanksAndIgnorablesAsIcuSaysForEveryCodePoint) {
+  int falsch = 0;
+  for (Zeichen c = 0; c <= 0x10FFFF; ++c) {
+    const auto u = static_cast<UChar32>(c);
+    if (IstLeerraum(c) != static_cast<bool>(u_hasBinaryProperty(u, UCHAR_WHITE_SPACE)) ||
+        IstIgnorierbar(c) != static_cast<bool>(u_hasBinaryProperty(u, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))) {
+      ADD_FAILURE() << Hex(c);
+      if (++falsch > 20) return;
+    }
+  }
+  EXPECT_FALSE(IstLeerraum(0x110000) || IstIgnorierbar(0x110000));
+}
+
+// A text with nothing from U+0300 on is in NFC as it is: every such character alone and every
+// pair of them, as ICU normalizes them.
+TEST(Unicode, NfcShortcutBelowCombiningMarks) {
+  UErrorCode fehler = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(fehler);
+  ASSERT_TRUE(U_SUCCESS(fehler));
+  int falsch = 0;
+  for (UChar32 a = 0; a < 0x300; ++a) {
+    for (UChar32 b = -1; b < 0x300; ++b) {
+      icu::UnicodeString text(a);
+      if (b >= 0) text.append(b);
+      if (!nfc->isNormalized(text, fehler)) {
+        ADD_FAILURE() << Hex(static_cast<Zeichen>(a)) << " " << Hex(static_cast<Zeichen>(b));
+        if (++falsch > 20) return;
+      }
+    }
+  }
+}
+
 TEST(Unicode, NfcAndLatinToAscii) {
   EXPECT_EQ(Nfc(U"A\u0308rger e\u0301"), U"Ärger é");
   EXPECT_EQ(Nfc(U"q\u0301"), U"q\u0301");
   EXPECT_EQ(Nfc(U""), U"");
+  EXPECT_EQ(Nfc(U"\u212B \u2126"), U"\u00C5 \u03A9");      // singletons, from U+0300 on
+  EXPECT_EQ(Nfc(U"a\u0308\xDCE4o\u0308"), U"ä\xDCE4ö");  // a stand-in for a byte stays
+  EXPECT_EQ(Nfc(U"\xDC80\u0308"), U"\xDC80\u0308");
   struct Fall { Zeichen c; std::u32string_view ascii; };
   for (const Fall& f : {Fall{U'é', U"e"}, Fall{U'Æ', U"AE"}, Fall{U'ä', U"a"}, Fall{U'ø', U"o"}, Fall{U'ß', U"ss"},
                         Fall{U'Ə', U"Ə"}, Fall{U'Ж', U"Ж"}, Fall{U'x', U"x"}}) {

@@ -1,0 +1,37 @@
+// Schreibweisen: entries on disk whose name is spelt in another Unicode form than the name the
+// planner looks for: "A\u0308rger" (the letter and its mark apart, as macOS and many archives
+// store names) for "Ärger". Typed names are planned in NFC (NameNormiert, lib/Namenszeichen.h);
+// an entry stored in another form is found here, so that it counts as there and a line below it
+// goes into it instead of beside it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "lib/Text.h"
+
+namespace ordalis {
+
+// The entries of the folders asked about, read once per folder, for the life of one plan.
+class Schreibweisen {
+ public:
+  // The stored name (UTF-8) of an entry of the folder at ordner ("" for "/") whose name is
+  // canonically equivalent to name (the same in NFC) but spelt otherwise; nothing when there is
+  // none or name holds only ASCII. With several such entries, the smallest by its bytes.
+  // Finden("/t", "Ärger") -> "A\xCC\x88rger" when /t holds that entry.
+  std::optional<std::string> Finden(std::string_view ordner, std::string_view name);
+
+ private:
+  // Per folder: NFC form -> stored name, for its entries not stored in NFC.
+  std::unordered_map<std::string, std::unordered_map<std::string, std::string>> ordner_;
+};
+
+// The name below basis (a path in UTF-8, the name put right after it) with each folder on its way
+// that is missing as written but stored in another spelling written as stored, from the first
+// on, as far as the way exists; a folder's entries are read for it. With basis "/t/" and /t
+// holding "A\u0308rger": U"Ärger/Mai" -> U"A\u0308rger/Mai".
+Text GespeicherteSchreibweise(const std::string& basis, const Text& name);
+
+}  // namespace ordalis
