@@ -1,5 +1,5 @@
-// BenchHilfe: what the benchmark programs share: a scratch folder on the real disk and the
-// convention that ties each figure to its floor.
+// BenchHilfe: what the benchmark programs share: a scratch folder on the real disk, a child
+// process run to its end, and the convention that ties each figure to its floor.
 //
 // A figure BM_X is compared with its floor Boden_X, measured in the same program and run
 // (bench/run.sh pairs them by name); the figure carries its goal, the allowed ratio, as the
@@ -7,8 +7,12 @@
 // (SpeicherSetzen); such a figure needs no floor.
 #pragma once
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/statfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +22,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+extern char** environ;
 
 namespace ordalis::bench {
 
@@ -41,6 +47,50 @@ inline void CpuZeitSetzen(benchmark::State& state, double sekunden) {
   benchmark::Counter& zaehler = state.counters["cpu_ms"];
   zaehler.flags = benchmark::Counter::kAvgIterations;
   zaehler.value += sekunden * 1e3;
+}
+
+// Runs the program (found in PATH) with stdin from eingabe (or /dev/null) in the folder ordner;
+// true on exit status 0. ausgabe, when given, receives what the program wrote to stdout.
+inline bool Ausfuehren(const std::vector<std::string>& argumente, const std::string& eingabe,
+                       const std::string& ordner, std::string* ausgabe = nullptr) {
+  posix_spawn_file_actions_t aktionen;
+  posix_spawn_file_actions_init(&aktionen);
+  posix_spawn_file_actions_addopen(&aktionen, 0, eingabe.empty() ? "/dev/null" : eingabe.c_str(), O_RDONLY, 0);
+  int rohr[2] = {-1, -1};
+  if (ausgabe != nullptr) {
+    if (::pipe(rohr) != 0) return false;
+    posix_spawn_file_actions_adddup2(&aktionen, rohr[1], 1);
+    posix_spawn_file_actions_addclose(&aktionen, rohr[0]);
+  }
+  posix_spawn_file_actions_addchdir_np(&aktionen, ordner.c_str());
+  std::vector<char*> argv;
+  for (const std::string& a : argumente) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t kind = 0;
+  const int fehler = ::posix_spawnp(&kind, argv[0], &aktionen, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&aktionen);
+  if (ausgabe != nullptr) {
+    ::close(rohr[1]);
+    if (fehler == 0) {
+      char puffer[4096];
+      for (ssize_t n; (n = ::read(rohr[0], puffer, sizeof puffer)) > 0;) ausgabe->append(puffer, n);
+    }
+    ::close(rohr[0]);
+  }
+  if (fehler != 0) return false;
+  int status = 0;
+  if (::waitpid(kind, &status, 0) != kind) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// How many entries lie below ordner (a check that a figure and its floor made the same).
+inline std::size_t Eintraege(const std::string& ordner) {
+  std::error_code fehler;
+  std::size_t n = 0;
+  for (auto it = std::filesystem::recursive_directory_iterator(ordner, fehler);
+       !fehler && it != std::filesystem::recursive_directory_iterator(); it.increment(fehler))
+    ++n;
+  return n;
 }
 
 inline void ZielSetzen(benchmark::State& state, double faktor) {

@@ -3,7 +3,8 @@
 # floor measured in the same run:
 #   bench/run.sh [BUILD_DIR] [REPETITIONS] [PROGRAM...]      (defaults: build-bench, 5, all)
 # A figure BM_X is paired with its floor Boden_X of the same program (or with the floor its label
-# names, when the label starts with "Boden_"); both run REPETITIONS times,
+# names: a word "Boden_Y" of the label, or "Boden=NAME" for any other figure, e.g.
+# "Boden=BM_Y"); both run REPETITIONS times (unless the program fixes a figure's repetitions),
 # randomly interleaved. Printed per figure: the median times, the ratio of the medians, the range
 # of the ratios of the single repetitions, the spread (max-min)/median of each side (the machine
 # noise) and the goal from the figure's counter "Ziel"; below it the same for the CPU time of the
@@ -48,8 +49,11 @@ for p in programs:
         if b.get("run_type") != "iteration":
             continue
         name = b["run_name"].split("/")[0]  # without suffixes such as /real_time
-        if b.get("label", "").startswith("Boden_"):
-            floors[name] = b["label"]
+        for wort in b.get("label", "").split():
+            if wort.startswith("Boden_"):
+                floors[name] = wort
+            elif wort.startswith("Boden="):
+                floors[name] = wort[len("Boden="):]
         if b.get("error_occurred"):
             errors[name] = b.get("error_message", "error")
             continue

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "lib/Herstellungsplan.h"
+#include "lib/Namenszeichen.h"
 #include "lib/Pruefsumme.h"
 #include "lib/_lx_ZeichenEinfach_1.h"
 
@@ -19,7 +20,7 @@ namespace ordalis {
 namespace {
 
 bool WirdBereinigt(Zeichen c) {
-  return c <= 32 || c == 127 || c == U'\\' || Text(U":\"<>|?*").find(c) != Text::npos;
+  return IstRandleerzeichen(c) || c == 127 || c == U'\\' || Text(U":\"<>|?*").find(c) != Text::npos;
 }
 
 Text SystemGrund(int fehler) {
@@ -44,7 +45,7 @@ Text MitVorlagenEndung(const Text& zeile, const Text& endung) {
   const std::optional<Text> name = NameAusZeile(zeile, true, false);
   if (!name || name->empty() || name->back() == U'/') return zeile;
   if (TextKlein(TextRechts(*name, static_cast<std::int32_t>(endung.size()))) == TextKlein(endung)) return zeile;
-  return OhneSteuerzeichenAmRand(zeile) + endung;
+  return OhneLeerzeichenAmRand(zeile) + endung;
 }
 
 OffeneVorlage::OffeneVorlage(OffeneVorlage&& andere) noexcept

@@ -15,7 +15,8 @@ namespace ordalis {
 // The extension the copies of a template get: from the last dot of its file name (the last part of
 // the path) on, the dot included, compared and kept as written. None for a name without a dot, a
 // hidden name with no other dot, a name ending in a dot, or an extension with a character that
-// cleaning would take out of a name (code 32 or below, DEL, the seven forbidden characters, '\').
+// cleaning would take out of a name (code 32 or below or another blank such as U+00A0, DEL, the
+// seven forbidden characters, '\').
 // "/v/Brief.odt" -> ".odt"; "Archiv.tar.gz" -> ".gz"; ".profile" -> ""; ".vorlage.ods" -> ".ods";
 // "Makefile" -> "".
 Text VorlagenEndung(const Text& pfad);

@@ -6,6 +6,8 @@
 # a tmpfs) and need room there for about 1,000,000 folders for a few minutes. The programs over the
 # windows (bench/app/) run with QT_QPA_PLATFORM=offscreen; Herstellungslauf_bench compares the
 # creation run and the whole program with xargs mkdir -p / xargs touch on the same lists.
+# Freigabe_bench does the same on a slow share it mounts (langsamfs, tests/hilfen: FUSE, so as root
+# or where /dev/fuse may be used) at 1 ms and 5 ms a call, and takes about seven minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

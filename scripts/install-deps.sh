@@ -18,6 +18,8 @@ packages=(
   fuse3 fusefat dosfstools exfat-fuse exfatprogs ntfs-3g
   # Outline tests read the real output of tree.
   tree
+  # The slow share of the share tests and benchmarks: a FUSE file system (tests/hilfen/langsamfs.cpp).
+  libfuse3-dev fuse3
   # Installing and packaging: icons from SVG, validators, manual pages, the Debian package.
   librsvg2-bin desktop-file-utils appstream libxml2-utils man-db groff-base dpkg-dev lintian
 )

@@ -10,10 +10,7 @@
 // process start to its end: start-up with the main window (offscreen), the list put into RiHaupt,
 // the button clicked, the run, the settings saved; it is compared with the same floor.
 // Every pass gets a fresh folder; making, syncing and removing it is not timed.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -34,8 +31,6 @@
 #include "app/Programm.h"
 #include "bench/BenchHilfe.h"
 #include "ui/TextQt.h"
-
-extern char** environ;
 
 namespace ordalis {
 namespace {
@@ -129,50 +124,6 @@ void Aufraeumen(const std::string& ordner) {
 using Uhr = std::chrono::steady_clock;
 double Sekunden(Uhr::time_point a, Uhr::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-// Runs the program with stdin from eingabe (or /dev/null) in the folder ordner; true on exit status 0.
-// ausgabe, when given, receives what the program wrote to stdout.
-bool Ausfuehren(const std::vector<std::string>& argumente, const std::string& eingabe, const std::string& ordner,
-                std::string* ausgabe = nullptr) {
-  posix_spawn_file_actions_t aktionen;
-  posix_spawn_file_actions_init(&aktionen);
-  posix_spawn_file_actions_addopen(&aktionen, 0, eingabe.empty() ? "/dev/null" : eingabe.c_str(), O_RDONLY, 0);
-  int rohr[2] = {-1, -1};
-  if (ausgabe != nullptr) {
-    if (::pipe(rohr) != 0) return false;
-    posix_spawn_file_actions_adddup2(&aktionen, rohr[1], 1);
-    posix_spawn_file_actions_addclose(&aktionen, rohr[0]);
-  }
-  posix_spawn_file_actions_addchdir_np(&aktionen, ordner.c_str());
-  std::vector<char*> argv;
-  for (const std::string& a : argumente) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t kind = 0;
-  const int fehler = ::posix_spawnp(&kind, argv[0], &aktionen, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&aktionen);
-  if (ausgabe != nullptr) {
-    ::close(rohr[1]);
-    if (fehler == 0) {
-      char puffer[4096];
-      for (ssize_t n; (n = ::read(rohr[0], puffer, sizeof puffer)) > 0;) ausgabe->append(puffer, n);
-    }
-    ::close(rohr[0]);
-  }
-  if (fehler != 0) return false;
-  int status = 0;
-  if (::waitpid(kind, &status, 0) != kind) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// How many entries lie below ordner (a check that both sides made the same).
-std::size_t Eintraege(const std::string& ordner) {
-  std::error_code fehler;
-  std::size_t n = 0;
-  for (auto it = std::filesystem::recursive_directory_iterator(ordner, fehler);
-       !fehler && it != std::filesystem::recursive_directory_iterator(); it.increment(fehler))
-    ++n;
-  return n;
-}
-
 std::size_t Erwartet(Form form) { return form == Form::Flach ? kFlach : kOben * (kUnten + 1); }
 
 void Lauf(benchmark::State& state, Form form, bool dateien) {
@@ -190,7 +141,7 @@ void Lauf(benchmark::State& state, Form form, bool dateien) {
     bench::CpuZeitSetzen(state, bench::CpuSekunden() - cpu);
     state.SetIterationTime(Sekunden(anfang, ende));
     if (!fehler.empty()) state.SkipWithError("nicht alle Namen hergestellt");
-    else if (Eintraege(ordner) != Erwartet(form)) state.SkipWithError("falsche Anzahl");
+    else if (bench::Eintraege(ordner) != Erwartet(form)) state.SkipWithError("falsche Anzahl");
     Aufraeumen(ordner);
   }
   bench::ZielSetzen(state, 1.25);
@@ -205,13 +156,13 @@ void Boden(benchmark::State& state, Form form, bool dateien) {
     const double cpu = bench::CpuSekunden();
     const auto anfang = Uhr::now();
     bool gut = true;
-    if (!fall.elternListe.empty()) gut = Ausfuehren(mkdir, fall.elternListe, ordner);
-    gut = gut && Ausfuehren(dateien ? touch : mkdir, fall.liste, ordner);
+    if (!fall.elternListe.empty()) gut = bench::Ausfuehren(mkdir, fall.elternListe, ordner);
+    gut = gut && bench::Ausfuehren(dateien ? touch : mkdir, fall.liste, ordner);
     const auto ende = Uhr::now();
     bench::CpuZeitSetzen(state, bench::CpuSekunden() - cpu);
     state.SetIterationTime(Sekunden(anfang, ende));
     if (!gut) state.SkipWithError("xargs schlug fehl");
-    else if (Eintraege(ordner) != Erwartet(form)) state.SkipWithError("falsche Anzahl");
+    else if (bench::Eintraege(ordner) != Erwartet(form)) state.SkipWithError("falsche Anzahl");
     Aufraeumen(ordner);
   }
 }
@@ -227,14 +178,14 @@ void GanzesProgramm(benchmark::State& state, Form form, bool dateien, const char
     std::string ausgabe;
     const double cpu = bench::CpuSekunden();
     const auto anfang = Uhr::now();
-    const bool gut = Ausfuehren({gSelbst, "--programm", programmOrdner + "/ordalis", ordner, dateien ? "D" : "V",
+    const bool gut = bench::Ausfuehren({gSelbst, "--programm", programmOrdner + "/ordalis", ordner, dateien ? "D" : "V",
                                  fall.liste},
                                 "", ordner, &ausgabe);
     const auto ende = Uhr::now();
     bench::CpuZeitSetzen(state, bench::CpuSekunden() - cpu);
     state.SetIterationTime(Sekunden(anfang, ende));
     if (!gut) state.SkipWithError("das Programm endete nicht regulär");
-    else if (Eintraege(ordner) != Erwartet(form)) state.SkipWithError("falsche Anzahl");
+    else if (bench::Eintraege(ordner) != Erwartet(form)) state.SkipWithError("falsche Anzahl");
     if (std::sscanf(ausgabe.c_str(), "%lf %lf %lf", &start, &fuellen, &lauf) != 3) start = fuellen = lauf = 0;
     Aufraeumen(ordner);
     Aufraeumen(programmOrdner);

@@ -108,13 +108,6 @@ int Starten(std::vector<std::string> argumente, const std::string& eingabe = {},
   return WEXITSTATUS(status);
 }
 
-std::size_t Anzahl(const std::string& ordner) {
-  std::size_t n = 0;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(ordner, ec), ende; !ec && it != ende; it.increment(ec)) ++n;
-  return n;
-}
-
 struct Liste {
   std::string datei;        // one name a line
   std::string eltern;       // nested: the parent folders, one a line
@@ -156,7 +149,7 @@ void Durchgang(benchmark::State& state, std::size_t erwartet, F lauf) {
     bench::CpuZeitSetzen(state, bench::CpuSekunden() - cpu);
     state.SetIterationTime(std::chrono::duration<double>(ende - anfang).count());
     if (!gut) state.SkipWithError("Prozess schlug fehl");
-    else if (Anzahl(ziel) != erwartet) state.SkipWithError("falsche Anzahl");
+    else if (bench::Eintraege(ziel) != erwartet) state.SkipWithError("falsche Anzahl");
     Weg(ziel);
   }
 }

@@ -143,7 +143,7 @@ TEST(Vorlage, Extension) {
   for (const Fall& f : {Fall{U"/v/Brief.odt", U".odt"}, Fall{U"Tabelle.ODS", U".ODS"}, Fall{U"Archiv.tar.gz", U".gz"},
                         Fall{U"/v.d/Makefile", U""}, Fall{U".profile", U""}, Fall{U"/v/.vorlage.ods", U".ods"},
                         Fall{U"Notiz.", U""}, Fall{U"a.b c", U""}, Fall{U"a.b?c", U""}, Fall{U"a.b\\c", U""},
-                        Fall{U"a.b\tc", U""}, Fall{U"Größe.txt", U".txt"}, Fall{U"x.äöü", U".äöü"}, Fall{U"", U""}}) {
+                        Fall{U"a.b\tc", U""}, Fall{U"a.b\u00A0c", U""}, Fall{U"a.odt\u3000", U""}, Fall{U"Größe.txt", U".txt"}, Fall{U"x.äöü", U".äöü"}, Fall{U"", U""}}) {
     SCOPED_TRACE(NachUtf8(f.pfad));
     EXPECT_EQ(NachUtf8(VorlagenEndung(Text(f.pfad))), NachUtf8(f.endung));
   }
@@ -154,6 +154,7 @@ TEST(Vorlage, LinesGetTheExtension) {
     std::u32string_view zeile, endung, ergebnis;
   };
   for (const Fall& f : {Fall{U"Kunde A", U".odt", U"Kunde A.odt"}, Fall{U" \tKunde A \r", U".odt", U"Kunde A.odt"},
+                        Fall{U"\u00A0Kunde A\u3000", U".odt", U"Kunde A.odt"},
                         Fall{U"Bericht.odt", U".odt", U"Bericht.odt"}, Fall{U"Bericht.ODT", U".odt", U"Bericht.ODT"},
                         Fall{U" Bericht.odt ", U".odt", U" Bericht.odt "}, Fall{U"Bericht.odt.bak", U".odt",
                         U"Bericht.odt.bak.odt"}, Fall{U"Jahr\\Mo?nat", U".ods", U"Jahr\\Mo?nat.ods"},
