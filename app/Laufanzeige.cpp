@@ -1,29 +1,111 @@
 #include "app/Laufanzeige.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <thread>
+#include <utility>
+
+#include "lib/Protokollablage.h"
+#include "lib/Vorlage.h"
+#include "platform/Dateisystem.h"
 
 namespace ordalis {
 
-Laufausgang PlanMitAnzeigeAusfuehren(const Herstellungsplan& plan, Laufbegleitung begleitung, unsigned faeden,
-                                     QWidget* fenster) {
-  const std::size_t gesamt = PlanZaehlen(plan).neu;
+namespace {
+
+// How far the run beside the window is, told to the window's thread.
+struct Stand {
   std::atomic<bool> anhalten{false};
-  std::atomic<std::size_t> begonnen{0};
-  begleitung.anhalten = &anhalten;
+  std::atomic<bool> geplant{false};      // the lines are looked up; `gesamt` holds
+  std::atomic<std::size_t> gesamt{0};    // lines to make
+  std::atomic<std::size_t> begonnen{0};  // lines begun
+};
+
+// Keeps the user's input from the window while the run goes, also before the dialog shows: keys,
+// clicks, shortcuts and drops are dropped; Escape and closing the window cancel the run.
+class Eingabesperre : public QObject {
+ public:
+  Eingabesperre(QWidget* fenster, std::function<void()> abbrechen)
+      : fenster_(fenster), abbrechen_(std::move(abbrechen)) {
+    if (fenster_ != nullptr) qApp->installEventFilter(this);
+  }
+  ~Eingabesperre() override {
+    if (fenster_ != nullptr) qApp->removeEventFilter(this);
+  }
+  Eingabesperre(const Eingabesperre&) = delete;
+  Eingabesperre& operator=(const Eingabesperre&) = delete;
+
+ protected:
+  bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+    const QEvent::Type art = ereignis->type();
+    if (art == QEvent::Close && objekt == fenster_) {
+      ereignis->ignore();
+      abbrechen_();
+      return true;
+    }
+    if (!ereignis->isInputEvent() && art != QEvent::Shortcut && art != QEvent::DragEnter &&
+        art != QEvent::DragMove && art != QEvent::Drop)
+      return false;
+    auto* widget = qobject_cast<QWidget*>(objekt);
+    if (widget == nullptr || widget->window() != fenster_) return false;
+    if (art == QEvent::KeyPress && static_cast<QKeyEvent*>(ereignis)->key() == Qt::Key_Escape) abbrechen_();
+    return true;
+  }
+
+ private:
+  QWidget* const fenster_;
+  const std::function<void()> abbrechen_;
+};
+
+// The run itself, on its own thread.
+void Ausfuehren(const Fensterlauf& lauf, Stand& stand, Laufausgang& ausgang) {
+  const std::optional<Herstellungsplan> plan = HerstellungPlanen(
+      lauf.basis, lauf.zeilen, lauf.dateien, lauf.txtEndung && lauf.vorlage == nullptr, &stand.anhalten);
+  if (!plan || stand.anhalten.load() ||
+      std::all_of(plan->zeilen.begin(), plan->zeilen.end(),
+                  [](const Planzeile& z) { return z.vorhaben == Vorhaben::Leer; })) {
+    ausgang.nichts = true;
+    return;
+  }
+  stand.gesamt.store(PlanZaehlen(*plan).neu);
+  stand.geplant.store(true);
+
+  // What the run makes is recorded as it is made, so that it can be undone.
+  const std::string ziel = NachUtf8(lauf.basis);
+  Protokollschreiber protokoll(ProtokollOrdner(), ziel, lauf.dateien,
+                               lauf.vorlage != nullptr ? &lauf.vorlage->Angaben() : nullptr);
+  Laufbegleitung begleitung = protokoll.Begleitung(&stand.anhalten);
+  if (lauf.vorlage != nullptr) begleitung.vorlage = lauf.vorlage->Fd();
   const auto weiter = begleitung.beginnt;
-  begleitung.beginnt = [&begonnen, weiter](std::size_t zeile, const std::string& pfad, unsigned faden) {
-    begonnen.fetch_add(1, std::memory_order_relaxed);
+  begleitung.beginnt = [&stand, weiter](std::size_t zeile, const std::string& pfad, unsigned faden) {
+    stand.begonnen.fetch_add(1, std::memory_order_relaxed);
     if (weiter) weiter(zeile, pfad, faden);
   };
+  ausgang.fehler = PlanAusfuehren(*plan, begleitung, plattform::FaedenFuer(ziel));
+  const std::size_t begonnen = stand.begonnen.load();
+  // Cancelled before the first line: as if nothing had been asked.
+  ausgang.nichts = begonnen == 0 && stand.anhalten.load();
+  ausgang.abgebrochen = stand.anhalten.load() && begonnen < stand.gesamt.load();
+  ausgang.aufzeichnung = protokoll.Abschliessen(ausgang.abgebrochen);
+  ausgang.aufgezeichnet = protokoll.Eintraege();
+  ausgang.gemacht = protokoll.Gemacht();
+}
 
+}  // namespace
+
+Laufausgang FensterlaufAusfuehren(const Fensterlauf& lauf, QWidget* fenster) {
+  Stand stand;
   QProgressDialog anzeige(fenster);
   anzeige.setObjectName("Laufanzeige");
   anzeige.setWindowTitle(fenster != nullptr ? fenster->windowTitle() : QString());
@@ -31,7 +113,7 @@ Laufausgang PlanMitAnzeigeAusfuehren(const Herstellungsplan& plan, Laufbegleitun
   anzeige.setAutoClose(false);
   anzeige.setAutoReset(false);
   anzeige.setMinimumDuration(500);
-  anzeige.setRange(0, static_cast<int>(std::min<std::size_t>(gesamt, 1'000'000'000)));
+  anzeige.setRange(0, 0);  // not known while the lines are looked up
   auto* abbrechen = new QPushButton(QStringLiteral("&Abbrechen"), &anzeige);
   abbrechen->setObjectName("BuLaufAbbrechen");
   abbrechen->setAccessibleName(QStringLiteral("Abbrechen"));
@@ -40,27 +122,35 @@ Laufausgang PlanMitAnzeigeAusfuehren(const Herstellungsplan& plan, Laufbegleitun
   if (auto* balken = anzeige.findChild<QProgressBar*>()) balken->setAccessibleName(QStringLiteral("Fortschritt"));
   const QLocale deutsch(QLocale::German, QLocale::Germany);
   const auto zeigen = [&] {
-    if (anhalten) return;
-    const std::size_t n = std::min(begonnen.load(std::memory_order_relaxed), gesamt);
+    if (stand.anhalten) return;
+    if (!stand.geplant) {
+      if (anzeige.labelText().isEmpty()) anzeige.setLabelText(QStringLiteral("Pr\u00FCfen \u2026"));
+      return;
+    }
+    const std::size_t gesamt = stand.gesamt.load();
+    const std::size_t n = std::min(stand.begonnen.load(std::memory_order_relaxed), gesamt);
+    const int hoechstens = static_cast<int>(std::min<std::size_t>(gesamt, 1'000'000'000));
+    if (anzeige.maximum() != hoechstens) anzeige.setRange(0, hoechstens);
     anzeige.setLabelText(QStringLiteral("Herstellen: %1 von %2")
                              .arg(deutsch.toString(static_cast<qulonglong>(n)),
                                   deutsch.toString(static_cast<qulonglong>(gesamt))));
-    anzeige.setValue(static_cast<int>(n));
+    anzeige.setValue(static_cast<int>(std::min<std::size_t>(n, 1'000'000'000)));
   };
   // The button, Escape and closing the dialog all cancel.
   const auto abbruch = [&] {
-    if (anhalten.exchange(true)) return;
-    anzeige.setLabelText(QStringLiteral("Wird abgebrochen …"));
+    if (stand.anhalten.exchange(true)) return;
+    anzeige.setLabelText(QStringLiteral("Wird abgebrochen \u2026"));
   };
   QObject::connect(&anzeige, &QProgressDialog::canceled, abbruch);
   QObject::connect(&anzeige, &QDialog::rejected, abbruch);
+  const Eingabesperre sperre(fenster, abbruch);
 
   Laufausgang ausgang;
   std::exception_ptr problem;
   QEventLoop schleife;
-  std::thread lauf([&] {
+  std::thread faden([&] {
     try {
-      ausgang.fehler = PlanAusfuehren(plan, begleitung, faeden);
+      Ausfuehren(lauf, stand, ausgang);
     } catch (...) {
       problem = std::current_exception();
     }
@@ -71,10 +161,9 @@ Laufausgang PlanMitAnzeigeAusfuehren(const Herstellungsplan& plan, Laufbegleitun
   takt.start(100);
   zeigen();
   schleife.exec();
-  lauf.join();
+  faden.join();
   takt.stop();
   anzeige.hide();
-  ausgang.abgebrochen = anhalten.load() && begonnen.load() < gesamt;
   if (problem) std::rethrow_exception(problem);
   return ausgang;
 }

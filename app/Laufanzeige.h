@@ -1,26 +1,46 @@
-// Laufanzeige: the window's creation run, carried out beside the window so that it repaints and
-// answers throughout. A run that takes longer than half a second shows how far it is in a small
-// dialog over the window ("Herstellen: 1.234 von 20.000", a progress bar a screen reader reads)
-// and can be cancelled there with "Abbrechen" (Alt+A) or Escape: the run then stops after the
-// lines in flight and keeps what it made.
+// Laufanzeige: the window's creation run, planned and carried out beside the window so that it
+// repaints and answers throughout, also on a share where every look-up waits for the network. A
+// run that takes longer than half a second shows how far it is in a small dialog over the window:
+// "Prüfen …" while the lines are looked up on the disk, then "Herstellen: 1.234 von 20.000", with
+// a progress bar a screen reader reads. It can be cancelled there with "Abbrechen" (Alt+A) or
+// Escape, and closing the window cancels it too: while the lines are looked up nothing has been
+// made and nothing is; once making has begun, the run stops after the lines in flight and keeps
+// what it made, recorded for undo. The window takes no other input meanwhile.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "lib/Herstellungsplan.h"
+#include "lib/Protokollschreiber.h"
 
 class QWidget;
 
 namespace ordalis {
 
-struct Laufausgang {
-  std::vector<NichtHergestellt> fehler;  // as PlanAusfuehren gives them
-  bool abgebrochen = false;              // cancelled before its end
+class OffeneVorlage;
+
+// What the create button hands over.
+struct Fensterlauf {
+  Text basis;               // the target and the names' prefix, as the path field holds it
+  std::vector<Text> zeilen;  // the editor's lines; in a run from a template with its extension
+  bool dateien = false;
+  bool txtEndung = false;                  // the ".TXT" option (left out with a template)
+  const OffeneVorlage* vorlage = nullptr;  // the template of a file run from one
 };
 
-// Carries out the plan with `begleitung` (its `anhalten` is the dialog's; `beginnt` is called
-// before the one given) on `faeden` threads, the window `fenster` blocked for input meanwhile.
-Laufausgang PlanMitAnzeigeAusfuehren(const Herstellungsplan& plan, Laufbegleitung begleitung, unsigned faeden,
-                                     QWidget* fenster);
+struct Laufausgang {
+  bool nichts = false;  // nothing was made or tried: every line blank, or cancelled before
+  std::vector<NichtHergestellt> fehler;  // as PlanAusfuehren gives them
+  bool abgebrochen = false;              // cancelled before its end
+  Aufzeichnung aufzeichnung = Aufzeichnung::Keine;
+  std::size_t aufgezeichnet = 0;  // entries the record holds
+  std::size_t gemacht = 0;        // entries made
+};
+
+// Plans the run, records it into the records' folder (lib/Protokollablage.h) and carries it out
+// on as many threads as suit the target (plattform::FaedenFuer), all of it off the window's
+// thread; the window `fenster` takes no input meanwhile.
+Laufausgang FensterlaufAusfuehren(const Fensterlauf& lauf, QWidget* fenster);
 
 }  // namespace ordalis

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QEvent>
-#include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLocale>
@@ -13,7 +12,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QSet>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QToolTip>
@@ -40,7 +38,6 @@ constexpr int kPauseNachPlatte = 100;            // ms after the last change on 
 constexpr std::size_t kOrdnerHoechstens = 1024;  // folders watched at most
 constexpr int kNachpruefen = 2000;               // ms between plans where watching falls short, at least
 constexpr int kNachpruefenAnteil = 10;           // ... and so many times as long as the last plan took
-constexpr std::int64_t kUhrUnschaerfe = 50'000'000;  // ns a folder's change time may lag behind the clock
 constexpr int kNachrang = 10;                    // the planner's nice value
 
 // The folders whose change can alter a plan, as far as they exist.
@@ -417,14 +414,6 @@ bool OrdnerFinden(const Herstellungsplan& plan, Beobachtung& beobachtung, const 
   return true;
 }
 
-// Whether the folder changed since the time beginn (ns since 1970), or is gone.
-bool GeaendertSeit(const QString& ordner, std::int64_t beginn) {
-  struct stat st;
-  if (::stat(QFile::encodeName(ordner).constData(), &st) != 0) return true;
-  const std::int64_t geaendert = std::int64_t(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
-  return geaendert >= beginn - kUhrUnschaerfe;
-}
-
 }  // namespace
 
 Vorschau::Vorschau(QWidget& fenster, Namenseditor& editor, QPlainTextEdit& pfad, QLabel& zahlen,
@@ -452,7 +441,8 @@ Vorschau::Vorschau(QWidget& fenster, Namenseditor& editor, QPlainTextEdit& pfad,
   connect(editor_.document(), &QTextDocument::contentsChange, this, &Vorschau::TextGeaendert);
   connect(&pfad_, &QPlainTextEdit::textChanged, this, [this] { NeuPlanen(kPause); });
   connect(&editor_, &QPlainTextEdit::cursorPositionChanged, this, &Vorschau::CaretBeschreiben);
-  connect(&beobachter_, &QFileSystemWatcher::directoryChanged, this, [this] { NeuPlanen(kPauseNachPlatte); });
+  connect(&wache_, &Ordnerwache::geaendert, this, [this] { NeuPlanen(kPauseNachPlatte); });
+  connect(&wache_, &Ordnerwache::unvollstaendig, this, &Vorschau::Nachpruefen);
   nachpruefen_.setSingleShot(true);
   connect(&nachpruefen_, &QTimer::timeout, this, [this] { NeuPlanen(0); });
   fenster_.installEventFilter(this);
@@ -583,7 +573,7 @@ void Vorschau::Uebernehmen(std::shared_ptr<const Ergebnis> ergebnis) {
   if (ergebnis->auftrag != auftrag_ || ergebnis->textStand != textStand_) return Entsorgen(std::move(ergebnis));
   Entsorgen(std::exchange(ergebnis_, std::move(ergebnis)));
   ZahlenZeigen();
-  OrdnerBeobachten(*ergebnis_);
+  wache_.Setzen(ergebnis_->auftrag, ergebnis_->beobachtung.ordner, ergebnis_->beobachtung.alle, ergebnis_->beginn);
   rand_->update();
   CaretBeschreiben();
   emit geplant();
@@ -603,33 +593,10 @@ void Vorschau::CaretBeschreiben() {
   if (zahlen_.accessibleDescription() != text) zahlen_.setAccessibleDescription(text);
 }
 
-void Vorschau::OrdnerBeobachten(const Ergebnis& ergebnis) {
-  const QStringList bisher = beobachter_.directories();
-  const QStringList& ordnerListe = ergebnis.beobachtung.ordner;
-  const QSet<QString> soll(ordnerListe.begin(), ordnerListe.end());
-  const QSet<QString> da(bisher.begin(), bisher.end());
-  QStringList weg;
-  for (const QString& ordner : bisher)
-    if (!soll.contains(ordner)) weg << ordner;
-  QStringList neu;
-  for (const QString& ordner : ordnerListe)
-    if (!da.contains(ordner)) neu << ordner;
-  if (!weg.isEmpty()) beobachter_.removePaths(weg);
-  bool luecke = !ergebnis.beobachtung.alle;
-  if (!neu.isEmpty()) {
-    const QStringList abgelehnt = beobachter_.addPaths(neu);
-    luecke = luecke || !abgelehnt.isEmpty();
-    // A folder that changed after the plan had looked into it, before it was watched, would go
-    // unseen: its change time tells.
-    for (const QString& ordner : neu) {
-      if (!abgelehnt.contains(ordner) && GeaendertSeit(ordner, ergebnis.beginn)) {
-        NeuPlanen(kPauseNachPlatte);
-        return;
-      }
-    }
-  }
-  if (luecke)
-    nachpruefen_.start(int(std::clamp<std::int64_t>(ergebnis.dauer * kNachpruefenAnteil, kNachpruefen, 600'000)));
+void Vorschau::Nachpruefen(std::uint64_t auftrag) {
+  // Only while that plan is shown: a newer one is watched anew.
+  if (ergebnis_ == nullptr || ergebnis_->auftrag != auftrag) return;
+  nachpruefen_.start(int(std::clamp<std::int64_t>(ergebnis_->dauer * kNachpruefenAnteil, kNachpruefen, 600'000)));
 }
 
 const std::vector<Planzeile>* Vorschau::AbsatzPlan(const QTextBlock& absatz) {

@@ -12,10 +12,11 @@
 // are watched; a plan that needs more, or a folder the system does not let watch (its limit of
 // inotify watches reached), makes the preview plan again every 2 s instead, or every ten times
 // as long as the plan took, whichever is longer. A folder that changed between the plan's look
-// and the start of its watch is told by its change time, and planned again.
+// and the start of its watch is told by its change time, and planned again. Neither the plan nor
+// the watch touches the disk on the window's thread (app/Ordnerwache.h): on a slow share typing
+// never waits for the network.
 #pragma once
 
-#include <QFileSystemWatcher>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlock>
@@ -26,6 +27,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/Ordnerwache.h"
 #include "lib/Herstellungsplan.h"
 
 class QLabel;
@@ -163,8 +165,8 @@ class Vorschau : public QObject {
   void Aufraeumen();
   void ZahlenZeigen();
   void CaretBeschreiben();
-  // Watches the plan's folders (and no others); where that falls short, plans again after a while.
-  void OrdnerBeobachten(const Ergebnis& ergebnis);
+  // The folders of plan number auftrag are not all watched: plans again after a while.
+  void Nachpruefen(std::uint64_t auftrag);
 
   QWidget& fenster_;
   Namenseditor& editor_;
@@ -187,7 +189,7 @@ class Vorschau : public QObject {
   std::vector<std::shared_ptr<const Ergebnis>> muell_;  // plans to be freed
   QTimer verzoegerung_;
   QTimer aufraeumen_;
-  QFileSystemWatcher beobachter_;
+  Ordnerwache wache_;   // the shown plan's folders, watched beside the window
   QTimer nachpruefen_;  // the next plan where watching falls short
   QThreadPool rechner_;
 };

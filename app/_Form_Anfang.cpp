@@ -35,8 +35,6 @@
 #include "dialogs/_Form_Standard.h"
 #include "dialogs/_Form_Zahlen.h"
 #include "lib/Namenszeichen.h"
-#include "lib/Protokollablage.h"
-#include "lib/Protokollschreiber.h"
 #include "lib/Vorlage.h"
 #include "lib/_lx_ZeichenEinfach_1.h"
 #include "ui/Bilder.h"
@@ -449,9 +447,11 @@ bool Taa::RiHauptKeyPress(int taste, Qt::KeyboardModifiers umschalter) {
 
 void Taa::BuOKVClick(QPushButton* sender) {
   const bool dateilauf = sender == BuOKD;
-  const Text basis = AusQt(MePfad->toPlainText());
-  const bool txtEndung = fenster_.ee != nullptr && fenster_.ee->CheTxt->isChecked();
-  std::vector<Text> zeilen = ZeilenAusEditor(*RiHaupt);
+  Fensterlauf lauf;
+  lauf.basis = AusQt(MePfad->toPlainText());
+  lauf.dateien = dateilauf;
+  lauf.txtEndung = fenster_.ee != nullptr && fenster_.ee->CheTxt->isChecked();
+  lauf.zeilen = ZeilenAusEditor(*RiHaupt);
   // A template is read again now: it may have changed or gone since it was chosen.
   std::optional<OffeneVorlage> vorlage;
   if (dateilauf && !vorlage_.isEmpty()) {
@@ -464,32 +464,25 @@ void Taa::BuOKVClick(QPushButton* sender) {
       return;
     }
     vorlage = std::move(offen.vorlage);
+    lauf.vorlage = &*vorlage;
     // Lines that stay as they are keep their text for the report.
-    for (Text& zeile : zeilen) zeile = MitVorlagenEndung(zeile, vorlage->Endung());
+    for (Text& zeile : lauf.zeilen) zeile = MitVorlagenEndung(zeile, vorlage->Endung());
   }
-  const std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, zeilen, dateilauf, txtEndung && !vorlage);
-  if (std::all_of(plan->zeilen.begin(), plan->zeilen.end(),
-                  [](const Planzeile& z) { return z.vorhaben == Vorhaben::Leer; }))
-    return;
 
-  // What the run makes is recorded as it is made, so that it can be undone (ordalis --rueckgaengig).
-  // It goes beside the window, which shows how far it is and can cancel it; a run cancelled ends
-  // like a run whose list ended there.
-  Protokollschreiber protokoll(ProtokollOrdner(), NachUtf8(basis), dateilauf, vorlage ? &vorlage->Angaben() : nullptr);
-  Laufbegleitung begleitung = protokoll.Begleitung();
-  if (vorlage) begleitung.vorlage = vorlage->Fd();
-  const Laufausgang ausgang =
-      PlanMitAnzeigeAusfuehren(*plan, begleitung, plattform::FaedenFuer(NachUtf8(basis)), this);
+  // Planned, carried out and recorded for undo (ordalis --rueckgaengig) beside the window, which
+  // shows how far it is and can cancel it; a run cancelled ends like a run whose list ended there.
+  const Laufausgang ausgang = FensterlaufAusfuehren(lauf, this);
+  if (ausgang.nichts) return;
   const std::vector<NichtHergestellt>& fehler = ausgang.fehler;
-  const Aufzeichnung aufzeichnung = protokoll.Abschliessen(ausgang.abgebrochen);
+  const Aufzeichnung aufzeichnung = ausgang.aufzeichnung;
   if (aufzeichnung == Aufzeichnung::Fehlgeschlagen || aufzeichnung == Aufzeichnung::Unvollstaendig) {
     const QString text =
         aufzeichnung == Aufzeichnung::Fehlgeschlagen
             ? QStringLiteral("Die Herstellung ist nicht aufgezeichnet und kann nicht rückgängig gemacht werden.")
             : QStringLiteral("Die Herstellung ist nicht vollständig aufgezeichnet: nur %1 von %2 Einträgen "
                              "lassen sich rückgängig machen.")
-                  .arg(protokoll.Eintraege())
-                  .arg(protokoll.Gemacht());
+                  .arg(ausgang.aufgezeichnet)
+                  .arg(ausgang.gemacht);
     MeldungFensterZeigen(QMessageBox::Warning, NachQt(werte_.titel), text);
   }
   if (!fehler.empty()) {
@@ -500,7 +493,8 @@ void Taa::BuOKVClick(QPushButton* sender) {
     for (std::size_t i = 0; i < gezeigt; ++i) {
       // A line that cleaning left without a name is quoted as typed, as the preview does.
       const NichtHergestellt& f = fehler[i];
-      const Text& name = f.name.empty() && f.zeile < zeilen.size() ? OhneLeerzeichenAmRand(zeilen[f.zeile]) : f.name;
+      const Text& name =
+          f.name.empty() && f.zeile < lauf.zeilen.size() ? OhneLeerzeichenAmRand(lauf.zeilen[f.zeile]) : f.name;
       text += QStringLiteral("\u201E%1\u201C: %2\n").arg(Gekuerzt(name), NachQt(f.grund));
     }
     if (fehler.size() > gezeigt) text += QStringLiteral("und %1 weitere\n").arg(fehler.size() - gezeigt);

@@ -13,8 +13,8 @@
 // most 0.2 of xargs (top folders made side by side). Flat and files: not slower than the run line
 // by line, whose ratio is the goal (kZeilenweise: measured when every run on a share went line by
 // line, a few per cent added for noise). BM_FensterVerschachtelt: the window's run of the
-// nested list (the lines from an editor, the plan, PlanMitAnzeigeAusfuehren with its progress
-// dialog and the record, as the create button does), against the command line's figure: at most
+// nested list (the lines from an editor, planned, carried out and recorded by FensterlaufAusfuehren
+// with its progress dialog, as the create button does), against the command line's figure: at most
 // 10 % slower.
 // One repetition a figure (xargs alone takes half a minute to a minute a list at 5 ms): the whole
 // program runs about seven minutes; --benchmark_filter=1ms takes about two.
@@ -38,8 +38,6 @@
 #include "app/Laufanzeige.h"
 #include "bench/BenchHilfe.h"
 #include "lib/Herstellungsplan.h"
-#include "lib/Protokollablage.h"
-#include "lib/Protokollschreiber.h"
 #include "tests/hilfen/LangsamesDateisystem.h"
 #include "ui/TextQt.h"
 
@@ -180,8 +178,8 @@ void Boden(benchmark::State& state, Liste liste, int verzoegerung) {
   });
 }
 
-// The window's run, as the create button carries it out (Taa::BuOKVClick, without the settings
-// save and the end; kept in step with it).
+// The window's run, as the create button carries it out (FensterlaufAusfuehren with the editor's
+// lines; without the settings save and the end).
 void Fensterlauf(benchmark::State& state, Liste liste, int verzoegerung, const std::string& boden) {
   const Fall& fall = FallVon(liste);
   QWidget fenster;
@@ -190,12 +188,12 @@ void Fensterlauf(benchmark::State& state, Liste liste, int verzoegerung, const s
   editor.setPlainText(fall.text);
   fenster.show();
   Messen(state, verzoegerung, fall, [&](const std::string& zielordner) {
-    const Text basis = AusUtf8(zielordner + "/");
-    const std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, ZeilenAusEditor(editor), false, true);
-    Protokollschreiber protokoll(ProtokollOrdner(), NachUtf8(basis), false);
-    const Laufausgang ausgang =
-        PlanMitAnzeigeAusfuehren(*plan, protokoll.Begleitung(), plattform::FaedenFuer(NachUtf8(basis)), &fenster);
-    return protokoll.Abschliessen(ausgang.abgebrochen) == Aufzeichnung::Vollstaendig && ausgang.fehler.empty();
+    ordalis::Fensterlauf lauf;
+    lauf.basis = AusUtf8(zielordner + "/");
+    lauf.zeilen = ZeilenAusEditor(editor);
+    lauf.txtEndung = true;
+    const Laufausgang ausgang = FensterlaufAusfuehren(lauf, &fenster);
+    return ausgang.aufzeichnung == Aufzeichnung::Vollstaendig && ausgang.fehler.empty();
   });
   bench::ZielSetzen(state, 1.10);
   state.SetLabel(boden);

@@ -3,15 +3,13 @@
 // the window; while the share hangs in the middle of one of the plan's calls, every key typed
 // lands in the editor at once and the window goes on restarting the plan, and once the share
 // answers again the plan of the text as typed is shown. The share notes which thread made each
-// call: the window's own thread should make none while the preview plans and shows a list.
+// call: the window's own thread makes none while the preview plans, shows and watches a list.
 #include <unistd.h>
 
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTextBlock>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 #include <thread>
 
 #include "Hilfen.h"
@@ -20,36 +18,6 @@
 
 using namespace ordalis;
 using namespace ordalis::test;
-
-namespace {
-
-// Releases a held share after a minute at the latest, should the window's own thread be caught
-// in one of its calls: the test then fails instead of hanging.
-class Wache {
- public:
-  explicit Wache(const LangsamesDateisystem& freigabe)
-      : faden_([this, &freigabe] {
-          std::unique_lock<std::mutex> sperre(sperre_);
-          wecker_.wait_for(sperre, std::chrono::minutes(1), [this] { return ende_; });
-          freigabe.Halten(false);
-        }) {}
-  ~Wache() {
-    {
-      const std::lock_guard<std::mutex> sperre(sperre_);
-      ende_ = true;
-    }
-    wecker_.notify_all();
-    faden_.join();
-  }
-
- private:
-  std::mutex sperre_;
-  std::condition_variable wecker_;
-  bool ende_ = false;
-  std::thread faden_;
-};
-
-}  // namespace
 
 class FreigabeVorschauTest : public QObject {
   Q_OBJECT
@@ -74,7 +42,7 @@ class FreigabeVorschauTest : public QObject {
 
     // The share hangs from here on; the list's plan starts and is caught in its first call.
     freigabe.Halten(true);
-    const Wache wache(freigabe);
+    const SpaetestensLoesen wache(freigabe);
     QPlainTextEdit* editor = lauf.aa().RiHaupt;
     editor->setPlainText(zeilen.join('\n'));
     editor->setFocus();
@@ -107,8 +75,9 @@ class FreigabeVorschauTest : public QObject {
              QStringLiteral("\u201EBericht 0020\u201C ist schon vorhanden (Ordner)"));
   }
 
-  // A list of 2,000 lines in ten folders on the share, the last line typed: the plan is worked out
-  // and shown, and every call on the share in the meantime is the planner's, none the window's.
+  // A list of 2,000 lines in ten folders on the share, the last line typed: the plan is worked out,
+  // shown and its folders watched, and every call on the share in the meantime is the planner's
+  // or the watch's, none the window's.
   void fensterFragtDieFreigabeNicht() {
     LangsamesDateisystem freigabe(ORDALIS_LANGSAMFS, 20);
     if (!freigabe.Bereit()) QSKIP(freigabe.Grund().c_str());
@@ -134,15 +103,16 @@ class FreigabeVorschauTest : public QObject {
     editor->moveCursor(QTextCursor::End);
     QTest::keyClicks(editor, zeilen.back());
     QTRY_COMPARE_WITH_TIMEOUT(zahlen.toolTip(), QStringLiteral("2.000 neu"), 60000);
+    // Another program makes one of the folders through the share: the watch on the plan's folders,
+    // set up beside the window, sees it, and the preview follows.
+    std::thread([&freigabe] { std::filesystem::create_directory(freigabe.Pfad() + "/Kunde 01/Akte 001"); }).join();
+    QTRY_COMPARE_WITH_TIMEOUT(zahlen.toolTip(), QStringLiteral("1.999 neu \u00B7 1 vorhanden"), 60000);
     const std::vector<std::string> aufrufe = freigabe.AufrufeVon(fenster);
     QStringList vomFenster;
     for (std::size_t i = vorher; i < aufrufe.size(); ++i) vomFenster << QString::fromStdString(aufrufe[i]);
-    // The plan looked into all ten folders on the share, on its own thread.
+    // The plans looked into all ten folders on the share, on their own thread ...
     QVERIFY(freigabe.Zaehlen().begonnen - begonnen > 10 * 8 + std::size_t(vomFenster.size()));
-    // Today the preview's folder watch (QFileSystemWatcher::addPaths in Vorschau::OrdnerBeobachten)
-    // looks each folder of the plan up on the window's thread: three calls a folder, for up to
-    // 256 folders, while the window answers nothing.
-    QEXPECT_FAIL("", "Vorschau::OrdnerBeobachten fragt die Freigabe auf dem Faden des Fensters", Continue);
+    // ... and so did the watch: the window's thread asked the share nothing.
     QVERIFY2(vomFenster.isEmpty(), qPrintable(vomFenster.join(QStringLiteral(", "))));
   }
 };

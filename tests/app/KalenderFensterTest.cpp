@@ -4,7 +4,6 @@
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "Hilfen.h"
+#include "Kontextmenue.h"
 #include "NamenquellenHilfen.h"
 #include "dialogs/_Form_Kalender.h"
 #include "dialogs/_Form_Zahlen.h"
@@ -63,19 +63,6 @@ QString ZugangsName(QWidget* w) {
 QChar Kuerzel(const QString& beschriftung) {
   const qsizetype stelle = beschriftung.indexOf('&');
   return stelle < 0 || stelle + 1 >= beschriftung.size() ? QChar() : beschriftung[stelle + 1].toUpper();
-}
-
-QMenu* KontextmenueOeffnen(QPlainTextEdit* editor) {
-  const QPoint stelle(3, 3);
-  QContextMenuEvent ereignis(QContextMenuEvent::Mouse, stelle, editor->viewport()->mapToGlobal(stelle));
-  QApplication::sendEvent(editor->viewport(), &ereignis);
-  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
-
-QAction* Eintrag(QMenu* menue, const QString& text) {
-  for (QAction* a : menue->actions())
-    if (a->text() == text) return a;
-  return nullptr;
 }
 
 }  // namespace
@@ -320,7 +307,7 @@ class KalenderFensterTest : public QObject {
 
     QMenu* menue = KontextmenueOeffnen(aa.RiHaupt);
     QVERIFY(menue != nullptr);
-    QAction* kalender = Eintrag(menue, QStringLiteral("Kalenderrei&he \u2026"));
+    QAction* kalender = MenueEintrag(menue, QStringLiteral("Kalenderrei&he \u2026"));
     QVERIFY(kalender != nullptr);
     QVERIFY(kalender->isVisible());
     QCOMPARE(kalender->data().toInt(), 12);  // after the ten and a separator
@@ -344,7 +331,7 @@ class KalenderFensterTest : public QObject {
 
     QMenu* pfadMenue = KontextmenueOeffnen(aa.MePfad);
     QVERIFY(pfadMenue != nullptr);
-    QVERIFY(!Eintrag(pfadMenue, QStringLiteral("Kalenderrei&he \u2026"))->isVisible());
+    QVERIFY(!MenueEintrag(pfadMenue, QStringLiteral("Kalenderrei&he \u2026"))->isVisible());
     pfadMenue->close();
   }
 

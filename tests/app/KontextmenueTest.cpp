@@ -13,10 +13,12 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "Kontextmenue.h"
 #include "dialogs/_Form_Funktionen.h"
 #include "ui/_lx_EditPopup_1.h"
 
 using namespace ordalis;
+using namespace ordalis::test;
 
 namespace {
 
@@ -47,16 +49,6 @@ struct Fenster {
     menue = EditPopupSetzen(fenster);
   }
 };
-
-// Opens the control's context menu the way a right click does and returns the open menu.
-QMenu* Oeffnen(QWidget* steuerelement) {
-  QWidget* ziel = steuerelement;
-  if (auto* bereich = qobject_cast<QAbstractScrollArea*>(steuerelement)) ziel = bereich->viewport();
-  const QPoint stelle(5, 5);
-  QContextMenuEvent ereignis(QContextMenuEvent::Mouse, stelle, ziel->mapToGlobal(stelle));
-  QApplication::sendEvent(ziel, &ereignis);
-  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
 
 void Waehlen(QMenu* menue, QAction* eintrag) {
   QTest::mouseClick(menue, Qt::LeftButton, {}, menue->actionGeometry(eintrag).center());
@@ -105,7 +97,7 @@ class KontextmenueTest : public QObject {
     Fenster f;
     for (QWidget* w : std::initializer_list<QWidget*>{f.zeile, f.zeileNurLesen, f.editor, f.editorNurLesen, f.reich}) {
       QCOMPARE(w->contextMenuPolicy(), Qt::CustomContextMenu);
-      QMenu* offen = Oeffnen(w);
+      QMenu* offen = KontextmenueOeffnen(w);
       QCOMPARE(offen, f.menue);
       QCOMPARE(f.menue->Steuerelement(), w);
       offen->close();
@@ -123,7 +115,7 @@ class KontextmenueTest : public QObject {
     TLXEditPop* menue = EditPopupSetzen(*ff);
     for (QLineEdit* feld : felder) {
       QCOMPARE(feld->contextMenuPolicy(), Qt::CustomContextMenu);
-      QMenu* offen = Oeffnen(feld);
+      QMenu* offen = KontextmenueOeffnen(feld);
       QCOMPARE(offen, menue);
       offen->close();
     }
@@ -161,7 +153,7 @@ class KontextmenueTest : public QObject {
       QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasText());
     }
     AuswahlSetzen(w, auswahl);
-    QMenu* offen = Oeffnen(w);
+    QMenu* offen = KontextmenueOeffnen(w);
     QVERIFY(offen != nullptr);
     const TLXEditPop& m = *f.menue;
     QVERIFY(m.Item(1)->isEnabled());
@@ -193,40 +185,40 @@ class KontextmenueTest : public QObject {
 
     // "abbrechen" changes nothing.
     AuswahlSetzen(w, true);
-    QMenu* m = Oeffnen(w);
+    QMenu* m = KontextmenueOeffnen(w);
     Waehlen(m, f.menue->Item(1));
     QVERIFY(!m->isVisible());
     QCOMPARE(Inhalt(w), vorher);
     QCOMPARE(ablage->text(), QString());
 
-    m = Oeffnen(w);
+    m = KontextmenueOeffnen(w);
     Waehlen(m, f.menue->Item(TLXEditPop::kKopieren));
     QCOMPARE(ablage->text(), ausgewaehlt);
     QCOMPARE(Inhalt(w), vorher);
 
     ablage->setText(QStringLiteral("X"));
-    m = Oeffnen(w);
+    m = KontextmenueOeffnen(w);
     Waehlen(m, f.menue->Item(TLXEditPop::kLoeschen));
     QCOMPARE(Inhalt(w), rest);
     QCOMPARE(ablage->text(), QStringLiteral("X"));
 
     // Something was typed: undo is offered and brings the text back.
-    m = Oeffnen(w);
+    m = KontextmenueOeffnen(w);
     QVERIFY(f.menue->Item(TLXEditPop::kRueckgaengig)->isEnabled());
     Waehlen(m, f.menue->Item(TLXEditPop::kRueckgaengig));
     QCOMPARE(Inhalt(w), vorher);
 
     AuswahlSetzen(w, true);
-    m = Oeffnen(w);
+    m = KontextmenueOeffnen(w);
     Waehlen(m, f.menue->Item(TLXEditPop::kAusschneiden));
     QCOMPARE(Inhalt(w), rest);
     QCOMPARE(ablage->text(), ausgewaehlt);
 
-    m = Oeffnen(w);
+    m = KontextmenueOeffnen(w);
     Waehlen(m, f.menue->Item(TLXEditPop::kEinfuegen));
     QCOMPARE(Inhalt(w), vorher);
 
-    m = Oeffnen(w);
+    m = KontextmenueOeffnen(w);
     Waehlen(m, f.menue->Item(TLXEditPop::kAllesMarkieren));
     if (zeile)
       QCOMPARE(f.zeile->selectedText(), vorher);

@@ -38,6 +38,8 @@ class LaufanzeigeTest : public QObject {
     ModalWaechter waechter([&](QWidget* modal) {
       auto* anzeige = qobject_cast<QProgressDialog*>(modal);
       if (anzeige == nullptr) return;
+      // Once the lines are looked up and making has begun.
+      QTRY_VERIFY(anzeige->labelText().startsWith(QStringLiteral("Herstellen: ")) && anzeige->value() > 0);
       text = anzeige->labelText();
       stand = anzeige->value();
       if (auto* balken = anzeige->findChild<QProgressBar*>()) barName = balken->accessibleName();

@@ -50,15 +50,6 @@ const QByteArray kAbgebrochen = "ordalis: Abgebrochen; das Hergestellte ist aufg
 const QByteArray kInArbeit = "\tbei Abbruch in Arbeit, bleibt erhalten";
 const QByteArray kGeaendert = "\tgeändert, bleibt erhalten";
 
-std::string Lesen(const std::string& datei) {
-  std::ifstream ein(datei, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>());
-}
-
-void Schreiben(const std::string& datei, const std::string& inhalt) {
-  std::ofstream(datei, std::ios::binary | std::ios::trunc) << inhalt;
-}
-
 // The paths named on standard error with the given reason ("Pfad<TAB>Grund").
 std::set<std::string> Genannt(const QByteArray& fehler, const QByteArray& grund) {
   std::set<std::string> namen;
@@ -100,7 +91,7 @@ std::string GeschachtelteListe(int aussen, int innen) {
 
 // Whether the process is stopped (SIGSTOP).
 bool Angehalten(pid_t pid) {
-  const std::string stat = Lesen("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat = DateiLesen("/proc/" + std::to_string(pid) + "/stat");
   const std::size_t klammer = stat.rfind(')');
   return klammer != std::string::npos && klammer + 2 < stat.size() && stat[klammer + 2] == 'T';
 }
@@ -142,7 +133,7 @@ class Prozess {
   Prozess(const Aufruf& aufruf, const std::vector<std::string>& umgebung, const std::string& ablage, int nummer) {
     const std::string vorsilbe = ablage + "/" + std::to_string(nummer);
     const std::string eingabe = vorsilbe + "-ein";
-    Schreiben(eingabe, aufruf.eingabe);
+    DateiSchreiben(eingabe, aufruf.eingabe);
     ausDatei_ = aufruf.ausgabe.empty() ? vorsilbe + "-aus" : std::string();
     fehlerDatei_ = vorsilbe + "-fehler";
     const std::string aus = aufruf.ausgabe.empty() ? ausDatei_ : aufruf.ausgabe;
@@ -211,8 +202,8 @@ class Prozess {
     if (Laeuft()) return ende;
     if (WIFEXITED(roh_)) ende.status = WEXITSTATUS(roh_);
     if (WIFSIGNALED(roh_)) ende.signal = WTERMSIG(roh_);
-    if (!ausDatei_.empty()) ende.aus = QByteArray::fromStdString(Lesen(ausDatei_));
-    ende.fehler = QByteArray::fromStdString(Lesen(fehlerDatei_));
+    if (!ausDatei_.empty()) ende.aus = QByteArray::fromStdString(DateiLesen(ausDatei_));
+    ende.fehler = QByteArray::fromStdString(DateiLesen(fehlerDatei_));
     return ende;
   }
 
@@ -313,7 +304,7 @@ class RueckgaengigHaltTest : public QObject {
     constexpr int kNamen = 2000;
     const std::string ziel = Ordner("ziel");
     const std::string vorrat = Ordner("vorrat");
-    for (int i = 0; i < kNamen; ++i) Schreiben(vorrat + "/v" + std::to_string(i), "Inhalt " + std::to_string(i));
+    for (int i = 0; i < kNamen; ++i) DateiSchreiben(vorrat + "/v" + std::to_string(i), "Inhalt " + std::to_string(i));
     Umbenenner umbenenner(ziel, vorrat, kNamen);
     QVERIFY(umbenenner.Bereit());
     const Ende lauf = Ausfuehren({{"--herstellen", Q(ziel), "D"}, FlacheListe(kNamen)});
@@ -360,13 +351,13 @@ class RueckgaengigHaltTest : public QObject {
       if (InodeVon(ziel + "/A") != vorher)
         qWarning("the folder made again has another inode number: the case proves less here");
     } else {
-      Schreiben(ziel + "/A", "beschrieben");
+      DateiSchreiben(ziel + "/A", "beschrieben");
     }
     const Ende zurueck = Ausfuehren({{"--rueckgaengig", Q(ziel), "--ja"}});
     QCOMPARE(Inhalt(ziel), (std::set<std::string>{ordner ? "A/" : "A"}));
     QCOMPARE(zurueck.status, 2);
     QCOMPARE(Genannt(zurueck.fehler, kGeaendert), std::set<std::string>{"A"});
-    if (!ordner) QCOMPARE(Lesen(ziel + "/A"), std::string("beschrieben"));
+    if (!ordner) QCOMPARE(DateiLesen(ziel + "/A"), std::string("beschrieben"));
   }
 
   // SIGINT or SIGTERM while a large run makes its names: it stops, says so, exits with 128 plus
@@ -424,7 +415,7 @@ class RueckgaengigHaltTest : public QObject {
     // Below a target that is not empty the run goes line by line; below an empty one, side by side.
     std::set<std::string> vorher;
     if (!geschachtelt) {
-      Schreiben(ziel + "/vorher.txt", "da");
+      DateiSchreiben(ziel + "/vorher.txt", "da");
       vorher.insert("vorher.txt");
     }
     const std::size_t grenze = geschachtelt ? 4 : 1;
@@ -478,7 +469,7 @@ class RueckgaengigHaltTest : public QObject {
     const std::set<std::string> gemacht = Inhalt(gross);
     const std::vector<std::string> teil = Aufzeichnungen(".teil");
     QCOMPARE(teil.size(), std::size_t(1));
-    const std::string aufzeichnung = Lesen(teil.front());
+    const std::string aufzeichnung = DateiLesen(teil.front());
 
     QVERIFY(Ausfuehren({{"--verlauf"}}).aus.contains("(läuft)"));
     for (const QStringList& argumente :
@@ -488,12 +479,12 @@ class RueckgaengigHaltTest : public QObject {
       QVERIFY2(zurueck.fehler.contains("Herstellung läuft noch; nichts entfernt"), zurueck.fehler.constData());
     }
     QVERIFY(Inhalt(gross) == gemacht);
-    QVERIFY(Lesen(teil.front()) == aufzeichnung);
+    QVERIFY(DateiLesen(teil.front()) == aufzeichnung);
 
     for (int i = 0; i < 21; ++i)
       QCOMPARE(Ausfuehren({{"--herstellen", Q(Ordner("klein" + std::to_string(i)))}, "x\n"}).status, 0);
     QVERIFY2(fs::exists(teil.front()), "the running run's record was dropped");
-    QVERIFY(Lesen(teil.front()) == aufzeichnung);
+    QVERIFY(DateiLesen(teil.front()) == aufzeichnung);
 
     lauf->Senden(SIGCONT);
     QCOMPARE(lauf->Warten().status, 0);
@@ -620,7 +611,7 @@ class RueckgaengigHaltTest : public QObject {
     const std::vector<std::string> laeufe = Aufzeichnungen(".lauf");
     QCOMPARE(laeufe.size(), std::size_t(2));
     const std::string datei = laeufe.back();
-    const std::string text = Lesen(datei);
+    const std::string text = DateiLesen(datei);
     QVERIFY(text.size() > 2 && text.back() == '\n');
     std::size_t anfang = 0;
     std::size_t ende = 0;
@@ -636,7 +627,7 @@ class RueckgaengigHaltTest : public QObject {
       ende = text.find('\n', anfang);
     }
     QVERIFY(ende - anfang >= 2);
-    Schreiben(datei, text.substr(0, anfang + (ende - anfang) / 2));
+    DateiSchreiben(datei, text.substr(0, anfang + (ende - anfang) / 2));
     BeschaedigtPruefen(datei, {{alt, {"a/", "b/"}}, {neu, Inhalt(neu)}});
   }
 
@@ -646,8 +637,8 @@ class RueckgaengigHaltTest : public QObject {
     const std::string ordner = zustand_ + "/ordalis";
     fs::create_directories(ordner);
     fs::permissions(ordner, fs::perms::owner_all);
-    Schreiben(ordner + "/notizen.txt", "meine Notizen\n");
-    Schreiben(ordner + "/notizen.lauf", "auch meine Notizen\n");
+    DateiSchreiben(ordner + "/notizen.txt", "meine Notizen\n");
+    DateiSchreiben(ordner + "/notizen.lauf", "auch meine Notizen\n");
     std::vector<std::string> ziele;
     for (int i = 0; i < 20; ++i) {
       ziele.push_back(Ordner("o" + std::to_string(i)));
@@ -660,8 +651,8 @@ class RueckgaengigHaltTest : public QObject {
     const Ende aeltester = Ausfuehren({{"--rueckgaengig", Q(ziele.front()), "--ja"}});
     QVERIFY2(aeltester.status == 0, aeltester.fehler.constData());
     QVERIFY(fs::is_empty(ziele.front()));
-    QCOMPARE(Lesen(ordner + "/notizen.txt"), std::string("meine Notizen\n"));
-    QCOMPARE(Lesen(ordner + "/notizen.lauf"), std::string("auch meine Notizen\n"));
+    QCOMPARE(DateiLesen(ordner + "/notizen.txt"), std::string("meine Notizen\n"));
+    QCOMPARE(DateiLesen(ordner + "/notizen.lauf"), std::string("auch meine Notizen\n"));
   }
 
   // A record owned by root and unreadable for the user, newer than the user's own run: the user's
@@ -681,7 +672,7 @@ class RueckgaengigHaltTest : public QObject {
     QCOMPARE(Ausfuehren(Aufruf({"--herstellen", Q(ziel)}, "a\nb\n").AlsNiemand()).status, 0);
     const std::vector<std::string> laeufe = Aufzeichnungen(".lauf");
     QCOMPARE(laeufe.size(), std::size_t(1));
-    const std::string fremd = FremdeAufzeichnung(Lesen(laeufe.front()));
+    const std::string fremd = FremdeAufzeichnung(DateiLesen(laeufe.front()));
     QCOMPARE(::chmod(fremd.c_str(), 0600), 0);
 
     const Ende zurueck = Ausfuehren(Aufruf({"--rueckgaengig", "--ja"}).AlsNiemand());
@@ -713,7 +704,7 @@ class RueckgaengigHaltTest : public QObject {
     QVERIFY(::rename((ziel + "/opfer.txt").c_str(), (fall_ + "/opfer.txt").c_str()) == 0);
     const std::vector<std::string> laeufe = Aufzeichnungen(".lauf");
     QCOMPARE(laeufe.size(), std::size_t(1));
-    QByteArrayList zeilen = QByteArray::fromStdString(Lesen(laeufe.front())).split('\n');
+    QByteArrayList zeilen = QByteArray::fromStdString(DateiLesen(laeufe.front())).split('\n');
     bool geaendert = false;
     for (QByteArray& zeile : zeilen) {
       QByteArrayList felder = zeile.split('\t');
@@ -724,7 +715,7 @@ class RueckgaengigHaltTest : public QObject {
       geaendert = true;
     }
     QVERIFY(geaendert);
-    Schreiben(laeufe.front(), zeilen.join('\n').toStdString());
+    DateiSchreiben(laeufe.front(), zeilen.join('\n').toStdString());
 
     const Ende zurueck = Ausfuehren({{"--rueckgaengig", "--ja"}});
     QCOMPARE(zurueck.status, 1);
@@ -869,7 +860,7 @@ class RueckgaengigHaltTest : public QObject {
     std::snprintf(name, sizeof name, "/%020lld-1.lauf",
                   static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(jetzt).count()));
     const std::string datei = zustand_ + "/ordalis" + name;
-    Schreiben(datei, text);
+    DateiSchreiben(datei, text);
     return datei;
   }
 

@@ -3,7 +3,6 @@
 // comes back to it; the special functions share the undo stack with "Liste leeren"; every edit
 // control of every window has the German context menu.
 #include <QCheckBox>
-#include <QContextMenuEvent>
 #include <QMenu>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +11,7 @@
 #include <QTextEdit>
 
 #include "Hilfen.h"
+#include "Kontextmenue.h"
 #include "dialogs/_Form_Dateien.h"
 #include "dialogs/_Form_Einstellungen.h"
 #include "dialogs/_Form_Funktionen.h"
@@ -41,16 +41,6 @@ QDialog* Dialog(const Programm& p, const QString& name) {
   if (name == "Tdd") return &p.dd();
   if (name == "Tff") return &p.ff();
   return &p.ee();
-}
-
-// Opens the control's context menu the way a right click does and returns the open menu.
-QMenu* KontextmenueOeffnen(QWidget* steuerelement) {
-  QWidget* ziel = steuerelement;
-  if (auto* bereich = qobject_cast<QAbstractScrollArea*>(steuerelement)) ziel = bereich->viewport();
-  const QPoint stelle(3, 3);
-  QContextMenuEvent ereignis(QContextMenuEvent::Mouse, stelle, ziel->mapToGlobal(stelle));
-  QApplication::sendEvent(ziel, &ereignis);
-  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
 }  // namespace

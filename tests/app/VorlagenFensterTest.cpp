@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QMenu>
 #include <QPushButton>
@@ -18,6 +17,8 @@
 #include <string>
 
 #include "Hilfen.h"
+#include "Kontextmenue.h"
+#include "Ordnerinhalt.h"
 #include "NamenquellenHilfen.h"
 #include "app/Rueckgaengig.h"
 #include "dialogs/_Form_Einstellungen.h"
@@ -33,43 +34,11 @@ namespace {
 
 const QByteArray kInhalt = QByteArray("PK\x03\x04 eine Vorlage\n", 21).repeated(300);
 
-std::string Lesen(const std::string& pfad) {
-  std::ifstream datei(pfad, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(datei), {});
-}
-
-void Schreiben(const std::string& pfad, const QByteArray& inhalt) {
-  std::ofstream(pfad, std::ios::binary | std::ios::trunc).write(inhalt.constData(), inhalt.size());
-}
-
-// Every entry below the folder, relative, folders with a trailing '/'.
-std::set<std::string> Inhalt(const std::string& ordner) {
-  std::set<std::string> inhalt;
-  for (auto it = fs::recursive_directory_iterator(ordner); it != fs::recursive_directory_iterator(); ++it) {
-    const std::string relativ = it->path().lexically_relative(ordner).native();
-    inhalt.insert(it->is_directory() ? relativ + '/' : relativ);
-  }
-  return inhalt;
-}
-
-QMenu* KontextmenueOeffnen(QPlainTextEdit* editor) {
-  const QPoint stelle(3, 3);
-  QContextMenuEvent ereignis(QContextMenuEvent::Mouse, stelle, editor->viewport()->mapToGlobal(stelle));
-  QApplication::sendEvent(editor->viewport(), &ereignis);
-  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
-
-QAction* Eintrag(QMenu* menue, const QString& text) {
-  for (QAction* a : menue->actions())
-    if (a->text() == text) return a;
-  return nullptr;
-}
-
 // Chooses the item of the name editor's context menu as a click does.
 void MenueWaehlen(QPlainTextEdit* editor, const QString& text) {
   QMenu* menue = KontextmenueOeffnen(editor);
   QVERIFY(menue != nullptr);
-  QAction* eintrag = Eintrag(menue, text);
+  QAction* eintrag = MenueEintrag(menue, text);
   QVERIFY2(eintrag != nullptr && eintrag->isVisible() && eintrag->isEnabled(), qPrintable(text));
   QTest::mouseClick(menue, Qt::LeftButton, {}, menue->actionGeometry(eintrag).center());
 }
@@ -89,10 +58,10 @@ class VorlagenFensterTest : public QObject {
     vorlage_ = vorlagen_ + "/Rechnung.odt";
     fs::create_directories(ziel_);
     fs::create_directories(vorlagen_);
-    Schreiben(vorlage_, kInhalt);
+    DateiSchreiben(vorlage_, kInhalt);
     // The desktop's templates folder, as xdg-user-dirs names it.
     fs::create_directories(wurzel_ + "/konfiguration");
-    Schreiben(wurzel_ + "/konfiguration/user-dirs.dirs",
+    DateiSchreiben(wurzel_ + "/konfiguration/user-dirs.dirs",
               QByteArray("XDG_TEMPLATES_DIR=\"") + Q(vorlagen_).toUtf8() + "\"\n");
     qputenv("XDG_CONFIG_HOME", Q(wurzel_ + "/konfiguration").toUtf8());
     qputenv("XDG_STATE_HOME", Q(wurzel_ + "/zustand").toUtf8());
@@ -103,7 +72,7 @@ class VorlagenFensterTest : public QObject {
   // preview shows each name with the extension, the run makes the copies and is recorded for
   // undo; the template is kept in the configuration folder and offered again.
   void fenster() {
-    Schreiben(ziel_ + "/Alt.odt", "mein Brief");
+    DateiSchreiben(ziel_ + "/Alt.odt", "mein Brief");
     Lauf lauf;
     QVERIFY(lauf.Starten({Q(ziel_), "D"}));
     Taa& aa = lauf.aa();
@@ -143,9 +112,9 @@ class VorlagenFensterTest : public QObject {
     aa.BuOKD->click();
     QVERIFY(lauf.Beendet());
     QCOMPARE(Inhalt(ziel_), (std::set<std::string>{"Alt.odt", "Jahr/", "Jahr/Monat.odt", "Kunde A.odt"}));
-    QVERIFY(Lesen(ziel_ + "/Kunde A.odt") == kInhalt.toStdString());
-    QVERIFY(Lesen(ziel_ + "/Jahr/Monat.odt") == kInhalt.toStdString());
-    QCOMPARE(Lesen(ziel_ + "/Alt.odt"), std::string("mein Brief"));
+    QVERIFY(DateiLesen(ziel_ + "/Kunde A.odt") == kInhalt.toStdString());
+    QVERIFY(DateiLesen(ziel_ + "/Jahr/Monat.odt") == kInhalt.toStdString());
+    QCOMPARE(DateiLesen(ziel_ + "/Alt.odt"), std::string("mein Brief"));
 
     QCOMPARE(Rueckgaengig(), 0);
     QCOMPARE(Inhalt(ziel_), (std::set<std::string>{"Alt.odt"}));
@@ -221,8 +190,8 @@ class VorlagenFensterTest : public QObject {
       QVERIFY(lauf.Starten({Q(ziel_), art}));
       QMenu* menue = KontextmenueOeffnen(lauf.aa().RiHaupt);
       QVERIFY(menue != nullptr);
-      QAction* mit = Eintrag(menue, QStringLiteral("Dateien aus &Vorlage \u2026"));
-      QAction* ohne = Eintrag(menue, QStringLiteral("&ohne Vorlage (leere Dateien)"));
+      QAction* mit = MenueEintrag(menue, QStringLiteral("Dateien aus &Vorlage \u2026"));
+      QAction* ohne = MenueEintrag(menue, QStringLiteral("&ohne Vorlage (leere Dateien)"));
       if (QByteArray(art) == "V") {
         QVERIFY(mit == nullptr && ohne == nullptr);
       } else {

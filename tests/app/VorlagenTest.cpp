@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Befehlslauf.h"
+#include "Ordnerinhalt.h"
 
 using namespace ordalis::test;
 
@@ -19,25 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const QByteArray kInhalt = QByteArray("PK\x03\x04 eine Vorlage\n", 21).repeated(300);
-
-std::string Lesen(const std::string& pfad) {
-  std::ifstream datei(pfad, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(datei), {});
-}
-
-void Schreiben(const std::string& pfad, const QByteArray& inhalt) {
-  std::ofstream(pfad, std::ios::binary | std::ios::trunc).write(inhalt.constData(), inhalt.size());
-}
-
-// Every entry below the folder, relative, folders with a trailing '/'.
-std::set<std::string> Inhalt(const std::string& ordner) {
-  std::set<std::string> inhalt;
-  for (auto it = fs::recursive_directory_iterator(ordner); it != fs::recursive_directory_iterator(); ++it) {
-    const std::string relativ = it->path().lexically_relative(ordner).native();
-    inhalt.insert(it->is_directory() ? relativ + '/' : relativ);
-  }
-  return inhalt;
-}
 
 }  // namespace
 
@@ -54,7 +36,7 @@ class VorlagenTest : public QObject {
     vorlage_ = vorlagen_ + "/Rechnung.odt";
     fs::create_directories(ziel_);
     fs::create_directories(vorlagen_);
-    Schreiben(vorlage_, kInhalt);
+    DateiSchreiben(vorlage_, kInhalt);
     umgebung_ = OhneAnzeige(Q(wurzel_ + "/konfiguration"));
     umgebung_.insert("XDG_STATE_HOME", Q(wurzel_ + "/zustand"));
   }
@@ -63,7 +45,7 @@ class VorlagenTest : public QObject {
   // file keeps its bytes; --verlauf names the template. Undo removes the copies still as copied,
   // also after the template changed, and keeps the one that was written to.
   void befehlszeile() {
-    Schreiben(ziel_ + "/Alt.odt", "mein Brief");
+    DateiSchreiben(ziel_ + "/Alt.odt", "mein Brief");
     const Lauf lauf = Ausfuehren({"--herstellen", Q(ziel_), "--vorlage", Q(vorlage_), "--ausfuehrlich"},
                                  "Kunde A\nBericht.ODT\nJahr\\Monat\nAlt\n");
     QVERIFY2(lauf.status == 0, lauf.fehler.constData());
@@ -71,14 +53,14 @@ class VorlagenTest : public QObject {
     QCOMPARE(lauf.fehler, QByteArray());
     QCOMPARE(Inhalt(ziel_), (std::set<std::string>{"Alt.odt", "Bericht.ODT", "Jahr/", "Jahr/Monat.odt", "Kunde A.odt"}));
     for (const char* kopie : {"Kunde A.odt", "Bericht.ODT", "Jahr/Monat.odt"})
-      QVERIFY2(Lesen(ziel_ + "/" + kopie) == kInhalt.toStdString(), kopie);
-    QCOMPARE(Lesen(ziel_ + "/Alt.odt"), std::string("mein Brief"));
+      QVERIFY2(DateiLesen(ziel_ + "/" + kopie) == kInhalt.toStdString(), kopie);
+    QCOMPARE(DateiLesen(ziel_ + "/Alt.odt"), std::string("mein Brief"));
     const Lauf verlauf = Ausfuehren({"--verlauf"});
     QVERIFY2(verlauf.aus.trimmed().endsWith(Q(ziel_ + "/").toUtf8() + "  1 Ordner, 3 Dateien aus Vorlage Rechnung.odt"),
              verlauf.aus.constData());
 
     std::ofstream(ziel_ + "/Bericht.ODT", std::ios::binary | std::ios::app) << "ergänzt";
-    Schreiben(vorlage_, "eine ganz andere Vorlage");
+    DateiSchreiben(vorlage_, "eine ganz andere Vorlage");
     const Lauf zurueck = Ausfuehren({"--rueckgaengig", Q(ziel_), "--ja"});
     QCOMPARE(zurueck.status, 2);
     QVERIFY2(zurueck.fehler.startsWith("Bericht.ODT\tgeändert, bleibt erhalten\n"), zurueck.fehler.constData());

@@ -18,10 +18,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -191,6 +193,34 @@ class LangsamesDateisystem {
   std::string wurzel_, quelle_, pfad_, zaehler_, halt_, aufrufer_, grund_;
   pid_t kind_ = -1;
   bool bereit_ = false;
+};
+
+// Releases a held share after a minute at the latest, should a test's own thread be caught in one
+// of its calls: the test then fails instead of hanging.
+class SpaetestensLoesen {
+ public:
+  explicit SpaetestensLoesen(const LangsamesDateisystem& freigabe)
+      : faden_([this, &freigabe] {
+          std::unique_lock<std::mutex> sperre(sperre_);
+          wecker_.wait_for(sperre, std::chrono::minutes(1), [this] { return ende_; });
+          freigabe.Halten(false);
+        }) {}
+  ~SpaetestensLoesen() {
+    {
+      const std::lock_guard<std::mutex> sperre(sperre_);
+      ende_ = true;
+    }
+    wecker_.notify_all();
+    faden_.join();
+  }
+  SpaetestensLoesen(const SpaetestensLoesen&) = delete;
+  SpaetestensLoesen& operator=(const SpaetestensLoesen&) = delete;
+
+ private:
+  std::mutex sperre_;
+  std::condition_variable wecker_;
+  bool ende_ = false;
+  std::thread faden_;
 };
 
 }  // namespace ordalis::test
