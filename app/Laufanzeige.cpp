@@ -114,6 +114,7 @@ Laufausgang FensterlaufAusfuehren(const Fensterlauf& lauf, QWidget* fenster) {
   anzeige.setAutoReset(false);
   anzeige.setMinimumDuration(500);
   anzeige.setRange(0, 0);  // not known while the lines are looked up
+  anzeige.setValue(0);     // starts the half second after which the dialog shows
   auto* abbrechen = new QPushButton(QStringLiteral("&Abbrechen"), &anzeige);
   abbrechen->setObjectName("BuLaufAbbrechen");
   abbrechen->setAccessibleName(QStringLiteral("Abbrechen"));
