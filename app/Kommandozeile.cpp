@@ -588,7 +588,7 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
       begonnen[zeile] = true;
       tLaufendeZeile = zeile;
       fortschritt.Weiter();
-      protokoll.Beginnt(pfad, faden);
+      protokoll.Beginnt(pfad, faden, zeile);
     };
     begleitung.hergestellt = [&, eintragen = std::move(begleitung.hergestellt)](const GemachterEintrag& e) {
       // Called on the thread that carries out the line, after its `beginnt`.

@@ -70,8 +70,19 @@ class Eingabesperre : public QObject {
 
 // The run itself, on its own thread.
 void Ausfuehren(const Fensterlauf& lauf, Stand& stand, Laufausgang& ausgang) {
-  const std::optional<Herstellungsplan> plan = HerstellungPlanen(
-      lauf.basis, lauf.zeilen, lauf.dateien, lauf.txtEndung && lauf.vorlage == nullptr, &stand.anhalten);
+  // A template is read again now: it may have changed or gone since it was chosen.
+  std::optional<OffeneVorlage> vorlage;
+  if (!lauf.vorlage.empty()) {
+    Vorlagenergebnis offen = VorlageOeffnen(lauf.vorlage);
+    if (!offen.vorlage) {
+      ausgang.nichts = true;
+      ausgang.vorlagenFehler = std::move(offen.fehler);
+      return;
+    }
+    vorlage = std::move(offen.vorlage);
+  }
+  const std::optional<Herstellungsplan> plan =
+      HerstellungPlanen(lauf.basis, lauf.zeilen, lauf.dateien, lauf.txtEndung && !vorlage, &stand.anhalten);
   if (!plan || stand.anhalten.load() ||
       std::all_of(plan->zeilen.begin(), plan->zeilen.end(),
                   [](const Planzeile& z) { return z.vorhaben == Vorhaben::Leer; })) {
@@ -83,10 +94,9 @@ void Ausfuehren(const Fensterlauf& lauf, Stand& stand, Laufausgang& ausgang) {
 
   // What the run makes is recorded as it is made, so that it can be undone.
   const std::string ziel = NachUtf8(lauf.basis);
-  Protokollschreiber protokoll(ProtokollOrdner(), ziel, lauf.dateien,
-                               lauf.vorlage != nullptr ? &lauf.vorlage->Angaben() : nullptr);
+  Protokollschreiber protokoll(ProtokollOrdner(), ziel, lauf.dateien, vorlage ? &vorlage->Angaben() : nullptr);
   Laufbegleitung begleitung = protokoll.Begleitung(&stand.anhalten);
-  if (lauf.vorlage != nullptr) begleitung.vorlage = lauf.vorlage->Fd();
+  if (vorlage) begleitung.vorlage = vorlage->Fd();
   const auto weiter = begleitung.beginnt;
   begleitung.beginnt = [&stand, weiter](std::size_t zeile, const std::string& pfad, unsigned faden) {
     stand.begonnen.fetch_add(1, std::memory_order_relaxed);

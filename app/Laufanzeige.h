@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "lib/Herstellungsplan.h"
@@ -18,19 +19,18 @@ class QWidget;
 
 namespace ordalis {
 
-class OffeneVorlage;
-
 // What the create button hands over.
 struct Fensterlauf {
   Text basis;               // the target and the names' prefix, as the path field holds it
   std::vector<Text> zeilen;  // the editor's lines; in a run from a template with its extension
   bool dateien = false;
-  bool txtEndung = false;                  // the ".TXT" option (left out with a template)
-  const OffeneVorlage* vorlage = nullptr;  // the template of a file run from one
+  bool txtEndung = false;  // the ".TXT" option (left out with a template)
+  std::string vorlage;     // a file run from a template: its path (UTF-8), opened and read anew
 };
 
 struct Laufausgang {
-  bool nichts = false;  // nothing was made or tried: every line blank, or cancelled before
+  bool nichts = false;  // nothing was made or tried: every line blank, cancelled before, no template
+  Text vorlagenFehler;  // why the template cannot be read (VorlageOeffnen); nothing was made
   std::vector<NichtHergestellt> fehler;  // as PlanAusfuehren gives them
   bool abgebrochen = false;              // cancelled before its end
   Aufzeichnung aufzeichnung = Aufzeichnung::Keine;
@@ -38,7 +38,8 @@ struct Laufausgang {
   std::size_t gemacht = 0;        // entries made
 };
 
-// Plans the run, records it into the records' folder (lib/Protokollablage.h) and carries it out
+// Opens the template, plans the run, records it into the records' folder (lib/Protokollablage.h)
+// and carries it out
 // on as many threads as suit the target (plattform::FaedenFuer), all of it off the window's
 // thread; the window `fenster` takes no input meanwhile.
 Laufausgang FensterlaufAusfuehren(const Fensterlauf& lauf, QWidget* fenster);

@@ -452,26 +452,23 @@ void Taa::BuOKVClick(QPushButton* sender) {
   lauf.dateien = dateilauf;
   lauf.txtEndung = fenster_.ee != nullptr && fenster_.ee->CheTxt->isChecked();
   lauf.zeilen = ZeilenAusEditor(*RiHaupt);
-  // A template is read again now: it may have changed or gone since it was chosen.
-  std::optional<OffeneVorlage> vorlage;
   if (dateilauf && !vorlage_.isEmpty()) {
-    Vorlagenergebnis offen = VorlageOeffnen(NachUtf8(AusQt(vorlage_)));
-    if (!offen.vorlage) {
-      MeldungFensterZeigen(QMessageBox::Warning, NachQt(werte_.titel),
-                           QStringLiteral("Die Vorlage \u201E%1\u201C l\u00E4sst sich nicht lesen: %2.\n\n"
-                                          "Es wurde nichts hergestellt.")
-                               .arg(vorlage_, NachQt(offen.fehler)));
-      return;
-    }
-    vorlage = std::move(offen.vorlage);
-    lauf.vorlage = &*vorlage;
+    lauf.vorlage = NachUtf8(AusQt(vorlage_));
     // Lines that stay as they are keep their text for the report.
-    for (Text& zeile : lauf.zeilen) zeile = MitVorlagenEndung(zeile, vorlage->Endung());
+    const Text endung = VorlagenEndung(AusQt(vorlage_));
+    for (Text& zeile : lauf.zeilen) zeile = MitVorlagenEndung(zeile, endung);
   }
 
   // Planned, carried out and recorded for undo (ordalis --rueckgaengig) beside the window, which
   // shows how far it is and can cancel it; a run cancelled ends like a run whose list ended there.
   const Laufausgang ausgang = FensterlaufAusfuehren(lauf, this);
+  if (!ausgang.vorlagenFehler.empty()) {
+    MeldungFensterZeigen(QMessageBox::Warning, NachQt(werte_.titel),
+                         QStringLiteral("Die Vorlage \u201E%1\u201C l\u00E4sst sich nicht lesen: %2.\n\n"
+                                        "Es wurde nichts hergestellt.")
+                             .arg(vorlage_, NachQt(ausgang.vorlagenFehler)));
+    return;
+  }
   if (ausgang.nichts) return;
   const std::vector<NichtHergestellt>& fehler = ausgang.fehler;
   const Aufzeichnung aufzeichnung = ausgang.aufzeichnung;

@@ -528,9 +528,11 @@ struct Melder {
   const Laufbegleitung& begleitung;
   unsigned faden = 0;
   std::mutex* sperre = nullptr;  // none: a single thread
+  mutable std::size_t zeile = 0;  // the line begun last on this thread
 
   bool IdentitaetGefragt() const { return static_cast<bool>(begleitung.hergestellt); }
   void Beginnt(std::size_t zeile, const std::string& pfad) const {
+    this->zeile = zeile;
     if (!begleitung.beginnt) return;
     std::unique_lock<std::mutex> halten;
     if (sperre != nullptr) halten = std::unique_lock<std::mutex>(*sperre);
@@ -540,7 +542,7 @@ struct Melder {
     if (!begleitung.hergestellt) return;
     std::unique_lock<std::mutex> halten;
     if (sperre != nullptr) halten = std::unique_lock<std::mutex>(*sperre);
-    begleitung.hergestellt(GemachterEintrag{pfad, ordner, identitaet});
+    begleitung.hergestellt(GemachterEintrag{pfad, ordner, identitaet, zeile});
   }
 };
 

@@ -162,6 +162,7 @@ struct GemachterEintrag {
   const std::string& pfad;
   bool ordner;
   const plattform::Identitaet& identitaet;
+  std::size_t zeile = 0;  // the plan's line that made it
 };
 
 // What a run tells while it goes, and how it is stopped before its end.

@@ -12,8 +12,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
+#include <numeric>
 
 #include "lib/Protokollablage.h"
+#include "platform/Dateisystem.h"
 
 namespace ordalis {
 
@@ -91,6 +94,7 @@ bool Protokollschreiber::Oeffnen() {
   zeile_ = ProtokollKopf(kopf_);
   const bool ok = ::flock(fd_, LOCK_EX | LOCK_NB) == 0 && Vergroessern(zeile_.size()) && Anhaengen(zeile_) &&
                   ::rename(versteckt.c_str(), journal_.c_str()) == 0;
+  kopfLaenge_ = laenge_;
   if (!ok) {
     ::unlink(versteckt.c_str());
     if (daten_ != nullptr) ::munmap(daten_, platz_);
@@ -105,7 +109,7 @@ bool Protokollschreiber::Oeffnen() {
 
 Laufbegleitung Protokollschreiber::Begleitung(const std::atomic<bool>* anhalten) {
   Laufbegleitung b;
-  b.beginnt = [this](std::size_t, const std::string& pfad, unsigned faden) { Beginnt(pfad, faden); };
+  b.beginnt = [this](std::size_t zeile, const std::string& pfad, unsigned faden) { Beginnt(pfad, faden, zeile); };
   b.hergestellt = [this](const GemachterEintrag& e) { Eintragen(e); };
   b.anhalten = anhalten;
   return b;
@@ -118,14 +122,14 @@ std::string_view Protokollschreiber::Relativ(std::string_view pfad) {
   return std::string_view(normal_).substr(vorsilbe_.size());
 }
 
-void Protokollschreiber::Beginnt(std::string_view pfad, unsigned faden) {
+void Protokollschreiber::Beginnt(std::string_view pfad, unsigned faden, std::size_t zeile) {
   if (fehler_ || luecke_) return;
   const std::string_view relativ = Relativ(pfad);
   // A path with a "." or ".." component makes nothing.
   if (!RelativerPfad(relativ)) return;
   zeile_.clear();
   BeginnZeileAnhaengen(zeile_, faden, relativ);
-  Anhaengen(zeile_);
+  if (Anhaengen(zeile_)) Merken(zeile);
 }
 
 void Protokollschreiber::Eintragen(const GemachterEintrag& eintrag) {
@@ -135,7 +139,64 @@ void Protokollschreiber::Eintragen(const GemachterEintrag& eintrag) {
   if (relativ.empty()) return;
   zeile_.clear();
   EintragZeileAnhaengen(zeile_, eintrag.ordner, eintrag.identitaet, relativ);
-  if (Anhaengen(zeile_)) ++eintraege_;
+  if (Anhaengen(zeile_)) {
+    ++eintraege_;
+    Merken(eintrag.zeile);
+  }
+}
+
+// The plan's line of the line just appended.
+void Protokollschreiber::Merken(std::size_t zeile) {
+  const auto z = static_cast<std::uint32_t>(std::min<std::size_t>(zeile, std::numeric_limits<std::uint32_t>::max()));
+  if (z < letzteZeile_) ungeordnet_ = true;
+  letzteZeile_ = z;
+  zeilen_.push_back(z);
+}
+
+// Writes the whole record anew beside the journal: its head, the lines after it in the order of
+// the plan's lines (stable, so each line's entries stay in the order made), then `ende`; puts it
+// on the disk and in the journal's place. False when anything failed: the journal is then as it
+// was, in the order made.
+bool Protokollschreiber::Ordnen(const std::string& ende) {
+  std::vector<std::size_t> anfang;  // where each line after the head starts
+  anfang.reserve(zeilen_.size() + 1);
+  for (std::size_t i = kopfLaenge_; i < laenge_;) {
+    anfang.push_back(i);
+    const void* umbruch = std::memchr(daten_ + i, '\n', laenge_ - i);
+    if (umbruch == nullptr) return false;
+    i = static_cast<std::size_t>(static_cast<const char*>(umbruch) - daten_) + 1;
+  }
+  if (anfang.size() != zeilen_.size()) return false;
+  anfang.push_back(laenge_);
+  std::vector<std::size_t> folge(zeilen_.size());
+  std::iota(folge.begin(), folge.end(), std::size_t{0});
+  std::stable_sort(folge.begin(), folge.end(), [this](std::size_t a, std::size_t b) { return zeilen_[a] < zeilen_[b]; });
+
+  const std::string neu = journal_ + ".neu";
+  const std::string versteckt = ordner_ + "/." + neu.substr(ordner_.size() + 1);
+  const int fd = ::open(versteckt.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  std::string puffer;
+  bool ok = true;
+  const auto schreiben = [&](bool alles) {
+    if (!ok || (!alles && puffer.size() < kAbgeben)) return;
+    ok = plattform::AllesSchreiben(fd, puffer);
+    puffer.clear();
+    // The journal's pages read for it need not stay in this process's memory either.
+    ::madvise(daten_, Aufgerundet(laenge_), MADV_DONTNEED);
+  };
+  puffer.append(daten_, kopfLaenge_);
+  for (const std::size_t k : folge) {
+    puffer.append(daten_ + anfang[k], anfang[k + 1] - anfang[k]);
+    schreiben(false);
+  }
+  puffer += ende;
+  schreiben(true);
+  ok = ok && ::fdatasync(fd) == 0;
+  ::close(fd);
+  if (ok && ::rename(versteckt.c_str(), journal_.c_str()) == 0) return true;
+  ::unlink(versteckt.c_str());
+  return false;
 }
 
 // Room for at least `mindestens` more bytes besides the reserve: given to the file first (a
@@ -203,9 +264,11 @@ Aufzeichnung Protokollschreiber::Abschliessen(bool abgebrochen) {
     sichern_.join();
   }
   if (fehler_) return gemacht_ > 0 ? Aufzeichnung::Fehlgeschlagen : Aufzeichnung::Keine;
-  if (!luecke_) {
-    zeile_.clear();
-    EndeZeileAnhaengen(zeile_, eintraege_, abgebrochen ? "abgebrochen" : "fertig");
+  zeile_.clear();
+  if (!luecke_) EndeZeileAnhaengen(zeile_, eintraege_, abgebrochen ? "abgebrochen" : "fertig");
+  // Made side by side: the record in the order of the lines, in the journal's place already.
+  const bool geordnet = ungeordnet_ && !luecke_ && eintraege_ > 0 && Ordnen(zeile_);
+  if (!luecke_ && !geordnet) {
     // The reserve holds it.
     std::memcpy(daten_ + laenge_, zeile_.data(), zeile_.size());
     laenge_ += zeile_.size();
@@ -222,7 +285,7 @@ Aufzeichnung Protokollschreiber::Abschliessen(bool abgebrochen) {
   }
   // The journal, cut to what it holds and on the disk, becomes the record under its final name in
   // one step; when that fails it stays as the journal, which is read the same way.
-  bool fertig = ::ftruncate(fd_, static_cast<off_t>(laenge_)) == 0 && ::fdatasync(fd_) == 0;
+  bool fertig = geordnet || (::ftruncate(fd_, static_cast<off_t>(laenge_)) == 0 && ::fdatasync(fd_) == 0);
   fertig = fertig && ::rename(journal_.c_str(), datei_.c_str()) == 0;
   if (fertig) plattform::OrdnerSichern(ordner_);
   else datei_ = journal_;

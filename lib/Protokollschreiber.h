@@ -12,15 +12,22 @@
 // entries (Protokollstand::Luecke) and records no more. Abschliessen ends the record with its end
 // line, puts it on the disk, renames it to NNN-PID.lauf and syncs the folder, then drops the
 // oldest finished records beyond 20; a run that made nothing leaves none.
+//
+// A run made side by side tells its lines as the threads make them. Its finished record is then
+// written anew in the order of the plan's lines (each line's entries in the order made, as one
+// thread made them), so that it is the record the same run line by line leaves: the journal holds
+// them as made until then, and the new record replaces it in one step, complete or not at all.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstddef>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "lib/Herstellungsplan.h"
 #include "lib/Protokollformat.h"
@@ -49,8 +56,9 @@ class Protokollschreiber {
   // The begleitung of PlanAusfuehren that records into this writer.
   Laufbegleitung Begleitung(const std::atomic<bool>* anhalten = nullptr);
 
-  // A line is begun: its whole path; faden, the thread that carries it out.
-  void Beginnt(std::string_view pfad, unsigned faden);
+  // A line is begun: its whole path; faden, the thread that carries it out; zeile, its index in
+  // the plan.
+  void Beginnt(std::string_view pfad, unsigned faden, std::size_t zeile = 0);
   // An entry the run has just made, by its whole path, with its identity.
   void Eintragen(const GemachterEintrag& eintrag);
 
@@ -68,6 +76,8 @@ class Protokollschreiber {
   bool Oeffnen();
   bool Anhaengen(const std::string& zeile);
   bool Vergroessern(std::size_t mindestens);
+  void Merken(std::size_t zeile);
+  bool Ordnen(const std::string& ende);
   void Sichern();
   std::string_view Relativ(std::string_view pfad);
 
@@ -82,6 +92,10 @@ class Protokollschreiber {
   std::size_t laenge_ = 0;
   std::size_t platz_ = 0;  // room mapped and given to the file; the last kReserve bytes kept for the end
   std::size_t abgegeben_ = 0;  // the journal's first bytes whose pages this process gave back
+  std::size_t kopfLaenge_ = 0;  // the head's bytes at the journal's start
+  std::vector<std::uint32_t> zeilen_;  // the plan's line of each line after the head
+  std::uint32_t letzteZeile_ = 0;
+  bool ungeordnet_ = false;  // a line came after one of a later plan line
   std::size_t eintraege_ = 0;
   std::size_t gemacht_ = 0;  // entries made, recorded or not
   std::string zeile_;

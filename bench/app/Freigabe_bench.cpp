@@ -180,7 +180,7 @@ void Boden(benchmark::State& state, Liste liste, int verzoegerung) {
 
 // The window's run, as the create button carries it out (FensterlaufAusfuehren with the editor's
 // lines; without the settings save and the end).
-void Fensterlauf(benchmark::State& state, Liste liste, int verzoegerung, const std::string& boden) {
+void ImFenster(benchmark::State& state, Liste liste, int verzoegerung, const std::string& boden) {
   const Fall& fall = FallVon(liste);
   QWidget fenster;
   fenster.setWindowTitle(QStringLiteral("Ordalis"));
@@ -188,7 +188,7 @@ void Fensterlauf(benchmark::State& state, Liste liste, int verzoegerung, const s
   editor.setPlainText(fall.text);
   fenster.show();
   Messen(state, verzoegerung, fall, [&](const std::string& zielordner) {
-    ordalis::Fensterlauf lauf;
+    Fensterlauf lauf;
     lauf.basis = AusUtf8(zielordner + "/");
     lauf.zeilen = ZeilenAusEditor(editor);
     lauf.txtEndung = true;
@@ -234,10 +234,10 @@ FIGUREN(5);
 
 // The window's run of the nested list against the command line's.
 void BM_FensterVerschachtelt1ms(benchmark::State& s) {
-  Fensterlauf(s, Liste::Verschachtelt, 1, "Boden=BM_Verschachtelt1ms");
+  ImFenster(s, Liste::Verschachtelt, 1, "Boden=BM_Verschachtelt1ms");
 }
 void BM_FensterVerschachtelt5ms(benchmark::State& s) {
-  Fensterlauf(s, Liste::Verschachtelt, 5, "Boden=BM_Verschachtelt5ms");
+  ImFenster(s, Liste::Verschachtelt, 5, "Boden=BM_Verschachtelt5ms");
 }
 BENCHMARK(BM_FensterVerschachtelt1ms)->Apply(Einstellen<1>);
 BENCHMARK(BM_FensterVerschachtelt5ms)->Apply(Einstellen<5>);

@@ -3,9 +3,8 @@
 // over random folders, files and links, --herstellen makes the same entries, prints the same names
 // and failure report, ends with the same status and records the same undo record, whose
 // identities name the entries made on the share; --rueckgaengig then takes back the same on both.
-// Where runs made side by side may differ from a run line by line, in the order in which entries
-// are made (and so recorded and named by undo), only what every run keeps is compared: each
-// folder before what is in it.
+// Runs made side by side make entries in another order than a run line by line, but record them
+// in the order of the lines: the records and what undo names are compared as they are.
 #include <sys/stat.h>
 
 #include <QProcessEnvironment>
@@ -104,9 +103,8 @@ std::optional<Laufprotokoll> Aufzeichnung(const std::string& zustand) {
 }
 
 // The record: kind, state, target; whether every folder comes before what is in it; and each
-// entry, in the order of the paths, with whether its identity names the object now at its place
-// (what undo relies on). Runs side by side record in the order made, so the order of entries is
-// not compared beyond that.
+// entry, in the record's order (that of the lines, also for runs made side by side), with whether
+// its identity names the object now at its place (what undo relies on).
 QString AufzeichnungText(const std::optional<Laufprotokoll>& p, const std::string& ziel) {
   if (!p) return QStringLiteral("keine Aufzeichnung\n");
   QString text = QStringLiteral("art %1 stand %2 ziel %3\n")
@@ -131,18 +129,15 @@ QString AufzeichnungText(const std::optional<Laufprotokoll>& p, const std::strin
                               ? QStringLiteral("dasselbe")
                               : QStringLiteral("ANDERES"));
   }
-  eintraege.sort();
   text += QStringLiteral("geordnet %1\n").arg(geordnet ? QStringLiteral("ja") : QStringLiteral("NEIN"));
   return text + eintraege.join('\n') + '\n';
 }
 
-// What undo printed: its lines in the order of the paths (it names the entries in the order
-// they were made), the time of the run left out.
+// What undo printed, in its order (from the record's), the time of the run left out.
 QString RueckgaengigText(const QByteArray& ausgabe, const std::string& ziel) {
   QStringList zeilen = Ersetzt(ausgabe, ziel).split('\n');
   static const QRegularExpression zeit(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d"));
   for (QString& z : zeilen) z.replace(zeit, QStringLiteral("ZEIT"));
-  zeilen.sort();
   return zeilen.join('\n');
 }
 

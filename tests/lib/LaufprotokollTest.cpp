@@ -10,8 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <sstream>
 #include <set>
 #include <string>
 
@@ -205,6 +208,61 @@ TEST_F(Protokoll, UndoKeepsWhatChanged) {
   EXPECT_EQ(r.entfernt, std::vector<std::string>{"gefuellt"});
   EXPECT_TRUE(r.behalten.empty());
   EXPECT_EQ(Alle().size(), 1u);
+}
+
+// A run made side by side tells its entries as the threads make them; its finished record is
+// still the one the same run leaves line by line: the same lines begun and entries made, in the
+// same order, and no file of the reordering left behind.
+TEST_F(Protokoll, SideBySideLeavesTheRecordOfTheRunLineByLine) {
+  std::mt19937 zufall(20261218);
+  int umgeordnet = 0;
+  for (int fall = 0; fall < 30; ++fall) {
+    // Nested lines over six top folders, interleaved, with repeats and a name to clean.
+    std::vector<Text> liste;
+    const unsigned zeilen = 20 + zufall() % 60;
+    for (unsigned i = 0; i < zeilen; ++i) {
+      Text zeile = U"K" + AusUtf8(std::to_string(zufall() % 6));
+      for (unsigned tiefe = zufall() % 3; tiefe > 0; --tiefe) zeile += U"/" + AusUtf8(std::to_string(zufall() % 4));
+      if (zufall() % 10 == 0) zeile += U"/a?b";
+      liste.push_back(zeile);
+    }
+    const bool dateien = fall % 2 == 1;
+    SCOPED_TRACE("Fall " + std::to_string(fall));
+    std::string aufgezeichnet[2];
+    for (const unsigned faeden : {1u, 4u}) {
+      fs::remove_all(ziel_);
+      fs::remove_all(zustand_);
+      fs::create_directories(ziel_);
+      const Text basis = AusUtf8(ziel_ + "/");
+      const std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, liste, dateien, false);
+      Protokollschreiber schreiber(zustand_, NachUtf8(basis), dateien);
+      Laufbegleitung begleitung = schreiber.Begleitung();
+      std::vector<std::size_t> gemacht;  // the line of each entry, as made
+      begleitung.hergestellt = [&gemacht, eintragen = begleitung.hergestellt](const GemachterEintrag& e) {
+        gemacht.push_back(e.zeile);
+        eintragen(e);
+      };
+      PlanAusfuehren(*plan, begleitung, faeden);
+      ASSERT_EQ(schreiber.Abschliessen(), Aufzeichnung::Vollstaendig);
+      if (!std::is_sorted(gemacht.begin(), gemacht.end())) ++umgeordnet;
+      // The record's lines without identities and thread numbers.
+      std::vector<std::string> dateienDa;
+      for (const auto& e : fs::directory_iterator(zustand_)) dateienDa.push_back(e.path().filename().string());
+      ASSERT_EQ(dateienDa.size(), 1u);
+      ASSERT_TRUE(dateienDa[0].ends_with(".lauf")) << dateienDa[0];
+      std::ifstream datei(zustand_ + "/" + dateienDa[0]);
+      std::string& text = aufgezeichnet[faeden == 1 ? 0 : 1];
+      for (std::string zeile; std::getline(datei, zeile);) {
+        if (zeile.starts_with("a\t")) text += "a " + zeile.substr(zeile.rfind('\t') + 1) + "\n";
+        if (zeile.starts_with("e\t")) text += "e " + zeile.substr(2, 1) + " " + zeile.substr(zeile.rfind('\t') + 1) + "\n";
+        if (zeile.starts_with("ende\t")) text += zeile + "\n";
+      }
+    }
+    EXPECT_EQ(aufgezeichnet[1], aufgezeichnet[0]);
+    EXPECT_NE(aufgezeichnet[0].find("\ne "), std::string::npos);
+  }
+  // Side by side really made entries out of the order of their lines, often enough to mean something.
+  EXPECT_GE(umgeordnet, 5);
 }
 
 // Every entry is recorded in the order made with the identity the made object has on the disk,
