@@ -166,11 +166,11 @@ bool Protokollschreiber::Ordnen(const std::string& ende) {
     if (umbruch == nullptr) return false;
     i = static_cast<std::size_t>(static_cast<const char*>(umbruch) - daten_) + 1;
   }
-  if (anfang.size() != zeilen_.size()) return false;
+  if (anfang.size() != zeilen_.size() || zeilen_.size() >= std::numeric_limits<std::uint32_t>::max()) return false;
   anfang.push_back(laenge_);
-  std::vector<std::size_t> folge(zeilen_.size());
-  std::iota(folge.begin(), folge.end(), std::size_t{0});
-  std::stable_sort(folge.begin(), folge.end(), [this](std::size_t a, std::size_t b) { return zeilen_[a] < zeilen_[b]; });
+  std::vector<std::uint32_t> folge(zeilen_.size());
+  std::iota(folge.begin(), folge.end(), std::uint32_t{0});
+  std::stable_sort(folge.begin(), folge.end(), [this](std::uint32_t a, std::uint32_t b) { return zeilen_[a] < zeilen_[b]; });
 
   const std::string neu = journal_ + ".neu";
   const std::string versteckt = ordner_ + "/." + neu.substr(ordner_.size() + 1);
@@ -186,7 +186,7 @@ bool Protokollschreiber::Ordnen(const std::string& ende) {
     ::madvise(daten_, Aufgerundet(laenge_), MADV_DONTNEED);
   };
   puffer.append(daten_, kopfLaenge_);
-  for (const std::size_t k : folge) {
+  for (const std::uint32_t k : folge) {
     puffer.append(daten_ + anfang[k], anfang[k + 1] - anfang[k]);
     schreiben(false);
   }
