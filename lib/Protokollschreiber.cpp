@@ -160,11 +160,17 @@ void Protokollschreiber::Merken(std::size_t zeile) {
 bool Protokollschreiber::Ordnen(const std::string& ende) {
   std::vector<std::size_t> anfang;  // where each line after the head starts
   anfang.reserve(zeilen_.size() + 1);
+  std::size_t gelesen = 0;  // the pages before it are given back
   for (std::size_t i = kopfLaenge_; i < laenge_;) {
     anfang.push_back(i);
     const void* umbruch = std::memchr(daten_ + i, '\n', laenge_ - i);
     if (umbruch == nullptr) return false;
     i = static_cast<std::size_t>(static_cast<const char*>(umbruch) - daten_) + 1;
+    if (i - gelesen >= kAbgeben) {
+      const std::size_t bis = i / kSeite * kSeite;
+      ::madvise(daten_ + gelesen, bis - gelesen, MADV_DONTNEED);
+      gelesen = bis;
+    }
   }
   if (anfang.size() != zeilen_.size() || zeilen_.size() >= std::numeric_limits<std::uint32_t>::max()) return false;
   anfang.push_back(laenge_);

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -93,7 +94,7 @@ class Protokollschreiber {
   std::size_t platz_ = 0;  // room mapped and given to the file; the last kReserve bytes kept for the end
   std::size_t abgegeben_ = 0;  // the journal's first bytes whose pages this process gave back
   std::size_t kopfLaenge_ = 0;  // the head's bytes at the journal's start
-  std::vector<std::uint32_t> zeilen_;  // the plan's line of each line after the head
+  std::deque<std::uint32_t> zeilen_;  // the plan's line of each line after the head (no copies as it grows)
   std::uint32_t letzteZeile_ = 0;
   bool ungeordnet_ = false;  // a line came after one of a later plan line
   std::size_t eintraege_ = 0;
