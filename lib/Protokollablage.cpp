@@ -139,7 +139,31 @@ Protokollbestand ProtokolleLesen(const std::string& ordner) {
   return bestand;
 }
 
+namespace {
+
+// A rewrite's file is written while its run holds the lock of the journal it replaces, until it
+// has taken the journal's place: one beside a journal that nobody locks was cut short.
+void NeuschriftenAufraeumen(const std::string& ordner) {
+  DIR* verzeichnis = ::opendir(ordner.c_str());
+  if (verzeichnis == nullptr) return;
+  constexpr std::string_view kEndung = ".neu";
+  while (const dirent* e = ::readdir(verzeichnis)) {
+    const std::string name = e->d_name;
+    if (name.size() < 2 || name.front() != '.' || !Endet(name, kEndung)) continue;
+    const std::string journal = name.substr(1, name.size() - 1 - kEndung.size());
+    if (!IstJournal(journal) || !IstProtokollName(journal)) continue;
+    const int fd = ::open((ordner + "/" + journal).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const bool laeuft = fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (fd >= 0) ::close(fd);
+    if (!laeuft) ::unlinkat(::dirfd(verzeichnis), name.c_str(), 0);
+  }
+  ::closedir(verzeichnis);
+}
+
+}  // namespace
+
 void AeltesteEntfernen(const std::string& ordner) {
+  NeuschriftenAufraeumen(ordner);
   std::vector<std::string> namen;
   Dateien(ordner, namen, nullptr);
   // By when each record was last finished (the rename that finished it changes that), not by when

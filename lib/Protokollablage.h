@@ -44,7 +44,9 @@ struct Protokollbestand {
 Protokollbestand ProtokolleLesen(const std::string& ordner);
 
 // Removes the user's records beyond the kProtokolleHoechstens finished last; records that are
-// locked and files that are not the user's records are neither removed nor counted.
+// locked and files that are not the user's records are neither removed nor counted. Also removes
+// what a record's rewrite in the order of its lines left when its run died in the middle of it
+// (".NAME.teil.neu" beside an unlocked or missing journal NAME.teil, lib/Protokollschreiber.h).
 void AeltesteEntfernen(const std::string& ordner);
 
 // Renames the record file to DATEI.beiseite, where it is no record any more. False with errno

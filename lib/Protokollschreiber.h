@@ -16,7 +16,9 @@
 // A run made side by side tells its lines as the threads make them. Its finished record is then
 // written anew in the order of the plan's lines (each line's entries in the order made, as one
 // thread made them), so that it is the record the same run line by line leaves: the journal holds
-// them as made until then, and the new record replaces it in one step, complete or not at all.
+// them as made until then, and the new record replaces it in one step, complete or not at all. A
+// rewrite cut short by the run's death leaves a hidden file, which the next finished run removes
+// (AeltesteEntfernen, lib/Protokollablage.h).
 #pragma once
 
 #include <atomic>

@@ -5,6 +5,7 @@
 // records are kept.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -263,6 +264,38 @@ TEST_F(Protokoll, SideBySideLeavesTheRecordOfTheRunLineByLine) {
   }
   // Side by side really made entries out of the order of their lines, often enough to mean something.
   EXPECT_GE(umgeordnet, 5);
+}
+
+// What a rewrite cut short left (a hidden ".NAME.teil.neu" beside a journal nobody locks, or
+// none) is removed when the next run finishes; the file of a rewrite under way, whose journal is
+// locked, and other hidden files stay.
+TEST_F(Protokoll, WhatARewriteCutShortLeftIsRemoved) {
+  fs::create_directories(zustand_);
+  const std::string verwaist = zustand_ + "/.00000000000000000001-1.teil.neu";
+  const std::string tot = zustand_ + "/.00000000000000000002-2.teil.neu";
+  const std::string laufend = zustand_ + "/.00000000000000000003-3.teil.neu";
+  const std::string fremd = zustand_ + "/.notizen.neu";
+  for (const std::string& datei : {verwaist, tot, laufend, fremd}) std::ofstream(datei) << "halb\n";
+  std::ofstream(zustand_ + "/00000000000000000002-2.teil") << "Ordalis-Lauf 2\n";  // its run died
+  const std::string journal = zustand_ + "/00000000000000000003-3.teil";
+  std::ofstream(journal) << "Ordalis-Lauf 2\n";
+  const int gesperrt = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(gesperrt, 0);
+  ASSERT_EQ(::flock(gesperrt, LOCK_EX), 0);
+
+  fs::create_directories(ziel_);
+  const Text basis = AusUtf8(ziel_ + "/");
+  const std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, {U"neu"}, false, false);
+  Protokollschreiber schreiber(zustand_, NachUtf8(basis), false);
+  EXPECT_TRUE(PlanAusfuehren(*plan, schreiber.Begleitung()).empty());
+  ASSERT_EQ(schreiber.Abschliessen(), Aufzeichnung::Vollstaendig);
+  ::close(gesperrt);
+
+  EXPECT_FALSE(fs::exists(verwaist));
+  EXPECT_FALSE(fs::exists(tot));
+  EXPECT_TRUE(fs::exists(laufend));
+  EXPECT_TRUE(fs::exists(fremd));
+  EXPECT_TRUE(fs::exists(journal));
 }
 
 // Every entry is recorded in the order made with the identity the made object has on the disk,
