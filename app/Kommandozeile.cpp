@@ -120,8 +120,6 @@ class Ausgabe {
 // SIGINT and SIGTERM, while they are caught: the first sets `gAnhalten` (the run ends after the
 // lines in flight); a second one ends the program as usual.
 std::atomic<bool> gAnhalten{false};
-// The line the run carries out on this thread.
-thread_local std::size_t tLaufendeZeile = 0;
 volatile sig_atomic_t gSignal = 0;
 
 void SignalFangen(int signal) {
@@ -586,13 +584,11 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
     Fortschritt fortschritt(fehler, PlanZaehlen(*plan).neu);
     begleitung.beginnt = [&](std::size_t zeile, const std::string& pfad, unsigned faden) {
       begonnen[zeile] = true;
-      tLaufendeZeile = zeile;
       fortschritt.Weiter();
       protokoll.Beginnt(pfad, faden, zeile);
     };
     begleitung.hergestellt = [&, eintragen = std::move(begleitung.hergestellt)](const GemachterEintrag& e) {
-      // Called on the thread that carries out the line, after its `beginnt`.
-      gemacht[tLaufendeZeile] = true;
+      gemacht[e.zeile] = true;
       if (eintragen) eintragen(e);
     };
     nicht = PlanAusfuehren(*plan, begleitung, plattform::FaedenFuer(basis));

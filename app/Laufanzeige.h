@@ -39,9 +39,8 @@ struct Laufausgang {
 };
 
 // Opens the template, plans the run, records it into the records' folder (lib/Protokollablage.h)
-// and carries it out
-// on as many threads as suit the target (plattform::FaedenFuer), all of it off the window's
-// thread; the window `fenster` takes no input meanwhile.
+// and carries it out on as many threads as suit the target (plattform::FaedenFuer), all of it off
+// the window's thread; the window `fenster` takes no input meanwhile.
 Laufausgang FensterlaufAusfuehren(const Fensterlauf& lauf, QWidget* fenster);
 
 }  // namespace ordalis

@@ -147,10 +147,7 @@ void Protokollschreiber::Eintragen(const GemachterEintrag& eintrag) {
 
 // The plan's line of the line just appended.
 void Protokollschreiber::Merken(std::size_t zeile) {
-  const auto z = static_cast<std::uint32_t>(std::min<std::size_t>(zeile, std::numeric_limits<std::uint32_t>::max()));
-  if (z < letzteZeile_) ungeordnet_ = true;
-  letzteZeile_ = z;
-  zeilen_.push_back(z);
+  zeilen_.push_back(static_cast<std::uint32_t>(std::min<std::size_t>(zeile, std::numeric_limits<std::uint32_t>::max())));
 }
 
 // Writes the whole record anew beside the journal: its head, the lines after it in the order of
@@ -273,7 +270,8 @@ Aufzeichnung Protokollschreiber::Abschliessen(bool abgebrochen) {
   zeile_.clear();
   if (!luecke_) EndeZeileAnhaengen(zeile_, eintraege_, abgebrochen ? "abgebrochen" : "fertig");
   // Made side by side: the record in the order of the lines, in the journal's place already.
-  const bool geordnet = ungeordnet_ && !luecke_ && eintraege_ > 0 && Ordnen(zeile_);
+  const bool geordnet =
+      !luecke_ && eintraege_ > 0 && !std::is_sorted(zeilen_.begin(), zeilen_.end()) && Ordnen(zeile_);
   if (!luecke_ && !geordnet) {
     // The reserve holds it.
     std::memcpy(daten_ + laenge_, zeile_.data(), zeile_.size());

@@ -97,8 +97,6 @@ class Protokollschreiber {
   std::size_t abgegeben_ = 0;  // the journal's first bytes whose pages this process gave back
   std::size_t kopfLaenge_ = 0;  // the head's bytes at the journal's start
   std::deque<std::uint32_t> zeilen_;  // the plan's line of each line after the head (no copies as it grows)
-  std::uint32_t letzteZeile_ = 0;
-  bool ungeordnet_ = false;  // a line came after one of a later plan line
   std::size_t eintraege_ = 0;
   std::size_t gemacht_ = 0;  // entries made, recorded or not
   std::string zeile_;

@@ -62,7 +62,7 @@ class VorlagenFensterTest : public QObject {
     // The desktop's templates folder, as xdg-user-dirs names it.
     fs::create_directories(wurzel_ + "/konfiguration");
     DateiSchreiben(wurzel_ + "/konfiguration/user-dirs.dirs",
-              QByteArray("XDG_TEMPLATES_DIR=\"") + Q(vorlagen_).toUtf8() + "\"\n");
+                   QByteArray("XDG_TEMPLATES_DIR=\"") + Q(vorlagen_).toUtf8() + "\"\n");
     qputenv("XDG_CONFIG_HOME", Q(wurzel_ + "/konfiguration").toUtf8());
     qputenv("XDG_STATE_HOME", Q(wurzel_ + "/zustand").toUtf8());
   }

@@ -266,6 +266,47 @@ TEST_F(Protokoll, SideBySideLeavesTheRecordOfTheRunLineByLine) {
   EXPECT_GE(umgeordnet, 5);
 }
 
+// When the record cannot be written anew (its rewrite's file cannot be made), it stays complete in
+// the order the entries were made, which keeps every folder before what is in it; what was in the
+// way is removed with the run's end like any rest of a rewrite.
+TEST_F(Protokoll, WhenTheRewriteFailsTheRecordKeepsTheOrderMade) {
+  std::vector<Text> liste;
+  for (int i = 0; i < 200; ++i) liste.push_back(U"K" + AusUtf8(std::to_string(i % 8) + "/N" + std::to_string(i)));
+  bool umgeordnet = false;
+  for (int versuch = 0; versuch < 20 && !umgeordnet; ++versuch) {
+    fs::remove_all(ziel_);
+    fs::remove_all(zustand_);
+    fs::create_directories(ziel_);
+    const Text basis = AusUtf8(ziel_ + "/");
+    const std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, liste, false, false);
+    Protokollschreiber schreiber(zustand_, NachUtf8(basis), false);
+    std::string journal;
+    for (const auto& e : fs::directory_iterator(zustand_)) journal = e.path().filename().string();
+    ASSERT_TRUE(journal.ends_with(".teil")) << journal;
+    const std::string imWeg = zustand_ + "/." + journal + ".neu";
+    std::ofstream(imWeg) << "im Weg\n";
+    Laufbegleitung begleitung = schreiber.Begleitung();
+    std::vector<std::size_t> zeilen;
+    std::vector<std::string> gemacht;  // below the target, as made
+    begleitung.hergestellt = [&, eintragen = begleitung.hergestellt](const GemachterEintrag& e) {
+      zeilen.push_back(e.zeile);
+      gemacht.push_back(e.pfad.substr(ziel_.size() + 1));
+      eintragen(e);
+    };
+    ASSERT_TRUE(PlanAusfuehren(*plan, begleitung, 4).empty());
+    ASSERT_EQ(schreiber.Abschliessen(), Aufzeichnung::Vollstaendig);
+    umgeordnet = !std::is_sorted(zeilen.begin(), zeilen.end());
+    const std::optional<Laufprotokoll> p = Neuestes();
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->stand, Protokollstand::Fertig);
+    std::vector<std::string> aufgezeichnet;
+    for (const ProtokollEintrag& e : p->eintraege) aufgezeichnet.push_back(e.pfad);
+    EXPECT_EQ(aufgezeichnet, gemacht);
+    EXPECT_FALSE(fs::exists(imWeg));
+  }
+  EXPECT_TRUE(umgeordnet) << "nie nebeneinander außer der Reihe hergestellt";
+}
+
 // What a rewrite cut short left (a hidden ".NAME.teil.neu" beside a journal nobody locks, or
 // none) is removed when the next run finishes; the file of a rewrite under way, whose journal is
 // locked, and other hidden files stay.
