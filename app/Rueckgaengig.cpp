@@ -14,6 +14,7 @@
 
 #include "app/Kommandozeile.h"
 #include "lib/Zeilenfeld.h"
+#include "platform/Laufwerk.h"
 
 namespace ordalis {
 
@@ -70,28 +71,33 @@ class GesuchterOrdner {
     const int fd = da_ ? ::open(pfad_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
     da_ = fd >= 0 && plattform::IdentitaetVon(fd, id_);
     if (fd >= 0) ::close(fd);
+    if (da_) ort_ = plattform::LaufwerksortVon(pfad_);
   }
   bool Passt(const Laufprotokoll& p) const {
-    return alle_ || OrdnerPfad(p.ziel) == pfad_ || (da_ && plattform::DasselbeObjekt(p.zielIdentitaet, id_));
+    return alle_ || OrdnerPfad(p.ziel) == pfad_ || Selbst(p);
   }
-  // The folder's path when it is the record's target by its identity (it may have moved since).
-  std::string Jetzt(const Laufprotokoll& p) const {
-    return da_ && plattform::DasselbeObjekt(p.zielIdentitaet, id_) ? pfad_ : std::string();
-  }
+  // The folder's path when it is the record's target by its identity (it may have moved since), or
+  // the same folder of the same drive (unplugged and plugged in again, maybe somewhere else).
+  std::string Jetzt(const Laufprotokoll& p) const { return Selbst(p) ? pfad_ : std::string(); }
 
  private:
+  bool Selbst(const Laufprotokoll& p) const {
+    return da_ && (plattform::DasselbeObjekt(p.zielIdentitaet, id_) ||
+                   (ort_ && !p.laufwerk.empty() && ort_->kennung == p.laufwerk && ort_->pfad == p.laufwerkPfad));
+  }
+
   bool alle_;
   std::string pfad_;
   bool da_ = false;
   plattform::Identitaet id_;
+  std::optional<plattform::Laufwerksort> ort_;
 };
 
 // Whether two records went into the same folder.
 bool GleichesZiel(const Laufprotokoll& a, const Laufprotokoll& b) {
-  return OrdnerPfad(a.ziel) == OrdnerPfad(b.ziel) || plattform::DasselbeObjekt(a.zielIdentitaet, b.zielIdentitaet);
+  return OrdnerPfad(a.ziel) == OrdnerPfad(b.ziel) || plattform::DasselbeObjekt(a.zielIdentitaet, b.zielIdentitaet) ||
+         (!a.laufwerk.empty() && a.laufwerk == b.laufwerk && a.laufwerkPfad == b.laufwerkPfad);
 }
-
-bool Leer(const RueckgaengigErgebnis& e) { return e.entfernt.empty() && e.behalten.empty() && e.offen.empty(); }
 
 std::string Anzahl(std::size_t n, const char* einer, const char* mehrere) {
   return std::to_string(n) + ' ' + (n == 1 ? einer : mehrere);
@@ -212,7 +218,7 @@ Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& o
       continue;
     }
     // Nothing of it is left at all: only the record goes, and the run before it is the one.
-    if (Leer(RueckgaengigPruefen({&lauf->Protokoll()}, gesucht.Jetzt(p)))) {
+    if (RueckgaengigPruefen({&lauf->Protokoll()}, gesucht.Jetzt(p)).Leer()) {
       lauf->Ersetzen({});
       continue;
     }
@@ -356,10 +362,22 @@ int RueckgaengigAusfuehren(const std::vector<std::string>& argumente, const std:
   auto uebrigMelden = [&](const RueckgaengigErgebnis& e) {
     for (const std::string& pfad : Auszug(e.behalten, e.behalten.size()).namen)
       Schreiben(fehler, AlsZeilenfeld(pfad) + "\tgeändert, bleibt erhalten\n");
+    for (const std::string& pfad : Auszug(e.verdeckt, e.verdeckt.size()).namen)
+      Schreiben(fehler, AlsZeilenfeld(pfad) + "\tnicht erreichbar, ein anderes Laufwerk ist darüber eingehängt; "
+                                              "bleibt erhalten\n");
+    for (const std::string& pfad : Auszug(e.unsicher, e.unsicher.size()).namen)
+      Schreiben(fehler, AlsZeilenfeld(pfad) + "\tnach dem erneuten Einstecken nicht sicher erkennbar, bleibt erhalten\n");
+    if (!e.unsicher.empty())
+      Schreiben(fehler, vorsatz + "Das Laufwerk wurde wohl abgezogen und wieder eingesteckt; was die Herstellung "
+                                  "machte, ist nicht sicher zu erkennen. Leere Ordner und Dateien lassen sich von "
+                                  "Hand entfernen, etwa im Dateimanager\n");
+    for (const GerettetesObjekt& g : e.gerettet)
+      Schreiben(fehler, AlsZeilenfeld(g.pfad) + "\tvon einem anderen Programm ersetzt; dessen Datei liegt jetzt als " +
+                            AlsZeilenfeld(g.jetztAls) + '\n');
     for (const std::string& pfad : e.offen)
       Schreiben(fehler, AlsZeilenfeld(pfad) + "\tbei Abbruch in Arbeit, bleibt erhalten\n");
-    if (!e.behalten.empty())
-      Schreiben(fehler, vorsatz + Anzahl(e.behalten.size(), "Eintrag bleibt", "Einträge bleiben") + " erhalten\n" +
+    if (const std::size_t bleibt = e.behalten.size() + e.verdeckt.size(); bleibt > 0)
+      Schreiben(fehler, vorsatz + Anzahl(bleibt, "Eintrag bleibt", "Einträge bleiben") + " erhalten\n" +
                             vorsatz + "erneut versuchen: " + programmName + " --rueckgaengig --reste " + ziel + "\n");
     if (!e.offen.empty())
       Schreiben(fehler, vorsatz + "Aufzeichnung unvollständig: die Herstellung brach ab; " +
@@ -367,7 +385,7 @@ int RueckgaengigAusfuehren(const std::vector<std::string>& argumente, const std:
     if (e.luecke)
       Schreiben(fehler, vorsatz + "Aufzeichnung unvollständig: was die Herstellung danach noch herstellte, "
                                   "ist nicht aufgezeichnet und bleibt erhalten\n");
-    return ende(e.behalten.empty() && e.offen.empty() && !e.luecke ? 0 : 2);
+    return ende(e.AllesEntfernt() ? 0 : 2);
   };
 
   for (const GesperrtesProtokoll& g : vorhaben.gesperrt)

@@ -41,7 +41,7 @@ void Ergebnis(QMessageBox::Icon symbol, const QString& text) { MeldungFensterZei
 
 // What was kept after the entfernt entries went: a warning listing them, or the all-clear.
 int ErgebnisZeigen(std::size_t entfernt, const RueckgaengigErgebnis& ergebnis) {
-  if (ergebnis.behalten.empty() && ergebnis.offen.empty() && !ergebnis.luecke) {
+  if (ergebnis.AllesEntfernt()) {
     Ergebnis(QMessageBox::Information,
              QStringLiteral("Die Herstellung ist rückgängig gemacht: %1 entfernt.").arg(Eintraege(entfernt)));
     return 0;
@@ -49,6 +49,18 @@ int ErgebnisZeigen(std::size_t entfernt, const RueckgaengigErgebnis& ergebnis) {
   QString text = entfernt == 0 ? QStringLiteral("Nichts entfernt.") : QStringLiteral("%1 entfernt.").arg(Eintraege(entfernt));
   if (!ergebnis.behalten.empty())
     text += QStringLiteral("\n\nGeändert, bleibt erhalten:\n") + Namenszeilen(ergebnis.behalten).join('\n');
+  if (!ergebnis.verdeckt.empty())
+    text += QStringLiteral("\n\nNicht erreichbar, ein anderes Laufwerk ist darüber eingehängt; bleibt erhalten:\n") +
+            Namenszeilen(ergebnis.verdeckt).join('\n');
+  if (!ergebnis.unsicher.empty())
+    text += QStringLiteral("\n\nNach dem erneuten Einstecken des Laufwerks nicht sicher erkennbar, bleibt erhalten "
+                           "(leere Ordner und Dateien lassen sich von Hand entfernen):\n") +
+            Namenszeilen(ergebnis.unsicher).join('\n');
+  if (!ergebnis.gerettet.empty()) {
+    text += QStringLiteral("\n\nVon einem anderen Programm ersetzt; dessen Datei liegt jetzt unter anderem Namen:");
+    for (const GerettetesObjekt& g : ergebnis.gerettet)
+      text += QStringLiteral("\n") + Pfad(g.pfad) + QStringLiteral(" → ") + Pfad(g.jetztAls);
+  }
   if (!ergebnis.offen.empty())
     text += QStringLiteral("\n\nBei Abbruch der Herstellung in Arbeit, bleibt erhalten:\n") +
             Namenszeilen(ergebnis.offen).join('\n');
@@ -93,13 +105,20 @@ RueckgaengigFenster::RueckgaengigFenster(const Laufprotokoll& protokoll, const R
   LaEntfernen->setBuddy(LiEntfernen);
 
   const std::size_t geaendert = vorschau.behalten.size();
-  LaBehalten = new QLabel(
-      geaendert == 1 ? QStringLiteral("1 Eintrag ist geändert und bleibt erhalten.")
-                     : QStringLiteral("%1 Einträge sind geändert und bleiben erhalten.").arg(geaendert),
-      this);
+  QString behalten = geaendert == 1 ? QStringLiteral("1 Eintrag ist geändert und bleibt erhalten.")
+                                    : QStringLiteral("%1 Einträge sind geändert und bleiben erhalten.").arg(geaendert);
+  if (geaendert == 0) behalten.clear();
+  if (const std::size_t verdeckt = vorschau.verdeckt.size(); verdeckt > 0)
+    behalten += (behalten.isEmpty() ? QString() : QStringLiteral(" ")) +
+                (verdeckt == 1 ? QStringLiteral("1 Eintrag ist nicht erreichbar (ein anderes Laufwerk ist darüber "
+                                                "eingehängt) und bleibt erhalten.")
+                               : QStringLiteral("%1 Einträge sind nicht erreichbar (ein anderes Laufwerk ist darüber "
+                                                "eingehängt) und bleiben erhalten.")
+                                     .arg(verdeckt));
+  LaBehalten = new QLabel(behalten, this);
   LaBehalten->setObjectName("LaBehalten");
   LaBehalten->setWordWrap(true);
-  LaBehalten->setVisible(!vorschau.behalten.empty());
+  LaBehalten->setVisible(!behalten.isEmpty());
 
   BuEntfernen = new QPushButton(QStringLiteral("&Entfernen"), this);
   BuEntfernen->setObjectName("BuEntfernen");

@@ -12,6 +12,7 @@ namespace {
 constexpr std::string_view kKopf1 = "Ordalis-Lauf 1";
 constexpr std::string_view kKopf2 = "Ordalis-Lauf 2";
 constexpr std::string_view kKopf3 = "Ordalis-Lauf 3";
+constexpr std::string_view kKopf4 = "Ordalis-Lauf 4";
 
 void MaskiertAnhaengen(std::string& aus, std::string_view text) {
   static constexpr char kZiffern[] = "0123456789ABCDEF";
@@ -126,11 +127,17 @@ bool Vollstaendig(const Laufprotokoll& p) {
 
 std::string ProtokollKopf(const Laufprotokoll& p) {
   const bool mitVorlage = p.dateien && p.vorlage;
-  std::string kopf(mitVorlage ? kKopf3 : kKopf2);
+  std::string kopf(kKopf4);
   kopf += "\nziel\t";
   MaskiertAnhaengen(kopf, p.ziel);
   kopf += '\t';
   IdentitaetAnhaengen(kopf, p.zielIdentitaet);
+  if (!p.laufwerk.empty() && !p.laufwerkPfad.empty()) {
+    kopf += "\nlaufwerk\t";
+    MaskiertAnhaengen(kopf, p.laufwerk);
+    kopf += '\t';
+    MaskiertAnhaengen(kopf, p.laufwerkPfad);
+  }
   kopf += "\nzeit\t";
   ZahlAnhaengen(kopf, p.zeit);
   kopf += p.dateien ? "\nart\tD\n" : "\nart\tV\n";
@@ -168,6 +175,8 @@ void EintragZeileAnhaengen(std::string& aus, bool ordner, const plattform::Ident
   ZahlAnhaengen(aus, ordner ? 0 : id.groesse);
   aus += '\t';
   ZahlAnhaengen(aus, ordner ? 0 : id.geaendertNs);
+  aus += '\t';
+  ZahlAnhaengen(aus, ordner ? 0 : id.statusNs);
   aus += '\t';
   MaskiertAnhaengen(aus, pfad);
   aus += '\n';
@@ -213,6 +222,8 @@ std::optional<Laufprotokoll> ProtokollLesen(std::string_view text, bool journal)
   bool erste = true;
   bool version1 = false;
   bool version3 = false;
+  bool version4 = false;
+  bool laufwerkGelesen = false;
   bool zielGelesen = false;
   bool zeitGelesen = false;
   bool artGelesen = false;
@@ -228,6 +239,8 @@ std::optional<Laufprotokoll> ProtokollLesen(std::string_view text, bool journal)
         version1 = true;
       else if (zeile == kKopf3)
         version3 = true;
+      else if (zeile == kKopf4)
+        version4 = true;
       else if (zeile != kKopf2)
         return std::nullopt;
       continue;
@@ -235,14 +248,14 @@ std::optional<Laufprotokoll> ProtokollLesen(std::string_view text, bool journal)
     if (endeGelesen) return std::nullopt;  // nothing after the end
     const std::vector<std::string_view> f = Felder(zeile);
     const std::string_view art = f[0];
-    if (art == "e" && f.size() == (version1 ? 7u : 9u)) {
+    if (art == "e" && f.size() == (version1 ? 7u : version4 ? 10u : 9u)) {
       if (!zielGelesen || (f[1] != "V" && f[1] != "D")) return std::nullopt;
       ProtokollEintrag e;
       e.ordner = f[1] == "V";
       const std::size_t nachId = version1 ? 4 : 6;
-      std::optional<std::string> pfad = RelativerPfadAus(f[nachId + 2]);
+      std::optional<std::string> pfad = RelativerPfadAus(f.back());
       if (!pfad || !IdentitaetLesen(f, 2, !version1, e.identitaet) || !Zahl(f[nachId], e.identitaet.groesse) ||
-          !Zahl(f[nachId + 1], e.identitaet.geaendertNs))
+          !Zahl(f[nachId + 1], e.identitaet.geaendertNs) || (version4 && !Zahl(f[nachId + 2], e.identitaet.statusNs)))
         return std::nullopt;
       e.identitaet.ordner = e.ordner;
       e.pfad = std::move(*pfad);
@@ -259,13 +272,20 @@ std::optional<Laufprotokoll> ProtokollLesen(std::string_view text, bool journal)
       p.ziel = std::move(*ziel);
       p.zielIdentitaet.ordner = true;
       zielGelesen = true;
+    } else if (art == "laufwerk" && f.size() == 3 && version4 && zielGelesen && !zeitGelesen && !laufwerkGelesen) {
+      std::optional<std::string> laufwerk = Demaskiert(f[1]);
+      std::optional<std::string> pfad = Demaskiert(f[2]);
+      if (!laufwerk || laufwerk->empty() || !pfad || pfad->empty() || pfad->front() != '/') return std::nullopt;
+      p.laufwerk = std::move(*laufwerk);
+      p.laufwerkPfad = std::move(*pfad);
+      laufwerkGelesen = true;
     } else if (art == "zeit" && f.size() == 2 && !zeitGelesen) {
       if (!Zahl(f[1], p.zeit)) return std::nullopt;
       zeitGelesen = true;
     } else if (art == "art" && f.size() == 2 && !artGelesen && (f[1] == "V" || f[1] == "D")) {
       p.dateien = f[1] == "D";
       artGelesen = true;
-    } else if (art == "vorlage" && f.size() == 5 && version3 && artGelesen && p.dateien && !p.vorlage &&
+    } else if (art == "vorlage" && f.size() == 5 && (version3 || version4) && artGelesen && p.dateien && !p.vorlage &&
                p.eintraege.empty()) {
       ProtokollVorlage v;
       std::optional<std::string> pfad = Demaskiert(f[4]);
@@ -300,7 +320,8 @@ std::optional<Laufprotokoll> ProtokollLesen(std::string_view text, bool journal)
       return std::nullopt;
     }
   }
-  if (!zielGelesen || !zeitGelesen || !artGelesen || version3 != p.vorlage.has_value()) return std::nullopt;
+  if (!zielGelesen || !zeitGelesen || !artGelesen || (!version4 && version3 != p.vorlage.has_value()))
+    return std::nullopt;
   if (endeGelesen) {
     if (abgeschnitten) return std::nullopt;
     return p;

@@ -2,22 +2,24 @@
 //
 // A record is UTF-8 text, one item a line, fields separated by TAB; paths and other text are
 // masked (bytes up to 0x20, '%' and DEL as %XX), so no field holds a TAB or a line break:
-//   Ordalis-Lauf 2                                (3: a file run from a template)
+//   Ordalis-Lauf 4
 //   ziel   PATH DEVICE INODE BIRTH GENERATION      the target folder, absolute, with its identity
+//   laufwerk VOLUME PATH                           only where the drive tells its serial: the drive
+//                                                  ("exfat:1234ABCD") and the target's path on it
+//                                                  ("/Projekte/"), as found again after a replug
 //   zeit   SECONDS                                 when the run began
 //   art    V | D                                   folders or files
-//   vorlage SIZE MODIFIED SHA256 PATH              format 3 only, art D, once, before any entry:
-//                                                  the template every file entry is a copy of
+//   vorlage SIZE MODIFIED SHA256 PATH              art D only, once, before any entry: the template
+//                                                  every file entry is a copy of
 //   rest   SECONDS                                 only in what an undo had to keep: when it tried
 //   a      THREAD PATH                             a line is begun (its whole path below the target)
-//   e      V|D DEVICE INODE BIRTH GENERATION SIZE MODIFIED PATH   an entry the run made
+//   e      V|D DEVICE INODE BIRTH GENERATION SIZE MODIFIED CHANGED PATH   an entry the run made
 //   ende   COUNT fertig|abgebrochen|rest           the record is complete; COUNT e lines before it
 //   luecke COUNT                                   no room for more: entries after COUNT are missing
-// Birth and modification times are nanoseconds since 1970; 0 where unknown. Records of the first
-// format ("Ordalis-Lauf 1", e lines without birth time and generation, no a and no end line) are
-// still read. A record is written in format 2 unless it has a template, so that older versions of
-// the program still read every record without one; they refuse a record of format 3 as damaged
-// rather than take its copies for empty files.
+// Birth, modification and change times (ctime) are nanoseconds since 1970; 0 where unknown.
+// Records of the older formats are still read: 1 ("Ordalis-Lauf 1", e lines without birth time
+// and generation, no a and no end line), 2 (e lines without change time, no laufwerk line) and 3
+// (format 2 with its vorlage line, which it must have). Every record is written in format 4.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +58,10 @@ struct ProtokollVorlage {
 struct Laufprotokoll {
   std::string ziel;  // the target folder, absolute, UTF-8, with one trailing '/'
   plattform::Identitaet zielIdentitaet;
+  // The drive that holds the target, where it tells a serial: "exfat:1234ABCD", "vfat:ABCD1234",
+  // "ntfs:0123456789ABCDEF", "uuid:..." (lib-independent: platform/Laufwerk.h); empty when unknown.
+  std::string laufwerk;
+  std::string laufwerkPfad;  // the target's path on that drive, from its root: "/", "/Projekte/"
   std::int64_t zeit = 0;  // seconds since 1970
   bool dateien = false;
   std::optional<ProtokollVorlage> vorlage;  // a file run from a template (format 3)
@@ -98,7 +104,8 @@ std::string ProtokollText(const Laufprotokoll& protokoll);
 // empty, "." or ".." component, an end line that is not the last line or counts other than the
 // entries before it, text cut off in a finished record; a record of format 3 without its vorlage
 // line, a vorlage line outside format 3, in a folder run, after an entry or twice, or with a check
-// sum that is not 64 lower-case hex digits or a path that is not absolute.
+// sum that is not 64 lower-case hex digits or a path that is not absolute; a laufwerk line before
+// format 4, after zeit, twice, with an empty drive or a path that is not absolute.
 std::optional<Laufprotokoll> ProtokollLesen(std::string_view text, bool journal);
 
 }  // namespace ordalis

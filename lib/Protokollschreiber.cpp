@@ -17,6 +17,7 @@
 
 #include "lib/Protokollablage.h"
 #include "platform/Dateisystem.h"
+#include "platform/Laufwerk.h"
 
 namespace ordalis {
 
@@ -82,6 +83,11 @@ bool Protokollschreiber::Oeffnen() {
   const bool zielDa = ziel >= 0 && plattform::IdentitaetVon(ziel, kopf_.zielIdentitaet);
   if (ziel >= 0) ::close(ziel);
   if (!zielDa || ordner_.empty() || !OrdnerAnlegen(ordner_)) return false;
+  // The drive, so that undo finds the target again after it was unplugged and plugged in again.
+  if (const std::optional<plattform::Laufwerksort> ort = plattform::LaufwerksortVon(kopf_.ziel)) {
+    kopf_.laufwerk = ort->kennung;
+    kopf_.laufwerkPfad = ort->pfad;
+  }
   const auto jetzt = std::chrono::system_clock::now().time_since_epoch();
   char name[64];
   std::snprintf(name, sizeof name, "%020lld-%d", static_cast<long long>(std::chrono::nanoseconds(jetzt).count()),

@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <set>
 #include <string_view>
+#include <system_error>
 
 #include "lib/Laufwerksregeln.h"
 #include "lib/Pruefsumme.h"
+#include "platform/Laufwerk.h"
 
 namespace ordalis {
 
@@ -43,7 +46,7 @@ std::string EchterPfad(int fd) {
                                                               : std::string();
 }
 
-enum class Zustand { Weg, WieGemacht, Geaendert };
+enum class Zustand { Weg, WieGemacht, Geaendert, Verdeckt };
 
 // The target folder of the records, opened: where it is now, when that is it by its identity.
 class Ziel {
@@ -54,19 +57,61 @@ class Ziel {
       Fd fd(::open(pfad.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
       plattform::Identitaet id;
       if (fd.ok() && plattform::IdentitaetVon(fd.get(), id) && plattform::DasselbeObjekt(p.zielIdentitaet, id)) {
-        fd_ = std::move(fd);
-        echt_ = EchterPfad(fd_.get());
-        if (echt_ != "/") echt_ += '/';
+        Nehmen(std::move(fd), p, id);
         return;
       }
     }
+    // Unplugged and plugged in again: the same folder of the same drive, wherever it is mounted
+    // now. Where the file system keeps the numbers of its entries, the folder is the recorded one
+    // but for its device.
+    if (!p.laufwerk.empty()) {
+      std::vector<std::string> orte{jetzt, p.ziel};
+      for (const std::string& punkt : plattform::EinhaengepunkteVon(p.laufwerk))
+        orte.push_back((punkt == "/" ? std::string() : punkt) + p.laufwerkPfad);
+      for (const std::string& pfad : orte) {
+        if (pfad.empty()) continue;
+        const std::optional<plattform::Laufwerksort> ort = plattform::LaufwerksortVon(pfad);
+        if (!ort || ort->kennung != p.laufwerk || ort->pfad != p.laufwerkPfad) continue;
+        Fd fd(::open(pfad.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        plattform::Identitaet id;
+        if (!fd.ok() || !plattform::IdentitaetVon(fd.get(), id)) continue;
+        plattform::Identitaet erwartet = p.zielIdentitaet;
+        erwartet.geraet = id.geraet;
+        if (!OhneBleibendeNummern(LaufwerksregelnVon(pfad)) && !plattform::DasselbeObjekt(erwartet, id)) continue;
+        Nehmen(std::move(fd), p, id);
+        return;
+      }
+    }
+    // A folder at the recorded place on a drive whose entries cannot be told again after a
+    // replug, and no serial to tell the drive by.
+    for (const std::string& pfad : {jetzt, p.ziel})
+      if (!pfad.empty() && plattform::ArtVon(pfad) == plattform::EintragArt::Verzeichnis &&
+          !LaufwerksregelnVon(pfad).dateisystem.empty())
+        unsicher_ = true;
   }
+
+  // Whether entries of the drive have no number that outlasts unplugging it (FAT, exFAT: every
+  // driver numbers them as it meets them): there an entry is told by its name, kind and times.
+  static bool OhneBleibendeNummern(const Laufwerksregeln& regeln) {
+    return regeln.dateisystem == "FAT" || regeln.dateisystem == "exFAT";
+  }
+
   bool ok() const { return fd_.ok(); }
+  // Not found, but a folder is at its place on a drive after what may have been a replug.
+  bool Unsicher() const { return unsicher_; }
   // Its real path, with a trailing '/'.
   const std::string& Pfad() const { return echt_; }
 
+  // Entries are told by name, kind and times, not by their numbers (OhneBleibendeNummern).
+  bool OhneNummern() const { return ohneNummern_; }
+  void OhneNummernSetzen(bool ohne) { ohneNummern_ = ohne; }
+
+  // The device an entry recorded on `geraet` lies on now: the target's now for the target's then.
+  std::uint64_t GeraetJetzt(std::uint64_t geraet) const { return geraet == geraetDamals_ ? geraetJetzt_ : geraet; }
+
   // The folder of the relative path's last component, reached from the target: no link followed,
-  // except one that leads to a folder inside the target. ENOENT when a component is missing.
+  // except one that leads to a folder inside the target. ENOENT when a component is missing; then
+  // `ordner` is the deepest folder that was reached.
   bool Eltern(std::string_view pfad, Fd& ordner, std::string& name) const {
     const std::size_t schnitt = pfad.rfind('/');
     name.assign(schnitt == std::string_view::npos ? pfad : pfad.substr(schnitt + 1));
@@ -85,7 +130,12 @@ class Ziel {
           else
             errno = ENOTDIR;
         }
-        if (!naechster.ok()) return false;
+        if (!naechster.ok()) {
+          const int grund = errno;
+          ordner = std::move(jetzt);
+          errno = grund;
+          return false;
+        }
         jetzt = std::move(naechster);
         a = b + 1;
       }
@@ -95,37 +145,139 @@ class Ziel {
   }
 
  private:
+  void Nehmen(Fd fd, const Laufprotokoll& p, const plattform::Identitaet& id) {
+    fd_ = std::move(fd);
+    geraetDamals_ = p.zielIdentitaet.geraet;
+    geraetJetzt_ = id.geraet;
+    echt_ = EchterPfad(fd_.get());
+    if (echt_ != "/") echt_ += '/';
+  }
+
   Fd fd_;
   std::string echt_;  // its real path with a trailing '/'
+  std::uint64_t geraetDamals_ = 0;
+  std::uint64_t geraetJetzt_ = 0;
+  bool ohneNummern_ = false;
+  bool unsicher_ = false;
 };
+
+// Whether `jetzt` is the recorded object, on the device it lies on now.
+bool DasObjekt(const Ziel& ziel, const plattform::Identitaet& damals, const plattform::Identitaet& jetzt) {
+  plattform::Identitaet erwartet = damals;
+  erwartet.geraet = ziel.GeraetJetzt(damals.geraet);
+  if (ziel.OhneNummern()) return erwartet.geraet == jetzt.geraet;
+  return plattform::DasselbeObjekt(erwartet, jetzt);
+}
+
+// Whether two times of an entry are the same: to the nanosecond, on FAT and exFAT to the two
+// seconds a FAT drive keeps (what a driver told while the drive was in may be finer than what it
+// reads back after a replug).
+bool GleicheZeit(const Ziel& ziel, std::int64_t a, std::int64_t b) {
+  if (!ziel.OhneNummern()) return a == b;
+  return (a > b ? a - b : b - a) < 2'000'000'000;
+}
+
+// Whether the folder `ordner` lies on another device than the recorded entry's: another file
+// system is mounted on or above the entry's place.
+bool AufAnderemGeraet(const Ziel& ziel, int ordner, const ProtokollEintrag& e) {
+  plattform::Identitaet hier;
+  return ordner >= 0 && plattform::IdentitaetVon(ordner, hier) && hier.geraet != ziel.GeraetJetzt(e.identitaet.geraet);
+}
 
 // Whether the file `name` in `eltern`, which is the recorded object, holds exactly the template's
 // bytes: read through a descriptor that is still that object, never through a link.
-bool WieDieVorlage(int eltern, const std::string& name, const plattform::Identitaet& damals,
+bool WieDieVorlage(const Ziel& ziel, int eltern, const std::string& name, const plattform::Identitaet& damals,
                    const ProtokollVorlage& vorlage) {
   Fd datei(::openat(eltern, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   plattform::Identitaet jetzt;
-  if (!datei.ok() || !plattform::IdentitaetVon(datei.get(), jetzt) || !plattform::DasselbeObjekt(damals, jetzt) ||
+  if (!datei.ok() || !plattform::IdentitaetVon(datei.get(), jetzt) || !DasObjekt(ziel, damals, jetzt) ||
       jetzt.ordner || jetzt.groesse != vorlage.groesse)
     return false;
   const std::optional<Dateipruefsumme> summe = DateiPruefsumme(datei.get());
   return summe && summe->groesse == vorlage.groesse && summe->hex == vorlage.pruefsumme;
 }
 
+// Whether the file `name` in `eltern` is as the run made it: the recorded object, still empty (or
+// still the template's copy), not written to since. The change time is not looked at: moving the
+// file aside to remove it changes it; `verschoben`: it was moved aside (on FAT and exFAT, where
+// that may change its modification time too, only its size and bytes are looked at then).
+bool DateiWieGemacht(const Ziel& ziel, int eltern, const std::string& name, const ProtokollEintrag& e,
+                     const ProtokollVorlage* vorlage, const plattform::Identitaet& jetzt, bool verschoben = false) {
+  if (!DasObjekt(ziel, e.identitaet, jetzt) || jetzt.verknuepfung || jetzt.ordner) return false;
+  if (jetzt.groesse != e.identitaet.groesse) return false;
+  // FAT drivers give an entry moved to another name the time of the move.
+  if (!(verschoben && ziel.OhneNummern()) && !GleicheZeit(ziel, jetzt.geaendertNs, e.identitaet.geaendertNs))
+    return false;
+  // A file with content is never the run's, unless the run copied a template into it and it still
+  // holds exactly those bytes.
+  if (vorlage == nullptr) return jetzt.groesse == 0;
+  return WieDieVorlage(ziel, eltern, name, e.identitaet, *vorlage);
+}
+
 // The recorded entry as it is now; `eltern` and `name` receive its folder and its name.
 Zustand Nachsehen(const Ziel& ziel, const ProtokollEintrag& e, const ProtokollVorlage* vorlage, Fd& eltern,
                   std::string& name) {
-  if (!ziel.Eltern(e.pfad, eltern, name)) return errno == ENOENT ? Zustand::Weg : Zustand::Geaendert;
+  if (!ziel.Eltern(e.pfad, eltern, name)) {
+    if (errno != ENOENT) return Zustand::Geaendert;
+    return AufAnderemGeraet(ziel, eltern.get(), e) ? Zustand::Verdeckt : Zustand::Weg;
+  }
   plattform::Identitaet jetzt;
-  if (!plattform::IdentitaetVon(eltern.get(), name, jetzt)) return errno == ENOENT ? Zustand::Weg : Zustand::Geaendert;
-  if (!plattform::DasselbeObjekt(e.identitaet, jetzt) || jetzt.verknuepfung || jetzt.ordner != e.ordner)
+  if (!plattform::IdentitaetVon(eltern.get(), name, jetzt)) {
+    if (errno != ENOENT) return Zustand::Geaendert;
+    return AufAnderemGeraet(ziel, eltern.get(), e) ? Zustand::Verdeckt : Zustand::Weg;
+  }
+  // Another device where the entry was made: what is there is the root of a mount on its place.
+  if (!jetzt.verknuepfung && jetzt.geraet != ziel.GeraetJetzt(e.identitaet.geraet)) return Zustand::Verdeckt;
+  if (!DasObjekt(ziel, e.identitaet, jetzt) || jetzt.verknuepfung || jetzt.ordner != e.ordner)
     return Zustand::Geaendert;
   if (e.ordner) return Zustand::WieGemacht;
-  if (jetzt.groesse != e.identitaet.groesse || jetzt.geaendertNs != e.identitaet.geaendertNs) return Zustand::Geaendert;
-  // A file: still empty and unmodified. A file with content is never the run's, unless the run
-  // copied a template into it and it still holds exactly those bytes.
-  if (vorlage == nullptr) return jetzt.groesse == 0 ? Zustand::WieGemacht : Zustand::Geaendert;
-  return WieDieVorlage(eltern.get(), name, e.identitaet, *vorlage) ? Zustand::WieGemacht : Zustand::Geaendert;
+  if (e.identitaet.statusNs != 0 && !GleicheZeit(ziel, jetzt.statusNs, e.identitaet.statusNs)) return Zustand::Geaendert;
+  return DateiWieGemacht(ziel, eltern.get(), name, e, vorlage, jetzt) ? Zustand::WieGemacht : Zustand::Geaendert;
+}
+
+// A name in a folder that no other program uses: where undo checks a file before removing it.
+std::string PrivaterName() {
+  static std::atomic<unsigned long> zaehler{0};
+  return ".ordalis-entfernen-" + std::to_string(::getpid()) + '-' + std::to_string(++zaehler);
+}
+
+// The name an object that is not the run's stays under when its own is taken: "Bericht.odt" ->
+// "Bericht (gerettet).odt", then "Bericht (gerettet 2).odt" ...
+std::string Rettungsname(const std::string& name, unsigned nummer) {
+  std::size_t punkt = name.rfind('.');
+  if (punkt == 0 || punkt == std::string::npos) punkt = name.size();
+  const std::string zusatz = nummer == 1 ? " (gerettet)" : " (gerettet " + std::to_string(nummer) + ")";
+  return name.substr(0, punkt) + zusatz + name.substr(punkt);
+}
+
+enum class Entfernung { Entfernt, Weg, Behalten, Gerettet };
+
+// Removes the file `name` of `eltern` only when the object under it is the run's and as made, by
+// the way the header describes; `gerettetAls` receives the name a foreign object stays under.
+Entfernung DateiEntfernen(const Ziel& ziel, int eltern, const std::string& name, const ProtokollEintrag& e,
+                          const ProtokollVorlage* vorlage, std::string& gerettetAls) {
+  std::string privat;
+  for (int versuch = 0;; ++versuch) {
+    privat = PrivaterName();
+    const std::error_code fehler = plattform::UmbenennenOhneErsetzen(eltern, name, privat);
+    if (!fehler) break;
+    if (fehler == std::errc::no_such_file_or_directory) return Entfernung::Weg;
+    if (fehler != std::errc::file_exists || versuch == 8) return Entfernung::Behalten;
+  }
+  plattform::Identitaet jetzt;
+  if (plattform::IdentitaetVon(eltern, privat, jetzt) && DateiWieGemacht(ziel, eltern, privat, e, vorlage, jetzt, true) &&
+      ::unlinkat(eltern, privat.c_str(), 0) == 0)
+    return Entfernung::Entfernt;
+  // Not the run's (or it could not be removed): back under its name, never over anything.
+  std::error_code fehler = plattform::UmbenennenOhneErsetzen(eltern, privat, name);
+  if (!fehler) return Entfernung::Behalten;
+  for (unsigned nummer = 1; fehler == std::errc::file_exists && nummer < 100; ++nummer) {
+    gerettetAls = Rettungsname(name, nummer);
+    fehler = plattform::UmbenennenOhneErsetzen(eltern, privat, gerettetAls);
+    if (!fehler) return Entfernung::Gerettet;
+  }
+  gerettetAls = privat;
+  return Entfernung::Gerettet;
 }
 
 // A relative path in the form its drive compares it: each component in its Vergleichsform. A run
@@ -226,8 +378,9 @@ RueckgaengigErgebnis Rueckgaengig(const std::vector<const Laufprotokoll*>& proto
                                   std::vector<std::vector<ProtokollEintrag>>* uebrig) {
   RueckgaengigErgebnis ergebnis;
   if (protokolle.empty()) return ergebnis;
-  const Ziel ziel(*protokolle.front(), zielJetzt);
+  Ziel ziel(*protokolle.front(), zielJetzt);
   const Laufwerksregeln regeln = ziel.ok() ? LaufwerksregelnVon(ziel.Pfad()) : Laufwerksregeln{};
+  ziel.OhneNummernSetzen(Ziel::OhneBleibendeNummern(regeln));
   Pfadform form(regeln);
   std::set<std::string> erlaubt;
   if (gezeigt != nullptr) erlaubt.insert(gezeigt->entfernt.begin(), gezeigt->entfernt.end());
@@ -245,19 +398,40 @@ RueckgaengigErgebnis Rueckgaengig(const std::vector<const Laufprotokoll*>& proto
       weg.insert(form(e.pfad));
       continue;
     }
-    bool entfernt = false;
+    Entfernung entfernung = Entfernung::Behalten;
+    std::string gerettetAls;
     if (z == Zustand::WieGemacht) {
-      if (gezeigt == nullptr)
-        entfernt = !e.ordner || NurWeg(eltern.get(), name, e.pfad, weg, form);
-      else if (erlaubt.count(e.pfad) != 0)
-        entfernt = ::unlinkat(eltern.get(), name.c_str(), e.ordner ? AT_REMOVEDIR : 0) == 0;
+      if (gezeigt == nullptr) {
+        if (!e.ordner || NurWeg(eltern.get(), name, e.pfad, weg, form)) entfernung = Entfernung::Entfernt;
+      } else if (erlaubt.count(e.pfad) != 0) {
+        if (!e.ordner)
+          entfernung = DateiEntfernen(ziel, eltern.get(), name, e, vorlage, gerettetAls);
+        else if (::unlinkat(eltern.get(), name.c_str(), AT_REMOVEDIR) == 0)
+          entfernung = Entfernung::Entfernt;
+      }
     }
-    if (entfernt) {
-      weg.insert(form(e.pfad));
-      ergebnis.entfernt.push_back(e.pfad);
-    } else {
-      bleibt[s.protokoll][s.eintrag] = true;
-      ergebnis.behalten.push_back(e.pfad);
+    switch (entfernung) {
+      case Entfernung::Weg:
+        weg.insert(form(e.pfad));
+        break;
+      case Entfernung::Entfernt:
+        weg.insert(form(e.pfad));
+        ergebnis.entfernt.push_back(e.pfad);
+        break;
+      case Entfernung::Gerettet: {
+        // The run's file went when the other object took its name: nothing of it is left.
+        const std::size_t schnitt = e.pfad.rfind('/');
+        ergebnis.gerettet.push_back(
+            {e.pfad, (schnitt == std::string::npos ? std::string() : e.pfad.substr(0, schnitt + 1)) + gerettetAls});
+        break;
+      }
+      case Entfernung::Behalten:
+        bleibt[s.protokoll][s.eintrag] = true;
+        (z == Zustand::Verdeckt                 ? ergebnis.verdeckt
+         : !ziel.ok() && ziel.Unsicher()       ? ergebnis.unsicher
+                                               : ergebnis.behalten)
+            .push_back(e.pfad);
+        break;
     }
   }
   if (ziel.ok()) OffeneFinden(ziel, protokolle, ergebnis);

@@ -5,6 +5,8 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/statfs.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +14,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -29,8 +33,32 @@ std::int64_t Nanosekunden(const struct statx_timestamp& t) {
   return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-// statx of the entry; the generation only where no birth time is kept (it needs a descriptor that
-// is not O_PATH, opened for this alone).
+// Devices that answered that they keep no NTFS creation time: not asked again.
+std::mutex ohneNtfsZeitSperre;
+std::set<std::uint64_t> ohneNtfsZeit;
+
+// The creation time ntfs-3g tells as the attribute system.ntfs_crtime (100 ns steps since 1601),
+// in nanoseconds since 1970; 0 where the object's file system keeps none.
+std::int64_t NtfsGeburt(int fd, std::uint64_t geraet) {
+  {
+    const std::lock_guard<std::mutex> sperre(ohneNtfsZeitSperre);
+    if (ohneNtfsZeit.count(geraet) != 0) return 0;
+  }
+  std::uint64_t zeit = 0;
+  const ssize_t n = ::fgetxattr(fd, "system.ntfs_crtime", &zeit, sizeof zeit);
+  if (n == static_cast<ssize_t>(sizeof zeit) && zeit != 0) {
+    constexpr std::uint64_t kVon1601Bis1970 = 116'444'736'000'000'000ull;  // in 100 ns steps
+    return (static_cast<std::int64_t>(zeit) - static_cast<std::int64_t>(kVon1601Bis1970)) * 100;
+  }
+  if (n < 0 && (errno == ENOTSUP || errno == ENODATA || errno == ENOSYS || errno == EPERM)) {
+    const std::lock_guard<std::mutex> sperre(ohneNtfsZeitSperre);
+    ohneNtfsZeit.insert(geraet);
+  }
+  return 0;
+}
+
+// statx of the entry; the generation only where no birth time is kept, and where neither is told,
+// the creation time of NTFS (both need a descriptor that is not O_PATH, opened for this alone).
 bool StatxIdentitaet(int ordner, const char* name, int art, Identitaet& identitaet) {
   struct statx st {};
   if (::statx(ordner, name, art | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return false;
@@ -39,6 +67,7 @@ bool StatxIdentitaet(int ordner, const char* name, int art, Identitaet& identita
   identitaet.inode = st.stx_ino;
   identitaet.groesse = static_cast<std::int64_t>(st.stx_size);
   identitaet.geaendertNs = Nanosekunden(st.stx_mtime);
+  identitaet.statusNs = Nanosekunden(st.stx_ctime);
   identitaet.ordner = S_ISDIR(st.stx_mode);
   identitaet.verknuepfung = S_ISLNK(st.stx_mode);
   if ((st.stx_mask & STATX_BTIME) != 0) {
@@ -56,9 +85,12 @@ bool StatxIdentitaet(int ordner, const char* name, int art, Identitaet& identita
       int generation = 0;
       struct statx nochmal {};
       // Only when the descriptor is still that object.
-      if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO, &nochmal) == 0 && nochmal.stx_ino == st.stx_ino &&
-          ::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0)
-        identitaet.generation = static_cast<std::uint32_t>(generation);
+      if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO, &nochmal) == 0 && nochmal.stx_ino == st.stx_ino) {
+        if (::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0)
+          identitaet.generation = static_cast<std::uint32_t>(generation);
+        else
+          identitaet.geburtNs = NtfsGeburt(fd, identitaet.geraet);
+      }
       ::close(fd);
     }
   }
@@ -92,6 +124,25 @@ bool DasselbeObjekt(const Identitaet& damals, const Identitaet& jetzt) {
   return damals.geraet == jetzt.geraet && damals.inode == jetzt.inode &&
          (damals.geburtNs == 0 || jetzt.geburtNs == 0 || damals.geburtNs == jetzt.geburtNs) &&
          (damals.generation == 0 || jetzt.generation == 0 || damals.generation == jetzt.generation);
+}
+
+std::error_code UmbenennenOhneErsetzen(int ordner, const std::string& von, const std::string& nach) {
+  if (HatNul(von) || HatNul(nach)) return Ungueltig();
+  if (::syscall(SYS_renameat2, ordner, von.c_str(), ordner, nach.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return Systemfehler();
+  // A link fails when the name is taken; a folder cannot be linked.
+  if (::linkat(ordner, von.c_str(), ordner, nach.c_str(), 0) == 0) {
+    if (::unlinkat(ordner, von.c_str(), 0) == 0) return {};
+    const std::error_code fehler = Systemfehler();
+    ::unlinkat(ordner, nach.c_str(), 0);
+    return fehler;
+  }
+  if (errno == EEXIST || errno == ENOENT) return Systemfehler();
+  struct stat st;
+  if (::fstatat(ordner, nach.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return std::make_error_code(std::errc::file_exists);
+  if (errno != ENOENT) return Systemfehler();
+  if (::renameat(ordner, von.c_str(), ordner, nach.c_str()) != 0) return Systemfehler();
+  return {};
 }
 
 std::error_code VerzeichnisAnlegen(int ordner, const std::string& name, Identitaet* identitaet) {

@@ -19,8 +19,10 @@ EintragArt ArtVon(const std::string& pfad);
 
 // What tells one file-system object from every other, also from one made later at the same place
 // with the same inode number: device and inode, and the birth time where the file system keeps
-// one (ext4, XFS, Btrfs, tmpfs), else the inode's generation where it tells it. Size and
-// modification time say whether a file was written to.
+// one (ext4, XFS, Btrfs, tmpfs; NTFS through ntfs-3g, which tells its creation time as the
+// attribute system.ntfs_crtime), else the inode's generation where it tells it. Size and
+// modification time say whether a file was written to; the change time (ctime) whether it was
+// changed in any way at all: written, renamed, linked, its mode or an extended attribute set.
 struct Identitaet {
   std::uint64_t geraet = 0;
   std::uint64_t inode = 0;
@@ -30,6 +32,7 @@ struct Identitaet {
   std::int64_t geaendertNs = 0;  // modification time in nanoseconds since 1970
   bool ordner = false;
   bool verknuepfung = false;
+  std::int64_t statusNs = 0;  // change time (ctime) in nanoseconds since 1970; 0: not known
 };
 
 // The identity of the open object (any descriptor, O_PATH included); false when it cannot be told.
@@ -42,6 +45,14 @@ bool IdentitaetVon(int ordner, const std::string& name, Identitaet& identitaet);
 // Whether `jetzt` is the very object recorded as `damals`: the same device and inode, and the same
 // birth time and generation wherever both were known.
 bool DasselbeObjekt(const Identitaet& damals, const Identitaet& jetzt);
+
+// Renames the entry `von` of the open folder `ordner` to `nach` in the same folder, never over
+// anything: std::errc::file_exists when `nach` is taken. Where the file system cannot rename
+// without replacing (renameat2 RENAME_NOREPLACE is refused: drivers built on the older FUSE
+// interface, exFAT, FAT, NTFS), a hard link and the removal of `von` do it where links can be
+// made; else `nach` is looked up right before a plain rename, which leaves a gap of one call in
+// which an entry made under `nach` would be replaced.
+std::error_code UmbenennenOhneErsetzen(int ordner, const std::string& von, const std::string& nach);
 
 // One mkdir (mode 0777 before the umask). Returns an empty error_code on success,
 // std::errc::file_exists when any entry of that name exists (a dangling link included).

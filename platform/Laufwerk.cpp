@@ -6,7 +6,10 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -36,6 +39,7 @@ std::string Entschluesselt(std::string_view feld) {
 
 struct Einhaengung {
   unsigned major = 0, minor = 0;
+  std::string wurzel;  // the folder of the file system the mount shows
   Laufwerk laufwerk;
 };
 
@@ -53,7 +57,8 @@ bool ZeileLesen(std::string_view zeile, Einhaengung& e) {
   const std::string nummern(felder[2]);
   if (std::sscanf(nummern.c_str(), "%u:%u", &e.major, &e.minor) != 2) return false;
   Laufwerk& l = e.laufwerk;
-  l.vonDerWurzel = felder[3] == "/";
+  e.wurzel = Entschluesselt(felder[3]);
+  l.vonDerWurzel = e.wurzel == "/";
   l.einhaengepunkt = Entschluesselt(felder[4]);
   l.typ = Entschluesselt(felder[strich + 1]);
   l.quelle = Entschluesselt(felder[strich + 2]);
@@ -145,7 +150,183 @@ std::string InhaltFinden(const std::string& geraet, unsigned major, unsigned min
   return daten.substr(anfang, daten.find('\n', anfang) - anfang);
 }
 
+
+// mountinfo, read whole; empty when there is none.
+std::string MountinfoLesen() {
+  const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  const bool gelesen = AllesLesen(fd, text);
+  ::close(fd);
+  return gelesen ? text : std::string();
+}
+
+// Calls jede for each mount line that can be read.
+template <typename F>
+void JedeEinhaengung(const std::string& text, F jede) {
+  for (std::string_view rest = text; !rest.empty();) {
+    const std::size_t ende = rest.find('\n');
+    Einhaengung e;
+    const bool gut = ZeileLesen(rest.substr(0, ende), e);
+    rest.remove_prefix(ende == std::string_view::npos ? rest.size() : ende + 1);
+    if (gut) jede(e);
+  }
+}
+
+std::uint64_t KleinEndian(const unsigned char* b, int bytes) {
+  std::uint64_t wert = 0;
+  for (int i = bytes - 1; i >= 0; --i) wert = (wert << 8) | b[i];
+  return wert;
+}
+
+std::string Hex(std::uint64_t wert, int ziffern) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%0*llX", ziffern, static_cast<unsigned long long>(wert));
+  return text;
+}
+
+// The drive's serial from its first sectors (FAT, exFAT, NTFS, ext2/3/4), else from udev's record.
+std::string KennungFinden(const std::string& geraet, unsigned major, unsigned minor) {
+  const int fd = ::open(geraet.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    unsigned char s[2048] = {};
+    const bool gelesen = ::pread(fd, s, sizeof s, 0) == static_cast<ssize_t>(sizeof s);
+    ::close(fd);
+    if (gelesen) {
+      const std::string_view sektor(reinterpret_cast<const char*>(s), 512);
+      if (sektor.substr(3, 8) == "EXFAT   ") return "exfat:" + Hex(KleinEndian(s + 100, 4), 8);
+      if (sektor.substr(3, 8) == "NTFS    ") return "ntfs:" + Hex(KleinEndian(s + 72, 8), 16);
+      if (sektor.substr(82, 5) == "FAT32") return "vfat:" + Hex(KleinEndian(s + 67, 4), 8);
+      if (sektor.substr(54, 3) == "FAT") return "vfat:" + Hex(KleinEndian(s + 39, 4), 8);
+      if (KleinEndian(s + 1024 + 0x38, 2) == 0xEF53) {  // ext2/3/4: the UUID of the superblock
+        const unsigned char* u = s + 1024 + 0x68;
+        char text[40];
+        std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", u[0],
+                      u[1], u[2], u[3], u[4], u[5], u[6], u[7], u[8], u[9], u[10], u[11], u[12], u[13], u[14], u[15]);
+        return std::string("uuid:") + text;
+      }
+    }
+  }
+  const std::string udev = "/run/udev/data/b" + std::to_string(major) + ':' + std::to_string(minor);
+  const int ufd = ::open(udev.c_str(), O_RDONLY | O_CLOEXEC);
+  if (ufd < 0) return {};
+  std::string daten;
+  AllesLesen(ufd, daten, 1 << 16);
+  ::close(ufd);
+  daten.insert(0, "\n");
+  const auto wert = [&](std::string_view schluessel) {
+    const std::size_t stelle = daten.find(schluessel);
+    if (stelle == std::string::npos) return std::string();
+    const std::size_t anfang = stelle + schluessel.size();
+    return daten.substr(anfang, daten.find('\n', anfang) - anfang);
+  };
+  std::string uuid = wert("\nE:ID_FS_UUID=");
+  if (uuid.empty()) return {};
+  const std::string art = wert("\nE:ID_FS_TYPE=");
+  if (art == "vfat" || art == "exfat" || art == "ntfs") {
+    // The serial as udev writes it ("ABCD-1234"), in the form read from the boot sector.
+    uuid.erase(std::remove(uuid.begin(), uuid.end(), '-'), uuid.end());
+    for (char& c : uuid) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return art + ':' + uuid;
+  }
+  return "uuid:" + uuid;
+}
+
+bool IstGeraet(const std::string& quelle) { return quelle.rfind("/dev/", 0) == 0; }
+
+// The block device a mount shows: its source, or for a FUSE driver that names none there (fusefat
+// says "fusefat") the device on the command line of the driver that serves the mount point.
+struct Blockgeraet {
+  std::string pfad;
+  unsigned major = 0, minor = 0;
+};
+std::optional<Blockgeraet> BlockgeraetVon(const Einhaengung& e) {
+  std::string pfad = e.laufwerk.quelle;
+  if (!IstGeraet(pfad)) {
+    if (e.laufwerk.typ.rfind("fuse", 0) != 0) return std::nullopt;
+    pfad.clear();
+    DIR* proc = ::opendir("/proc");
+    if (proc == nullptr) return std::nullopt;
+    while (const dirent* d = ::readdir(proc)) {
+      if (d->d_name[0] < '1' || d->d_name[0] > '9') continue;
+      const int fd = ::open(("/proc/" + std::string(d->d_name) + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      std::string befehl;
+      AllesLesen(fd, befehl, 1 << 16);
+      ::close(fd);
+      std::vector<std::string> argumente;
+      for (std::string_view rest = befehl; !rest.empty();) {
+        const std::size_t ende = rest.find('\0');
+        argumente.emplace_back(rest.substr(0, ende));
+        rest.remove_prefix(ende == std::string_view::npos ? rest.size() : ende + 1);
+      }
+      if (argumente.empty()) continue;
+      std::string_view programm = argumente[0];
+      programm.remove_prefix(programm.rfind('/') == std::string_view::npos ? 0 : programm.rfind('/') + 1);
+      if (!IstFuseTreiber(programm) ||
+          std::find(argumente.begin(), argumente.end(), e.laufwerk.einhaengepunkt) == argumente.end())
+        continue;
+      for (std::size_t i = 1; i < argumente.size() && pfad.empty(); ++i)
+        if (IstGeraet(argumente[i])) pfad = argumente[i];
+      if (!pfad.empty()) break;
+    }
+    ::closedir(proc);
+  }
+  struct stat st;
+  if (pfad.empty() || ::stat(pfad.c_str(), &st) != 0 || !S_ISBLK(st.st_mode)) return std::nullopt;
+  return Blockgeraet{pfad, major(st.st_rdev), minor(st.st_rdev)};
+}
+
 }  // namespace
+
+std::optional<Laufwerksort> LaufwerksortVon(const std::string& ordner) {
+  struct stat st;
+  if (::stat(ordner.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  // The mounts of its device that may show a drive; a share or tmpfs shows none, and its path is
+  // not resolved.
+  std::vector<Einhaengung> einhaengungen;
+  JedeEinhaengung(MountinfoLesen(), [&](const Einhaengung& e) {
+    if (e.major == major(st.st_dev) && e.minor == minor(st.st_dev) &&
+        (IstGeraet(e.laufwerk.quelle) || e.laufwerk.typ.rfind("fuse", 0) == 0))
+      einhaengungen.push_back(e);
+  });
+  std::vector<std::pair<Einhaengung, Blockgeraet>> geraete;
+  for (const Einhaengung& e : einhaengungen)
+    if (std::optional<Blockgeraet> g = BlockgeraetVon(e)) geraete.emplace_back(e, std::move(*g));
+  char echt[PATH_MAX];
+  if (geraete.empty() || ::realpath(ordner.c_str(), echt) == nullptr) return std::nullopt;
+  const std::string pfad = echt;
+  const Einhaengung* beste = nullptr;
+  const Blockgeraet* geraet = nullptr;
+  for (const auto& [e, g] : geraete)
+    if (Enthaelt(e.laufwerk.einhaengepunkt, pfad) &&
+        (beste == nullptr || e.laufwerk.einhaengepunkt.size() >= beste->laufwerk.einhaengepunkt.size())) {
+      beste = &e;
+      geraet = &g;
+    }
+  if (beste == nullptr) return std::nullopt;
+  Laufwerksort ort;
+  ort.kennung = KennungFinden(geraet->pfad, geraet->major, geraet->minor);
+  if (ort.kennung.empty()) return std::nullopt;
+  ort.einhaengepunkt = beste->laufwerk.einhaengepunkt;
+  const std::string innen = pfad.substr(ort.einhaengepunkt == "/" ? 0 : ort.einhaengepunkt.size());
+  ort.pfad = (beste->wurzel == "/" ? std::string() : beste->wurzel) + innen;
+  if (ort.pfad.empty() || ort.pfad.back() != '/') ort.pfad += '/';
+  return ort;
+}
+
+std::vector<std::string> EinhaengepunkteVon(const std::string& kennung) {
+  std::vector<std::string> punkte;
+  if (kennung.empty()) return punkte;
+  JedeEinhaengung(MountinfoLesen(), [&](const Einhaengung& e) {
+    if (e.wurzel != "/" || (!IstGeraet(e.laufwerk.quelle) && e.laufwerk.typ.rfind("fuse", 0) != 0)) return;
+    const std::optional<Blockgeraet> geraet = BlockgeraetVon(e);
+    if (geraet && KennungFinden(geraet->pfad, geraet->major, geraet->minor) == kennung)
+      punkte.push_back(e.laufwerk.einhaengepunkt);
+  });
+  return punkte;
+}
+
 
 std::optional<Laufwerk> LaufwerkVon(const std::string& pfad) {
   std::string ordner = pfad.empty() ? std::string("/") : pfad;

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ordalis::plattform {
 
@@ -31,5 +32,24 @@ struct Laufwerk {
 // The drive that holds the path, or the nearest folder above it that exists; nothing when no
 // mount of it is found (no /proc).
 std::optional<Laufwerk> LaufwerkVon(const std::string& pfad);
+
+// Where a folder lies on a drive that tells its serial, so that it is found again after the drive
+// was unplugged and plugged in again, on another device node or at another mount point.
+struct Laufwerksort {
+  // The drive: its file system and serial, as its boot sector or superblock holds it (read where
+  // the device may be read: root, group disk), else as udev recorded it: "exfat:1234ABCD",
+  // "vfat:ABCD1234", "ntfs:0123456789ABCDEF", "uuid:<the file system's UUID>" for the others.
+  std::string kennung;
+  std::string pfad;            // the folder's path on the drive, from its root, with a trailing '/'
+  std::string einhaengepunkt;  // where the drive is mounted now
+};
+
+// The place of the existing folder `ordner` (absolute); nothing when its drive tells no serial
+// (a network share, tmpfs, a device that cannot be read and that udev does not know).
+std::optional<Laufwerksort> LaufwerksortVon(const std::string& ordner);
+
+// Where the drive `kennung` is mounted now, its root shown there: the mount points, several when
+// it is mounted more than once.
+std::vector<std::string> EinhaengepunkteVon(const std::string& kennung);
 
 }  // namespace ordalis::plattform

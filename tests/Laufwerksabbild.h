@@ -2,8 +2,8 @@
 // temporary folder, put on a loop device and mounted through its FUSE driver (exFAT through
 // exfat-fuse, FAT through fusefat, NTFS through ntfs-3g or lowntfs-3g), at a mount point whose
 // name holds a blank. The destructor unmounts it and removes everything again, also when the
-// test failed; the image is unlinked and the loop device frees itself once the driver lets go of
-// it, so a killed test leaves at most the mount. No test framework here: the caller skips with
+// test failed; the image is unlinked (held open for a replug) and the loop device frees itself
+// once the driver lets go of it, so a killed test leaves at most the mount. No test framework here: the caller skips with
 // Hindernis() (the machine forbids mounting: not root, no /dev/loop-control, no /dev/fuse, no
 // free loop device) and fails with Fehler() (a program missing or failing).
 #pragma once
@@ -115,37 +115,60 @@ class Laufwerksabbild {
       return;
     }
     geraet_ = loop.ausgabe.substr(0, loop.ausgabe.find('\n'));
+    // Kept open (and inherited by losetup) for a replug, the image needs no name.
+    abbildFd_ = ::open(abbild.c_str(), O_RDWR);
     std::filesystem::remove(abbild);
-    std::vector<std::string> einhaengen;
-    switch (art) {
-      case Abbildart::Exfat: einhaengen = {"mount.exfat-fuse", geraet_, pfad_}; break;
-      case Abbildart::Fat: einhaengen = {"fusefat", "-o", "rw+", geraet_, pfad_}; break;
-      case Abbildart::Ntfs: einhaengen = {"ntfs-3g", geraet_, pfad_}; break;
-      case Abbildart::NtfsWindowsNamen: einhaengen = {"ntfs-3g", "-o", "windows_names", geraet_, pfad_}; break;
-      case Abbildart::NtfsOhneFall: einhaengen = {"lowntfs-3g", "-o", "ignore_case", geraet_, pfad_}; break;
+    art_ = art;
+    Einhaengen();
+  }
+
+  enum class Umsteckart { GleicherOrt, AnderesGeraet, AndererOrt };
+  // Unplugs the drive and plugs it in again: unmounted and mounted again through the same loop
+  // device at the same mount point, through another loop device (another device node, as
+  // /dev/sdc1 instead of /dev/sdb1), or at another mount point ("Stick B" beside "Stick A"). False
+  // with Fehler() set when that fails.
+  bool Umstecken(Umsteckart wie) {
+    if (!eingehaengt_ || abbildFd_ < 0) return false;
+    std::string neuesGeraet;
+    if (wie == Umsteckart::AnderesGeraet) {
+      // Taken while the old one is still in use, so that it is another one.
+      const Befehlsergebnis loop =
+          BefehlLaufen({"losetup", "-f", "--show", "/proc/self/fd/" + std::to_string(abbildFd_)});
+      if (loop.status != 0) {
+        fehler_ = "kein zweites Loop-Gerät: " + loop.ausgabe;
+        return false;
+      }
+      neuesGeraet = loop.ausgabe.substr(0, loop.ausgabe.find('\n'));
     }
-    if (!Laufen(einhaengen)) {
-      BefehlLaufen({"losetup", "-d", geraet_});
-      return;
+    if (!Aushaengen()) {
+      fehler_ = "nicht ausgehängt: " + pfad_;
+      return false;
     }
-    eingehaengt_ = true;
-    // Ready once the mount point lies on a device of its own.
-    for (int i = 0; i < 500 && !Eingehaengt(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!Eingehaengt()) {
-      fehler_ = std::string(Name(art)) + ": nicht eingehängt";
-      return;
+    if (neuesGeraet.empty()) {
+      // The same loop device again, once the driver has let go of it and it freed itself.
+      Befehlsergebnis loop;
+      for (int i = 0; i < 100; ++i) {
+        loop = BefehlLaufen({"losetup", geraet_, "/proc/self/fd/" + std::to_string(abbildFd_)});
+        if (loop.status == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      if (loop.status != 0) {
+        fehler_ = "Loop-Gerät nicht wieder frei: " + loop.ausgabe;
+        return false;
+      }
+      neuesGeraet = geraet_;
     }
-    // Detached while in use, the loop device goes away by itself when the driver closes it.
-    BefehlLaufen({"losetup", "-d", geraet_});
+    geraet_ = neuesGeraet;
+    if (wie == Umsteckart::AndererOrt) {
+      pfad_ = ordner_ + "/Stick B";
+      std::filesystem::create_directory(pfad_);
+    }
+    return Einhaengen();
   }
 
   ~Laufwerksabbild() {
-    if (eingehaengt_) {
-      bool weg = false;
-      for (int i = 0; i < 50 && !(weg = BefehlLaufen({"umount", pfad_}).status == 0); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      if (!weg) BefehlLaufen({"umount", "-l", pfad_});
-    }
+    if (eingehaengt_ && !Aushaengen()) BefehlLaufen({"umount", "-l", pfad_});
+    if (abbildFd_ >= 0) ::close(abbildFd_);
     if (!ordner_.empty()) {
       std::error_code egal;
       std::filesystem::remove_all(ordner_, egal);
@@ -161,6 +184,43 @@ class Laufwerksabbild {
   const std::string& Geraet() const { return geraet_; }
 
  private:
+  bool Einhaengen() {
+    std::vector<std::string> einhaengen;
+    switch (art_) {
+      case Abbildart::Exfat: einhaengen = {"mount.exfat-fuse", geraet_, pfad_}; break;
+      case Abbildart::Fat: einhaengen = {"fusefat", "-o", "rw+", geraet_, pfad_}; break;
+      case Abbildart::Ntfs: einhaengen = {"ntfs-3g", geraet_, pfad_}; break;
+      case Abbildart::NtfsWindowsNamen: einhaengen = {"ntfs-3g", "-o", "windows_names", geraet_, pfad_}; break;
+      case Abbildart::NtfsOhneFall: einhaengen = {"lowntfs-3g", "-o", "ignore_case", geraet_, pfad_}; break;
+    }
+    if (!Laufen(einhaengen)) {
+      BefehlLaufen({"losetup", "-d", geraet_});
+      return false;
+    }
+    eingehaengt_ = true;
+    // Ready once the mount point lies on a device of its own.
+    for (int i = 0; i < 500 && !Eingehaengt(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!Eingehaengt()) {
+      fehler_ = std::string(Name(art_)) + ": nicht eingehängt";
+      return false;
+    }
+    // Detached while in use, the loop device goes away by itself when the driver closes it.
+    BefehlLaufen({"losetup", "-d", geraet_});
+    return true;
+  }
+  // Unmounts and waits until the driver has let go of the device.
+  bool Aushaengen() {
+    bool weg = false;
+    for (int i = 0; i < 50 && !(weg = BefehlLaufen({"umount", pfad_}).status == 0); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!weg) return false;
+    eingehaengt_ = false;
+    // The FUSE driver writes back and ends after the unmount.
+    for (int i = 0; i < 200 && std::filesystem::exists("/sys/block/" + geraet_.substr(geraet_.rfind('/') + 1) + "/loop");
+         ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return true;
+  }
   bool Laufen(const std::vector<std::string>& befehl) {
     const Befehlsergebnis e = BefehlLaufen(befehl);
     if (e.status != 0) fehler_ = befehl[0] + " (Status " + std::to_string(e.status) + "): " + e.ausgabe;
@@ -174,6 +234,8 @@ class Laufwerksabbild {
 
   std::string hindernis_, fehler_;
   std::string ordner_, pfad_, geraet_;
+  Abbildart art_ = Abbildart::Exfat;
+  int abbildFd_ = -1;
   bool eingehaengt_ = false;
 };
 

@@ -4,6 +4,7 @@
 // --herstellen --ausfuehrlich makes and reports, what its record holds and what undo takes back;
 // a folder structure is copied name for name, and what the drive cannot hold is said line by line.
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <QDir>
 #include <QProcessEnvironment>
@@ -164,6 +165,80 @@ class LaufwerkBefehlTest : public QObject {
     QCOMPARE(inhalt.size(), 4u);
     for (const char* o : {" lead/", "trail /"}) QVERIFY2(inhalt.count(o), o);
     QVERIFY(inhalt.count("Brief/Innen/") + inhalt.count("BRIEF/Innen/") == 1);
+  }
+
+  // Runs onto a stick, then the stick unplugged and plugged in again: at the same mount point
+  // through the same device node, through another one (/dev/sdc1 instead of /dev/sdb1), or at
+  // another mount point. Undo finds the folder by the drive's serial, named at its place now or
+  // not named at all, and removes everything still as made, as if the stick had stayed.
+  void rueckgaengigNachUmstecken_data() {
+    QTest::addColumn<int>("art");
+    QTest::addColumn<int>("wie");
+    QTest::addColumn<bool>("ordnerNennen");
+    const std::pair<Laufwerksabbild::Umsteckart, const char*> arten[] = {
+        {Laufwerksabbild::Umsteckart::GleicherOrt, "gleicher Ort"},
+        {Laufwerksabbild::Umsteckart::AnderesGeraet, "anderes Gerät"},
+        {Laufwerksabbild::Umsteckart::AndererOrt, "anderer Ort"}};
+    for (const Abbildart art : {Abbildart::Exfat, Abbildart::Fat, Abbildart::Ntfs})
+      for (const auto& [wie, name] : arten)
+        for (const bool nennen : {true, false})
+          QTest::addRow("%s, %s, Ordner %s", Name(art), name, nennen ? "genannt" : "nicht genannt")
+              << static_cast<int>(art) << static_cast<int>(wie) << nennen;
+  }
+  void rueckgaengigNachUmstecken() {
+    QFETCH(int, art);
+    QFETCH(int, wie);
+    QFETCH(bool, ordnerNennen);
+    Laufwerksabbild abbild(static_cast<Abbildart>(art), 16);
+    LAUFWERK_BEREIT(abbild);
+    const std::string vorher = abbild.Pfad() + "/Projekte";
+    QVERIFY(fs::create_directories(vorher + "/Alt"));
+    { std::ofstream(vorher + "/notiz") << "Inhalt"; }
+    const QString q = QString::fromStdString(vorher);
+    QCOMPARE(Ausfuehren({"--herstellen", q}, "K01/U1\nK01/U2\nK02\nK03/X/Y\n").status, 0);
+    QCOMPARE(Ausfuehren({"--herstellen", q, "D"}, "Brief\nK01/Notiz\n").status, 0);
+
+    QVERIFY(abbild.Umstecken(static_cast<Laufwerksabbild::Umsteckart>(wie)));
+    QCOMPARE(QString::fromStdString(abbild.Fehler()), QString());
+    const std::string ziel = abbild.Pfad() + "/Projekte";
+    QStringList rueckgaengig{"--rueckgaengig", "--ja"};
+    if (ordnerNennen) rueckgaengig << QString::fromStdString(ziel);
+    for (int lauf = 0; lauf < 2; ++lauf) {
+      const Lauf zurueck = Ausfuehren(rueckgaengig);
+      QVERIFY2(zurueck.status == 0, qPrintable(QStringLiteral("Rückgängig %1: %2").arg(lauf + 1).arg(zurueck.fehler)));
+    }
+    QCOMPARE(Inhalt(ziel), (std::set<std::string>{"Alt/", "notiz"}));
+  }
+
+  // NTFS gives a folder made again at the same place the number of the removed one, also after a
+  // replug; its creation time tells it apart, and it stays. A made file that got a comment (as a
+  // file manager sets it) stays too. The rest goes.
+  void ntfsSpaeterGeaendert() {
+    Laufwerksabbild abbild(Abbildart::Ntfs, 16);
+    LAUFWERK_BEREIT(abbild);
+    const std::string ziel = abbild.Pfad() + "/Buch";
+    QVERIFY(fs::create_directories(ziel));
+    const QString q = QString::fromStdString(ziel);
+    QCOMPARE(Ausfuehren({"--herstellen", q}, "K05\nK06\n").status, 0);
+    QCOMPARE(Ausfuehren({"--herstellen", q, "D"}, "Notiz\nLeer\n").status, 0);
+    const char kommentar[] = "Entwurf";
+    QVERIFY(::setxattr((ziel + "/Notiz").c_str(), "user.xdg.comment", kommentar, sizeof kommentar - 1, 0) == 0);
+    QVERIFY(abbild.Umstecken(Laufwerksabbild::Umsteckart::GleicherOrt));
+    struct stat alt {}, neu {};
+    QVERIFY(::stat((ziel + "/K05").c_str(), &alt) == 0);
+    QVERIFY(::rmdir((ziel + "/K05").c_str()) == 0);
+    QVERIFY(::mkdir((ziel + "/K05").c_str(), 0755) == 0);
+    QVERIFY(::stat((ziel + "/K05").c_str(), &neu) == 0);
+    if (alt.st_ino != neu.st_ino) qWarning("the folder made again has another number: the case proves less here");
+
+    const QByteArray geaendert = "\tgeändert, bleibt erhalten";
+    const Lauf dateien = Ausfuehren({"--rueckgaengig", q, "--ja"});
+    QCOMPARE(dateien.status, 2);
+    QVERIFY2(Zeilen(dateien.fehler).contains("Notiz" + geaendert), dateien.fehler.constData());
+    const Lauf ordner = Ausfuehren({"--rueckgaengig", q, "--ja"});
+    QCOMPARE(ordner.status, 2);
+    QVERIFY2(Zeilen(ordner.fehler).contains("K05" + geaendert), ordner.fehler.constData());
+    QCOMPARE(Inhalt(ziel), (std::set<std::string>{"K05/", "Notiz"}));
   }
 
  private:

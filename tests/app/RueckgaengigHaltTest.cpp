@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -261,6 +263,75 @@ class Umbenenner {
   int gesehen_ = 0;
   int naechster_ = 0;
   int umbenannt_ = 0;
+  int fd_ = -1;
+  std::atomic<bool> halt_{false};
+  std::thread faden_;
+};
+
+// Another program that saves its own files over the run's names while undo removes them: it
+// watches the target with inotify and, as undo reaches a name, renames a file with content (each
+// with bytes of its own, from `vorrat` on the same file system) over a name. Voraus: over the name
+// three ahead in undo's order, told by every name undo removes or moves away, so that its rename
+// falls between undo's look at that name and its removal. BeimOeffnen: over the very name undo
+// opens (to read a copy's bytes) or moves away.
+class Zuvorkommer {
+ public:
+  enum class Art { Voraus, BeimOeffnen };
+  // `namen`: the names undo removes, in its order (the run's last first).
+  Zuvorkommer(std::string ziel, std::string vorrat, std::vector<std::string> namen, Art art)
+      : ziel_(std::move(ziel)), vorrat_(std::move(vorrat)), namen_(std::move(namen)), art_(art) {
+    for (std::size_t i = 0; i < namen_.size(); ++i) stelle_[namen_[i]] = i;
+    getroffen_.assign(namen_.size(), false);
+    fd_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    const std::uint32_t was = IN_DELETE | IN_MOVED_FROM | (art_ == Art::BeimOeffnen ? IN_OPEN : 0u);
+    if (fd_ >= 0 && ::inotify_add_watch(fd_, ziel_.c_str(), was) >= 0) faden_ = std::thread([this] { Laufen(); });
+  }
+  ~Zuvorkommer() { Anhalten(); }
+  bool Bereit() const { return faden_.joinable(); }
+  // Stops and returns the bytes of every file it renamed over a name.
+  std::set<std::string> Anhalten() {
+    halt_ = true;
+    if (faden_.joinable()) faden_.join();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return gespeichert_;
+  }
+
+ private:
+  void Speichern(std::size_t i) {
+    if (i >= namen_.size() || getroffen_[i]) return;
+    getroffen_[i] = true;
+    const std::string inhalt = "gespeichert von einem anderen Programm " + std::to_string(i);
+    const std::string von = vorrat_ + "/s" + std::to_string(i);
+    DateiSchreiben(von, inhalt);
+    if (::rename(von.c_str(), (ziel_ + "/" + namen_[i]).c_str()) == 0) gespeichert_.insert(inhalt);
+  }
+  void Laufen() {
+    alignas(inotify_event) char puffer[64 * 1024];
+    for (;;) {
+      pollfd p{fd_, POLLIN, 0};
+      const int bereit = ::poll(&p, 1, 20);
+      if (bereit == 0 && halt_) return;
+      if (bereit <= 0) continue;
+      const ssize_t n = ::read(fd_, puffer, sizeof puffer);
+      for (ssize_t i = 0; i < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(puffer + i);
+        i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        if (e->len == 0 || (e->mask & IN_ISDIR) != 0) continue;
+        const auto gefunden = stelle_.find(e->name);
+        if (gefunden == stelle_.end()) continue;
+        Speichern(art_ == Art::Voraus ? gefunden->second + 3 : gefunden->second);
+      }
+    }
+  }
+
+  std::string ziel_;
+  std::string vorrat_;
+  std::vector<std::string> namen_;
+  Art art_;
+  std::map<std::string, std::size_t> stelle_;
+  std::vector<bool> getroffen_;
+  std::set<std::string> gespeichert_;
   int fd_ = -1;
   std::atomic<bool> halt_{false};
   std::thread faden_;
@@ -806,6 +877,109 @@ class RueckgaengigHaltTest : public QObject {
     std::set<std::string> erwartet;
     for (const QString& e : danach) erwartet.insert(e.toStdString());
     QCOMPARE(Inhalt(ziel), erwartet);
+  }
+
+  // Another program saves its own files over the run's names while undo runs: no file of it is
+  // ever removed. What undo removes is the object it checked; a file that took a name before undo
+  // reached it stays under that name and is named; one that took it while undo had the run's file
+  // aside leaves the run's file to go and stays as well.
+  void fremdWaehrendRueckgaengig_data() {
+    QTest::addColumn<int>("anzahl");
+    QTest::addColumn<int>("vorlageBytes");  // 0: empty files
+    QTest::addColumn<bool>("beimOeffnen");
+    QTest::newRow("20000 leere Dateien, drei Namen voraus") << 20000 << 0 << false;
+    QTest::newRow("50 Kopien einer Vorlage, beim Öffnen") << 50 << 64 * 1024 << true;
+    QTest::newRow("8 Kopien von 8 MiB, beim Öffnen") << 8 << 8 * 1024 * 1024 << true;
+  }
+  void fremdWaehrendRueckgaengig() {
+    QFETCH(int, anzahl);
+    QFETCH(int, vorlageBytes);
+    QFETCH(bool, beimOeffnen);
+    const std::string ziel = Ordner("ziel");
+    const std::string vorrat = Ordner("vorrat");
+    QStringList argumente{"--herstellen", Q(ziel), "D"};
+    std::string endung;
+    if (vorlageBytes > 0) {
+      const std::string vorlage = Ordner("vorlagen") + "/Brief.odt";
+      std::string bytes(static_cast<std::size_t>(vorlageBytes), '\0');
+      for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + 3);
+      DateiSchreiben(vorlage, bytes);
+      argumente << "--vorlage" << Q(vorlage);
+      endung = ".odt";
+    }
+    const std::string liste = FlacheListe(anzahl);
+    QCOMPARE(Ausfuehren({argumente, liste}).status, 0);
+    QCOMPARE(Inhalt(ziel).size(), std::size_t(anzahl));
+    // Undo removes the run's last entry first.
+    std::vector<std::string> namen;
+    for (const QByteArray& zeile : Zeilen(QByteArray::fromStdString(liste))) namen.push_back(zeile.toStdString() + endung);
+    std::reverse(namen.begin(), namen.end());
+
+    Zuvorkommer zuvor(ziel, vorrat, namen, beimOeffnen ? Zuvorkommer::Art::BeimOeffnen : Zuvorkommer::Art::Voraus);
+    QVERIFY(zuvor.Bereit());
+    const Ende zurueck = Ausfuehren({{"--rueckgaengig", Q(ziel), "--ja"}});
+    const std::set<std::string> gespeichert = zuvor.Anhalten();
+    QVERIFY2(!gespeichert.empty(), "the other program saved nothing while undo ran");
+
+    std::set<std::string> da;
+    for (const fs::directory_entry& e : fs::directory_iterator(ziel)) da.insert(DateiLesen(e.path().native()));
+    std::size_t verloren = 0;
+    for (const std::string& inhalt : gespeichert) verloren += da.count(inhalt) == 0;
+    QVERIFY2(verloren == 0, qPrintable(QStringLiteral("%1 of %2 files saved by the other program lost")
+                                           .arg(verloren)
+                                           .arg(gespeichert.size())));
+    // Nothing else is left: every entry there is one of the other program's files.
+    QCOMPARE(Inhalt(ziel).size(), gespeichert.size());
+    QVERIFY2(zurueck.status == 0 || zurueck.status == 2, zurueck.fehler.left(2000).constData());
+  }
+
+  // A made empty file whose mode or extended attributes were changed later (a file manager's
+  // comment, as Dolphin sets it) is changed, if not written to: it stays and is named.
+  void dateiAnders_data() {
+    QTest::addColumn<QString>("was");
+    QTest::newRow("Kommentar") << "xattr";
+    QTest::newRow("Rechte") << "chmod";
+  }
+  void dateiAnders() {
+    QFETCH(QString, was);
+    const std::string ziel = PlattenOrdner();
+    QCOMPARE(Ausfuehren({{"--herstellen", Q(ziel), "D"}, "A\nB\n"}).status, 0);
+    const std::string a = ziel + "/A";
+    if (was == "xattr") {
+      const char kommentar[] = "Entwurf für Anna";
+      if (::setxattr(a.c_str(), "user.xdg.comment", kommentar, sizeof kommentar - 1, 0) != 0)
+        QSKIP(qPrintable(QStringLiteral("no user attributes on the disk here: %1").arg(std::strerror(errno))));
+    } else {
+      QVERIFY(::chmod(a.c_str(), 0600) == 0);
+    }
+    const Ende zurueck = Ausfuehren({{"--rueckgaengig", Q(ziel), "--ja"}});
+    QCOMPARE(Inhalt(ziel), std::set<std::string>{"A"});
+    QCOMPARE(zurueck.status, 2);
+    QCOMPARE(Genannt(zurueck.fehler, kGeaendert), std::set<std::string>{"A"});
+  }
+
+  // A file system mounted on a made folder hides what the run made in it: undo removes the rest,
+  // names the hidden entries and keeps them in the record, and once the mount is gone an undo of
+  // the rests removes them.
+  void eingehaengtUeber() {
+    if (!gNamensraumGrund.isEmpty()) QSKIP(qPrintable(gNamensraumGrund));
+    const std::string ziel = Ordner("ziel");
+    QCOMPARE(Ausfuehren({{"--herstellen", Q(ziel)}, "R\nH/x\nH/y/z\n"}).status, 0);
+    const std::string h = ziel + "/H";
+    QVERIFY2(::mount("ordalis-darueber", h.c_str(), "tmpfs", 0, "mode=0755") == 0, std::strerror(errno));
+    eingehaengt_.push_back(h);
+    const Ende zurueck = Ausfuehren({{"--rueckgaengig", Q(ziel), "--ja"}});
+    QCOMPARE(zurueck.status, 2);
+    const QByteArray verdeckt = "\tnicht erreichbar, ein anderes Laufwerk ist darüber eingehängt; bleibt erhalten";
+    QCOMPARE(Genannt(zurueck.fehler, verdeckt), (std::set<std::string>{"H", "H/x", "H/y", "H/y/z"}));
+    QVERIFY(!fs::exists(ziel + "/R"));
+
+    QVERIFY(::umount2(h.c_str(), 0) == 0);
+    eingehaengt_.pop_back();
+    QCOMPARE(Inhalt(ziel), (std::set<std::string>{"H/", "H/x/", "H/y/", "H/y/z/"}));
+    const Ende reste = Ausfuehren({{"--rueckgaengig", "--reste", Q(ziel), "--ja"}});
+    QVERIFY2(reste.status == 0, reste.fehler.constData());
+    QVERIFY2(fs::is_empty(ziel), qPrintable(Zeigen(Inhalt(ziel))));
   }
 
  private:

@@ -109,5 +109,58 @@ TEST(ProtokollLesen, WrittenTextIsReadBack) {
   EXPECT_FALSE(gelesen->eintraege[1].ordner);
 }
 
+// A record holds each file's change time and the drive it went onto, so that undo keeps a file
+// changed in any way and finds a stick again after a replug; older formats are still read.
+TEST(ProtokollLesen, ChangeTimeAndDrive) {
+  Laufprotokoll p;
+  p.ziel = "/media/anna/STICK/Projekte/";
+  p.zielIdentitaet = {1, 2, 3, 0, 0, 0, true, false};
+  p.laufwerk = "exfat:1234ABCD";
+  p.laufwerkPfad = "/Projekte mit\tTab/";
+  p.zeit = 5;
+  p.dateien = true;
+  p.eintraege.push_back({"Brief", false, {1, 7, 9, 0, 0, 42, false, false, 4242}});
+  const std::string text = ProtokollText(p);
+  EXPECT_EQ(text.substr(0, text.find('\n')), "Ordalis-Lauf 4");
+  const std::optional<Laufprotokoll> gelesen = ProtokollLesen(text, false);
+  ASSERT_TRUE(gelesen.has_value());
+  EXPECT_EQ(gelesen->laufwerk, p.laufwerk);
+  EXPECT_EQ(gelesen->laufwerkPfad, p.laufwerkPfad);
+  ASSERT_EQ(gelesen->eintraege.size(), 1u);
+  EXPECT_EQ(gelesen->eintraege[0].identitaet.statusNs, 4242);
+  EXPECT_EQ(gelesen->eintraege[0].identitaet.geaendertNs, 42);
+
+  // Format 2 has no change time: unknown, not a change.
+  const std::optional<Laufprotokoll> alt = ProtokollLesen(kKopf + kEintrag + "ende\t1\tfertig\n", false);
+  ASSERT_TRUE(alt.has_value());
+  EXPECT_EQ(alt->eintraege[0].identitaet.statusNs, 0);
+  EXPECT_TRUE(alt->laufwerk.empty());
+
+  const std::string kopf4 = "Ordalis-Lauf 4\nziel\t/z/\t1\t2\t3\t0\n";
+  const std::string eintrag4 = "e\tD\t1\t7\t9\t0\t0\t42\t4242\ta\n";
+  const std::string rest = "zeit\t5\nart\tD\n" + eintrag4 + "ende\t1\tfertig\n";
+  EXPECT_TRUE(ProtokollLesen(kopf4 + "laufwerk\tvfat:ABCD1234\t/\n" + rest, false).has_value());
+  EXPECT_TRUE(ProtokollLesen(kopf4 + rest, false).has_value());
+  struct Fall {
+    const char* name;
+    std::string text;
+  };
+  const Fall faelle[] = {
+      {"Laufwerk in Format 2", "Ordalis-Lauf 2\nziel\t/z/\t1\t2\t3\t0\nlaufwerk\tvfat:A\t/\nzeit\t5\nart\tV\n" +
+                                   kEintrag + "ende\t1\tfertig\n"},
+      {"Laufwerk nach der Zeit", kopf4 + "zeit\t5\nlaufwerk\tvfat:A\t/\nart\tD\n" + eintrag4 + "ende\t1\tfertig\n"},
+      {"Laufwerk zweimal", kopf4 + "laufwerk\tvfat:A\t/\nlaufwerk\tvfat:A\t/\n" + rest},
+      {"Laufwerk leer", kopf4 + "laufwerk\t\t/\n" + rest},
+      {"Pfad relativ", kopf4 + "laufwerk\tvfat:A\tProjekte/\n" + rest},
+      {"Eintrag ohne Änderungszeit", kopf4 + "zeit\t5\nart\tD\ne\tD\t1\t7\t9\t0\t0\t42\ta\nende\t1\tfertig\n"},
+      {"Änderungszeit mit Rest", kopf4 + "zeit\t5\nart\tD\ne\tD\t1\t7\t9\t0\t0\t42\t4x\ta\nende\t1\tfertig\n"},
+      {"Änderungszeit in Format 2", kKopf + "e\tV\t1\t7\t9\t0\t0\t0\t0\ta\nende\t1\tfertig\n"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    EXPECT_FALSE(ProtokollLesen(f.text, false).has_value());
+  }
+}
+
 }  // namespace
 }  // namespace ordalis

@@ -290,7 +290,7 @@ TEST_F(Vorlagenlauf, CopiesHoldTheTemplateAndNothingIsOverwritten) {
   ASSERT_TRUE(p->vorlage.has_value());
   EXPECT_EQ(p->vorlage->pfad, vorlage_);
   EXPECT_EQ(p->vorlage->pruefsumme, Sha256Hex(inhalt_));
-  EXPECT_EQ(Lesen(p->datei).substr(0, 15), "Ordalis-Lauf 3\n");
+  EXPECT_EQ(Lesen(p->datei).substr(0, 15), "Ordalis-Lauf 4\n");
   ASSERT_EQ(p->eintraege.size(), 4u);  // Kunde A.odt, Bericht.ODT, Jahr/, Jahr/Monat.odt
   for (const ProtokollEintrag& e : p->eintraege) EXPECT_EQ(e.identitaet.groesse, e.ordner ? 0 : 5000) << e.pfad;
 }
@@ -363,7 +363,8 @@ TEST_F(Vorlagenlauf, UndoRemovesOnlyUnchangedCopies) {
             (std::set<std::string>{"angehaengt.odt", "ueberschrieben.odt", "ersetzt.odt", "leer.odt"}));
   EXPECT_EQ(Eintraege(), (std::set<std::string>{"angehaengt.odt", "ersetzt.odt", "leer.odt", "ueberschrieben.odt"}));
 
-  // The rest keeps the template: once the copy holds its bytes again, with its time, it goes too.
+  // The rest keeps the template. A copy written to stays changed even once it holds its bytes
+  // again with its old modification time: its change time tells that it was written.
   const std::optional<Laufprotokoll> rest = Neuestes();
   ASSERT_TRUE(rest.has_value());
   EXPECT_EQ(rest->stand, Protokollstand::Rest);
@@ -372,8 +373,8 @@ TEST_F(Vorlagenlauf, UndoRemovesOnlyUnchangedCopies) {
   Schreiben(ziel_ + "/ueberschrieben.odt", inhalt_);
   fs::last_write_time(ziel_ + "/ueberschrieben.odt", zeit);
   const RueckgaengigErgebnis nochmal = Rueckgaengig();
-  EXPECT_EQ(nochmal.entfernt, (std::vector<std::string>{"ueberschrieben.odt"}));
-  EXPECT_EQ(Eintraege(), (std::set<std::string>{"angehaengt.odt", "ersetzt.odt", "leer.odt"}));
+  EXPECT_EQ(nochmal.entfernt, std::vector<std::string>{});
+  EXPECT_EQ(Eintraege(), (std::set<std::string>{"angehaengt.odt", "ersetzt.odt", "leer.odt", "ueberschrieben.odt"}));
 }
 
 // A template of no bytes makes empty copies; they go like empty files.
@@ -387,7 +388,7 @@ TEST_F(Vorlagenlauf, EmptyTemplate) {
 }
 
 // The head of a record with a template, read back; and every way its template line can be damaged.
-TEST(ProtokollMitVorlage, FormatThree) {
+TEST(ProtokollMitVorlage, TemplateLineReadBack) {
   Laufprotokoll p;
   p.ziel = "/z/";
   p.zeit = 5;
@@ -395,7 +396,7 @@ TEST(ProtokollMitVorlage, FormatThree) {
   p.vorlage = ProtokollVorlage{"/v/Brief mit\tTab.odt", 5000, 123456789, std::string(64, 'a')};
   p.eintraege.push_back({"a.odt", false, {1, 7, 9, 0, 5000, 42, false, false}});
   const std::string text = ProtokollText(p);
-  EXPECT_EQ(text.substr(0, text.find('\n')), "Ordalis-Lauf 3");
+  EXPECT_EQ(text.substr(0, text.find('\n')), "Ordalis-Lauf 4");
   const std::optional<Laufprotokoll> gelesen = ProtokollLesen(text, false);
   ASSERT_TRUE(gelesen.has_value());
   ASSERT_TRUE(gelesen->vorlage.has_value());
@@ -403,9 +404,9 @@ TEST(ProtokollMitVorlage, FormatThree) {
   EXPECT_EQ(gelesen->vorlage->groesse, 5000);
   EXPECT_EQ(gelesen->vorlage->geaendertNs, 123456789);
   EXPECT_EQ(gelesen->vorlage->pruefsumme, p.vorlage->pruefsumme);
-  // Without a template the record stays in format 2, which older versions read.
+  // Without a template the vorlage line is left out.
   p.vorlage.reset();
-  EXPECT_EQ(ProtokollText(p).substr(0, 15), "Ordalis-Lauf 2\n");
+  EXPECT_EQ(ProtokollText(p).find("\nvorlage\t"), std::string::npos);
   EXPECT_FALSE(ProtokollLesen(ProtokollText(p), false)->vorlage.has_value());
 
   const std::string kopf = "ziel\t/z/\t1\t2\t3\t0\nzeit\t5\n";
