@@ -270,18 +270,23 @@ class Umbenenner {
 
 // Another program that saves its own files over the run's names while undo removes them: it
 // watches the target with inotify and, as undo reaches a name, renames a file with content (each
-// with bytes of its own, from `vorrat` on the same file system) over a name. Voraus: over the name
-// three ahead in undo's order, told by every name undo removes or moves away, so that its rename
-// falls between undo's look at that name and its removal. BeimOeffnen: over the very name undo
-// opens (to read a copy's bytes) or moves away.
+// with bytes of its own, made ready in `vorrat` on the same file system) over a name. Voraus: over
+// the name three ahead in undo's order, told by every name undo removes or moves away, so that its
+// rename falls between undo's look at that name and its removal. BeimOeffnen: over the very name
+// undo opens the third time (to read a copy's bytes right before removing it) or moves away.
 class Zuvorkommer {
  public:
   enum class Art { Voraus, BeimOeffnen };
   // `namen`: the names undo removes, in its order (the run's last first).
   Zuvorkommer(std::string ziel, std::string vorrat, std::vector<std::string> namen, Art art)
       : ziel_(std::move(ziel)), vorrat_(std::move(vorrat)), namen_(std::move(namen)), art_(art) {
-    for (std::size_t i = 0; i < namen_.size(); ++i) stelle_[namen_[i]] = i;
+    for (std::size_t i = 0; i < namen_.size(); ++i) {
+      stelle_[namen_[i]] = i;
+      // Ready before undo starts: at an event only the rename is left to do.
+      DateiSchreiben(Vorrat(i), Inhalt(i));
+    }
     getroffen_.assign(namen_.size(), false);
+    gesehen_.assign(namen_.size(), 0);
     fd_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     const std::uint32_t was = IN_DELETE | IN_MOVED_FROM | (art_ == Art::BeimOeffnen ? IN_OPEN : 0u);
     if (fd_ >= 0 && ::inotify_add_watch(fd_, ziel_.c_str(), was) >= 0) faden_ = std::thread([this] { Laufen(); });
@@ -298,13 +303,12 @@ class Zuvorkommer {
   }
 
  private:
+  std::string Vorrat(std::size_t i) const { return vorrat_ + "/s" + std::to_string(i); }
+  static std::string Inhalt(std::size_t i) { return "gespeichert von einem anderen Programm " + std::to_string(i); }
   void Speichern(std::size_t i) {
     if (i >= namen_.size() || getroffen_[i]) return;
     getroffen_[i] = true;
-    const std::string inhalt = "gespeichert von einem anderen Programm " + std::to_string(i);
-    const std::string von = vorrat_ + "/s" + std::to_string(i);
-    DateiSchreiben(von, inhalt);
-    if (::rename(von.c_str(), (ziel_ + "/" + namen_[i]).c_str()) == 0) gespeichert_.insert(inhalt);
+    if (::rename(Vorrat(i).c_str(), (ziel_ + "/" + namen_[i]).c_str()) == 0) gespeichert_.insert(Inhalt(i));
   }
   void Laufen() {
     alignas(inotify_event) char puffer[64 * 1024];
@@ -320,7 +324,13 @@ class Zuvorkommer {
         if (e->len == 0 || (e->mask & IN_ISDIR) != 0) continue;
         const auto gefunden = stelle_.find(e->name);
         if (gefunden == stelle_.end()) continue;
-        Speichern(art_ == Art::Voraus ? gefunden->second + 3 : gefunden->second);
+        if (art_ == Art::Voraus) {
+          Speichern(gefunden->second + 3);
+        } else if ((e->mask & IN_OPEN) == 0 || ++gesehen_[gefunden->second] == 3) {
+          // Undo reads a copy twice while it finds out what it will remove (the run, then the run
+          // with what earlier undos kept) and once more right before it removes it.
+          Speichern(gefunden->second);
+        }
       }
     }
   }
@@ -331,6 +341,7 @@ class Zuvorkommer {
   Art art_;
   std::map<std::string, std::size_t> stelle_;
   std::vector<bool> getroffen_;
+  std::vector<int> gesehen_;  // opens seen per name
   std::set<std::string> gespeichert_;
   int fd_ = -1;
   std::atomic<bool> halt_{false};
