@@ -58,11 +58,22 @@ Oeffnung Oeffnen(const std::string& datei, int sperre, int& fd) {
   return Oeffnung::Offen;
 }
 
-// Reads the file, or its first `hoechstens` bytes.
-std::optional<Laufprotokoll> Lesen(int fd, const std::string& datei) {
+// The text of a record file; nothing when it cannot be read or is larger than any record, which
+// is told by its size before anything is read (and by what it gives, should it grow meanwhile).
+std::optional<std::string> Inhalt(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > kProtokollGroesstens)
+    return std::nullopt;
   std::string text;
-  if (!plattform::AllesLesen(fd, text)) return std::nullopt;
-  std::optional<Laufprotokoll> p = ProtokollLesen(text, IstJournal(datei));
+  if (!plattform::AllesLesen(fd, text, kProtokollGroesstens + 1) || text.size() > kProtokollGroesstens)
+    return std::nullopt;
+  return text;
+}
+
+std::optional<Laufprotokoll> Lesen(int fd, const std::string& datei) {
+  const std::optional<std::string> text = Inhalt(fd);
+  if (!text) return std::nullopt;
+  std::optional<Laufprotokoll> p = ProtokollLesen(*text, IstJournal(datei));
   if (p) p->datei = datei;
   return p;
 }
@@ -126,12 +137,11 @@ Protokollbestand ProtokolleLesen(const std::string& ordner) {
       }
       ::close(fd);
     } else {
-      std::string text;
-      const bool gelesen = plattform::AllesLesen(fd, text);
+      const std::optional<std::string> text = Inhalt(fd);
       ::close(fd);
       // A journal of a run that died before it held anything: nothing to undo, nothing damaged.
-      if (gelesen && IstJournal(fund.datei) && text.find_first_not_of('\0') == std::string::npos) continue;
-      if (gelesen) fund.protokoll = ProtokollLesen(text, IstJournal(fund.datei));
+      if (text && IstJournal(fund.datei) && text->find_first_not_of('\0') == std::string::npos) continue;
+      if (text) fund.protokoll = ProtokollLesen(*text, IstJournal(fund.datei));
       if (fund.protokoll) fund.protokoll->datei = fund.datei;
     }
     bestand.funde.push_back(std::move(fund));

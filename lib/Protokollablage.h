@@ -7,7 +7,8 @@
 // holds a lock on its journal (flock), and so does an undo on the records it takes back: such a
 // record is never read as finished, counted, removed or replaced by anybody else. A file of another
 // name, of another user or that cannot be opened is not one of the user's records: it is named to
-// the user, otherwise passed over, and never counts toward the 20.
+// the user, otherwise passed over, and never counts toward the 20. A file larger than any record
+// the program writes is damaged and is not read.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,13 @@
 namespace ordalis {
 
 inline constexpr std::size_t kProtokolleHoechstens = 20;
+
+// The most room the journal writer gives one record (lib/Protokollschreiber.h): a run that needs
+// more records a gap from there on. Some two million entries with names of usual length.
+inline constexpr std::size_t kProtokollRaum = std::size_t{512} << 20;
+// A file larger than this is no record of the program's: damaged, told by its size, never read.
+// Reading a record takes at most this much besides what it holds.
+inline constexpr std::size_t kProtokollGroesstens = 2 * kProtokollRaum;
 
 // The records' folder: $XDG_STATE_HOME/ordalis/, or ~/.local/state/ordalis/ when that is unset
 // or not absolute. Empty when neither can be told.

@@ -3,8 +3,10 @@
 // the test's own (XDG_STATE_HOME), "--herstellen" followed by "--rueckgaengig"; the result checked
 // on disk, on both outputs and in the exit status. The question "Entfernen? [j/N]" is answered on
 // a real pseudo-terminal.
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,6 +134,53 @@ class RueckgaengigTest : public QObject {
     QCOMPARE(Zeilen(nurGeaendert.aus).size(), 1);
     QVERIFY(nurGeaendert.fehler.startsWith("b\tgeändert, bleibt erhalten\n"));
     QCOMPARE(Inhalt(dateien), std::set<std::string>{"b"});
+  }
+
+  // A file in the records' folder far larger than any record (sparse here, so it costs no disk)
+  // is told damaged by its size, without being read: undo and --verlauf work in 1 GiB of address
+  // space. In the newest one's place it blocks as a damaged record does and can be set aside; in
+  // an older one's place it is no hindrance.
+  void riesigeDatei_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("groesse");
+    QTest::addColumn<bool>("imWeg");
+    constexpr qint64 kGiB = qint64{1} << 30;
+    QTest::newRow("neueste, 10 GiB") << "99999999999999999999-1.lauf" << 10 * kGiB << true;
+    QTest::newRow("ältere, 2 GiB") << "00000000000000000001-1.lauf" << 2 * kGiB << false;
+    QTest::newRow("unfertige ältere, 10 GiB") << "00000000000000000002-2.teil" << 10 * kGiB << false;
+  }
+  void riesigeDatei() {
+    QFETCH(QString, name);
+    QFETCH(qint64, groesse);
+    QFETCH(bool, imWeg);
+    const std::string ziel = NeuerOrdner();
+    QCOMPARE(Ausfuehren({"--herstellen", Q(ziel)}, "A\nB\n").status, 0);
+    const std::string riesig = zustand_.toStdString() + "/ordalis/" + name.toStdString();
+    const int fd = ::open(riesig.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::ftruncate(fd, groesse), 0);
+    ::close(fd);
+
+    if (imWeg) {
+      const Lauf lauf = MitGrenze({"--rueckgaengig", "--ja"}, RLIMIT_AS, kAdressraum);
+      QCOMPARE(lauf.status, 1);
+      QCOMPARE(lauf.fehler, "ordalis: " + Q(riesig).toUtf8() + ": Aufzeichnung beschädigt; nichts entfernt\n" +
+                                "ordalis: zur Seite legen: ordalis --beiseitelegen " + Q(riesig).toUtf8() + "\n");
+      QCOMPARE(Inhalt(ziel), (std::set<std::string>{"A/", "B/"}));
+      const Lauf verlauf = MitGrenze({"--verlauf"}, RLIMIT_AS, kAdressraum);
+      QCOMPARE(verlauf.status, 0);
+      QCOMPARE(Zeilen(verlauf.aus).front(), Q(riesig).toUtf8() + "  beschädigt");
+      QCOMPARE(MitGrenze({"--beiseitelegen", Q(riesig)}, RLIMIT_AS, kAdressraum).status, 0);
+    }
+    const Lauf lauf = MitGrenze({"--rueckgaengig", "--ja"}, RLIMIT_AS, kAdressraum);
+    QCOMPARE(lauf.fehler, QByteArray());
+    QCOMPARE(lauf.status, 0);
+    QVERIFY(fs::is_empty(ziel));
+    if (!imWeg) {
+      const Lauf verlauf = MitGrenze({"--verlauf"}, RLIMIT_AS, kAdressraum);
+      QCOMPARE(verlauf.status, 0);
+      QCOMPARE(Zeilen(verlauf.aus), QByteArrayList{Q(riesig).toUtf8() + "  beschädigt"});
+    }
   }
 
   // Without a terminal and without --ja nothing is removed: what would go is listed, a German
@@ -347,6 +396,30 @@ class RueckgaengigTest : public QObject {
 
   Lauf Ausfuehren(const QStringList& argumente, const QByteArray& eingabe = {}, const QString& arbeitsordner = {}) {
     return BefehlAusfuehren(ORDALIS_PROGRAMM, argumente, Umgebung(), eingabe, arbeitsordner);
+  }
+
+  static constexpr rlim_t kAdressraum = rlim_t{1} << 30;
+
+  // Runs the program with a limit of the resource (setrlimit), without a core file. Status -1
+  // when it was ended by a signal.
+  Lauf MitGrenze(const QStringList& argumente, int art, rlim_t grenze) {
+    QProcess programm;
+    programm.setProcessEnvironment(Umgebung());
+    programm.setChildProcessModifier([art, grenze] {
+      const rlimit kein{0, 0};
+      ::setrlimit(RLIMIT_CORE, &kein);
+      const rlimit wert{grenze, grenze};
+      ::setrlimit(art, &wert);
+    });
+    programm.start(ORDALIS_PROGRAMM, argumente);
+    Lauf lauf;
+    if (!programm.waitForStarted(10000)) return lauf;
+    programm.closeWriteChannel();
+    if (!programm.waitForFinished(60000)) return lauf;
+    lauf.aus = programm.readAllStandardOutput();
+    lauf.fehler = programm.readAllStandardError();
+    if (programm.exitStatus() == QProcess::NormalExit) lauf.status = programm.exitCode();
+    return lauf;
   }
 
   // Runs the program on a new pseudo-terminal as its standard input and both outputs; once it
