@@ -172,6 +172,7 @@ Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& o
   const std::string ablage = ProtokollOrdner();
   if (ablage.empty()) return vorhaben;
   const GesuchterOrdner gesucht(ordner);
+  UeberbleibselEntfernen(ablage);
   Protokollbestand bestand = ProtokolleLesen(ablage);
   vorhaben.fremd = std::move(bestand.fremd);
 

@@ -61,6 +61,7 @@ struct Rueckgaengigvorhaben {
 // at all (the user removed it all) has its record dropped and the next older one is taken. When a
 // damaged record is newer than the run (or there is no run but a damaged record), nothing is
 // offered: the damaged file is named instead; so is the target of a run that is still running.
+// First removes what cut-short rewrites left in the records' folder (UeberbleibselEntfernen).
 Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& ordner, bool nurReste = false);
 
 // Takes back what the vorhaben showed and replaces each record by what it had to keep.

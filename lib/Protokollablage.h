@@ -51,10 +51,17 @@ struct Protokollbestand {
 // Every file of the folder, read.
 Protokollbestand ProtokolleLesen(const std::string& ordner);
 
+// Removes what a record's rewrite left when its writer died in the middle of it: ".NAME.teil.neu"
+// of a run's rewrite in the order of its lines (lib/Protokollschreiber.h) and ".NAME.rest-XXXXXX"
+// of undo's rest of the record NAME (GesperrtesProtokoll::Ersetzen). Each is written while its
+// writer holds the lock of NAME, until it has taken NAME's place: one beside a NAME that nobody
+// locks, or that is gone, was cut short. A live writer's file stays. ".rest-XXXXXX" of older
+// versions, which cannot be told by a lock, goes once it has not changed for an hour.
+void UeberbleibselEntfernen(const std::string& ordner);
+
 // Removes the user's records beyond the kProtokolleHoechstens finished last; records that are
-// locked and files that are not the user's records are neither removed nor counted. Also removes
-// what a record's rewrite in the order of its lines left when its run died in the middle of it
-// (".NAME.teil.neu" beside an unlocked or missing journal NAME.teil, lib/Protokollschreiber.h).
+// locked and files that are not the user's records are neither removed nor counted. Removes what
+// cut-short rewrites left first (UeberbleibselEntfernen).
 void AeltesteEntfernen(const std::string& ordner);
 
 // Renames the record file to DATEI.beiseite, where it is no record any more. False with errno
@@ -77,7 +84,8 @@ class GesperrtesProtokoll {
 
   // Replaces the record by what undo had to keep (a Rest record, or no record when nothing is
   // kept). Only while the file is still the one that was read and locked; false when it is not or
-  // writing fails, and then the record stays as it was.
+  // writing fails, and then the record stays as it was. The new record is written beside it as
+  // ".NAME.rest-XXXXXX" (NAME the record's file name) and then takes its place.
   bool Ersetzen(std::vector<ProtokollEintrag> behalten);
 
  private:

@@ -16,12 +16,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 
 #include "Befehlslauf.h"
+#include "tests/HalberRest.h"
 #include "Ordnerinhalt.h"
 
 using namespace ordalis::test;
@@ -181,6 +183,35 @@ class RueckgaengigTest : public QObject {
       QCOMPARE(verlauf.status, 0);
       QCOMPARE(Zeilen(verlauf.aus), QByteArrayList{Q(riesig).toUtf8() + "  beschädigt"});
     }
+  }
+
+  // What an undo killed while it rewrote its record (with what it had to keep) left in the records'
+  // folder stays while that undo lives and is removed by the next undo once it is dead: an undo
+  // held in the middle of writing (tests/HalberRest.h), then killed with SIGKILL.
+  void abgebrochenerRest() {
+    const std::string ziel = NeuerOrdner();
+    QByteArray namen;
+    for (int i = 0; i < 100; ++i) namen += "Ordner mit Inhalt " + QByteArray::number(i) + "\n";
+    QCOMPARE(Ausfuehren({"--herstellen", Q(ziel)}, namen).status, 0);
+    for (int i = 0; i < 100; ++i) Schreiben(ziel + "/Ordner mit Inhalt " + std::to_string(i) + "/eigen", "");
+    const std::string ablage = zustand_.toStdString() + "/ordalis";
+    QCOMPARE(Versteckte(ablage).size(), 0u);
+    const std::vector<std::string> protokolle = Sichtbare(ablage);
+    QCOMPARE(protokolle.size(), 1u);
+
+    const pid_t undo = RestHalbGeschrieben(ablage + "/" + protokolle.front());
+    QVERIFY(undo > 0);
+    QCOMPARE(Versteckte(ablage).size(), 1u);
+    const Lauf waehrenddessen = Ausfuehren({"--rueckgaengig", "--ja"});
+    QCOMPARE(waehrenddessen.status, 1);  // its record is in use
+    QCOMPARE(Versteckte(ablage).size(), 1u);
+    QVERIFY(Toeten(undo));
+    QCOMPARE(Versteckte(ablage).size(), 1u);
+
+    const Lauf danach = Ausfuehren({"--rueckgaengig", "--ja"});
+    QCOMPARE(danach.status, 2);
+    QCOMPARE(Versteckte(ablage), std::vector<std::string>{});
+    QCOMPARE(Inhalt(ziel).size(), 200u);
   }
 
   // Without a terminal and without --ja nothing is removed: what would go is listed, a German
@@ -421,6 +452,19 @@ class RueckgaengigTest : public QObject {
     if (programm.exitStatus() == QProcess::NormalExit) lauf.status = programm.exitCode();
     return lauf;
   }
+
+  // The names in the folder that start with a dot, and the others, sorted.
+  static std::vector<std::string> Namen(const std::string& ordner, bool versteckt) {
+    std::vector<std::string> namen;
+    for (const auto& e : fs::directory_iterator(ordner)) {
+      const std::string name = e.path().filename().native();
+      if ((name.front() == '.') == versteckt) namen.push_back(name);
+    }
+    std::sort(namen.begin(), namen.end());
+    return namen;
+  }
+  static std::vector<std::string> Versteckte(const std::string& ordner) { return Namen(ordner, true); }
+  static std::vector<std::string> Sichtbare(const std::string& ordner) { return Namen(ordner, false); }
 
   // Runs the program on a new pseudo-terminal as its standard input and both outputs; once it
   // has asked "[j/N]", types the answer. Returns the exit status (-1 when it did not end by
