@@ -374,7 +374,8 @@ int RueckgaengigAusfuehren(const std::vector<std::string>& argumente, const std:
   for (const GesperrtesProtokoll& g : vorhaben.gesperrt)
     Schreiben(ausgabe, ProtokollZeile(g.Protokoll()) + (g.Protokoll().stand == Protokollstand::Rest ? "  (Rest)" : "") +
                            '\n');
-  if (vorhaben.vorschau.entfernt.empty()) return uebrigMelden(vorhaben.vorschau);
+  // Nothing to ask: what is kept becomes a rest all the same, so that it is no run in the way.
+  if (vorhaben.vorschau.entfernt.empty()) return uebrigMelden(RueckgaengigDurchfuehren(vorhaben));
   for (const std::string& pfad : Auszug(vorhaben.vorschau.entfernt, vorhaben.vorschau.entfernt.size()).namen)
     Schreiben(ausgabe, AlsZeilenfeld(pfad) + '\n');
   // Nothing is removed that the user could not be shown.

@@ -151,7 +151,8 @@ int RueckgaengigMitFenster(const std::optional<std::string>& ordner) {
              QStringLiteral("Es gibt keine Herstellung%1, die rückgängig gemacht werden kann.").arg(wo));
     return 1;
   }
-  if (vorhaben.vorschau.entfernt.empty()) return ErgebnisZeigen(0, vorhaben.vorschau);
+  // Nothing to ask: what is kept becomes a rest all the same, so that it is no run in the way.
+  if (vorhaben.vorschau.entfernt.empty()) return ErgebnisZeigen(0, RueckgaengigDurchfuehren(vorhaben));
 
   RueckgaengigFenster fenster(*vorhaben.protokoll, vorhaben.vorschau);
   if (fenster.exec() != QDialog::Accepted) return 1;

@@ -43,10 +43,11 @@ class RueckgaengigFenster : public Dialogfenster {
 };
 
 // The whole undo with windows: finds the run (RueckgaengigVorbereiten), shows a box when there is
-// none to undo, a damaged record is in the way or nothing is left to remove, else the window;
-// after "Entfernen" it removes (RueckgaengigMachen) and a box tells the result, listing what was
-// kept. Exit status as on the command line: 0 all removed, 2 something kept, 1 nothing to undo,
-// a damaged record or cancelled.
+// none to undo, a damaged record is in the way or nothing is left to remove (what is kept then
+// becomes a rest, as after "Entfernen"), else the window; after "Entfernen" it removes
+// (RueckgaengigDurchfuehren) and a box tells the result, listing what was kept. Exit status as on
+// the command line: 0 all removed, 2 something kept, 1 nothing to undo, a damaged record or
+// cancelled.
 int RueckgaengigMitFenster(const std::optional<std::string>& ordner);
 
 }  // namespace ordalis

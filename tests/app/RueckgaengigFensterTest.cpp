@@ -149,6 +149,38 @@ class RueckgaengigFensterTest : public QObject {
     QCOMPARE(Inhalt(ziel_).size(), 44u);
   }
 
+  // A run of which nothing may be removed, only kept, is no run in the way either: the box names
+  // what is kept, its record becomes a rest, and the next undo reaches the run before it (with the
+  // rest, which is still kept).
+  void nurGeaendertStehtNichtImWeg() {
+    Lauf({"A", "B"});
+    Lauf({"V"});
+    std::ofstream(ziel_ + "/V/eigen") << "meins";
+    {
+      test::ModalWaechter erster;
+      QCOMPARE(RueckgaengigMitFenster(std::nullopt), 2);
+      QCOMPARE(erster.Boxen().size(), 1);
+      QCOMPARE(erster.Boxen()[0].text, QStringLiteral("Nichts entfernt.\n\nGeändert, bleibt erhalten:\nV"));
+    }
+    const Protokollbestand bestand = ProtokolleLesen(ProtokollOrdner());
+    QCOMPARE(bestand.funde.size(), 2u);
+    QVERIFY(bestand.funde[0].protokoll.has_value());
+    QCOMPARE(bestand.funde[0].protokoll->stand, Protokollstand::Rest);
+
+    bool gesehen = false;
+    test::ModalWaechter zweiter([&](QWidget* modal) {
+      auto* fenster = qobject_cast<RueckgaengigFenster*>(modal);
+      if (fenster == nullptr) return;
+      gesehen = true;
+      QCOMPARE(Eintraege(*fenster->LiEntfernen), (QStringList{"A", "B"}));
+      fenster->BuEntfernen->click();
+    });
+    QCOMPARE(RueckgaengigMitFenster(std::nullopt), 2);
+    QVERIFY(gesehen);
+    QCOMPARE(zweiter.Boxen().back().text, QStringLiteral("2 Einträge entfernt.\n\nGeändert, bleibt erhalten:\nV"));
+    QCOMPARE(Inhalt(ziel_), (std::set<std::string>{"V/", "V/eigen"}));
+  }
+
   // Nothing to undo: no run at all, none into the folder asked about, or a run of which the user
   // has removed everything already (its record goes): a box says so. A damaged record newer than
   // the run: a warning names it, and nothing is removed.

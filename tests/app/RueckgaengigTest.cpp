@@ -138,6 +138,41 @@ class RueckgaengigTest : public QObject {
     QCOMPARE(Inhalt(dateien), std::set<std::string>{"b"});
   }
 
+  // A run of which undo may remove nothing, only keep, stands in no older run's way: its record
+  // becomes a rest (so marked by --verlauf), whether asked with --ja, without a terminal or for the
+  // folder, and the next undo reaches the run before it, with the rest still kept.
+  void nurBehaltenesStehtNichtImWeg_data() {
+    QTest::addColumn<QStringList>("argumente");  // of the first undo; %Z% the target folder
+    QTest::newRow("--ja") << QStringList{"--rueckgaengig", "--ja"};
+    QTest::newRow("ohne Terminal") << QStringList{"--rueckgaengig"};
+    QTest::newRow("mit Ordner") << QStringList{"--rueckgaengig", "%Z%", "--ja"};
+  }
+  void nurBehaltenesStehtNichtImWeg() {
+    QFETCH(QStringList, argumente);
+    const std::string ziel = NeuerOrdner();
+    QCOMPARE(Ausfuehren({"--herstellen", Q(ziel)}, "A\nB\n").status, 0);
+    QCOMPARE(Ausfuehren({"--herstellen", Q(ziel), "D"}, "f\n").status, 0);
+    Schreiben(ziel + "/f", "x\n");
+
+    const Lauf erster = Ausfuehren(argumente.replaceInStrings("%Z%", Q(ziel)));
+    QCOMPARE(erster.status, 2);
+    QVERIFY2(erster.fehler.startsWith("f\tgeändert, bleibt erhalten\n"), erster.fehler.constData());
+    const QByteArrayList verlauf = Zeilen(Ausfuehren({"--verlauf"}).aus);
+    QCOMPARE(verlauf.size(), 2);
+    QVERIFY2(verlauf[0].endsWith("  1 Datei  (Rest; erneut: --rueckgaengig --reste)"), verlauf[0].constData());
+    QVERIFY2(verlauf[1].endsWith("  2 Ordner"), verlauf[1].constData());
+
+    const Lauf zweiter = Ausfuehren({"--rueckgaengig", "--ja"});
+    QCOMPARE(zweiter.status, 2);
+    const QByteArrayList zeilen = Zeilen(zweiter.aus);
+    QCOMPARE(zeilen.size(), 4);
+    QVERIFY2(zeilen[0].endsWith("  2 Ordner"), zeilen[0].constData());
+    QVERIFY2(zeilen[1].endsWith("  1 Datei  (Rest)"), zeilen[1].constData());
+    QCOMPARE(zeilen.mid(2), (QByteArrayList{"A", "B"}));
+    QVERIFY2(zweiter.fehler.startsWith("f\tgeändert, bleibt erhalten\n"), zweiter.fehler.constData());
+    QCOMPARE(Inhalt(ziel), std::set<std::string>{"f"});
+  }
+
   // A file in the records' folder far larger than any record (sparse here, so it costs no disk)
   // is told damaged by its size, without being read: undo and --verlauf work in 1 GiB of address
   // space. In the newest one's place it blocks as a damaged record does and can be set aside; in
