@@ -21,45 +21,56 @@ namespace halberrest {
 inline int melden = -1;
 }
 
-// The child's pid once it waits in the middle of writing; -1 when it did not get there (no record to
-// lock, or one too small to reach the limit of 4096 bytes).
-inline pid_t RestHalbGeschrieben(const std::string& datei) {
-  int rohr[2];
-  if (::pipe(rohr) != 0) return -1;
-  const pid_t kind = ::fork();
-  if (kind < 0) return -1;
-  if (kind == 0) {
+// The child runs from construction; once it waits in the middle of writing, Wartet() is true (not
+// when there was no record to lock or one too small to reach the limit of 4096 bytes). The
+// destructor kills it when the test did not.
+class HalberRest {
+ public:
+  explicit HalberRest(const std::string& datei) {
+    int rohr[2];
+    if (::pipe(rohr) != 0) return;
+    kind_ = ::fork();
+    if (kind_ == 0) {
+      ::close(rohr[0]);
+      halberrest::melden = rohr[1];
+      struct sigaction warten {};
+      warten.sa_handler = [](int) {
+        const char da = 'x';
+        (void)!::write(halberrest::melden, &da, 1);
+        for (;;) ::pause();
+      };
+      ::sigaction(SIGXFSZ, &warten, nullptr);
+      std::optional<GesperrtesProtokoll> g = GesperrtesProtokoll::Sperren(datei);
+      if (!g) ::_exit(1);
+      const rlimit grenze{4096, 4096};
+      ::setrlimit(RLIMIT_FSIZE, &grenze);
+      g->Ersetzen(g->Protokoll().eintraege);
+      ::_exit(2);  // written all the same
+    }
+    ::close(rohr[1]);
+    char da = 0;
+    wartet_ = kind_ > 0 && ::read(rohr[0], &da, 1) == 1;
     ::close(rohr[0]);
-    halberrest::melden = rohr[1];
-    struct sigaction warten {};
-    warten.sa_handler = [](int) {
-      const char da = 'x';
-      (void)!::write(halberrest::melden, &da, 1);
-      for (;;) ::pause();
-    };
-    ::sigaction(SIGXFSZ, &warten, nullptr);
-    std::optional<GesperrtesProtokoll> g = GesperrtesProtokoll::Sperren(datei);
-    if (!g) ::_exit(1);
-    const rlimit grenze{4096, 4096};
-    ::setrlimit(RLIMIT_FSIZE, &grenze);
-    g->Ersetzen(g->Protokoll().eintraege);
-    ::_exit(2);  // written all the same
   }
-  ::close(rohr[1]);
-  char da = 0;
-  const bool wartet = ::read(rohr[0], &da, 1) == 1;
-  ::close(rohr[0]);
-  if (wartet) return kind;
-  int status = 0;
-  ::waitpid(kind, &status, 0);
-  return -1;
-}
+  ~HalberRest() { Toeten(); }
+  HalberRest(const HalberRest&) = delete;
+  HalberRest& operator=(const HalberRest&) = delete;
 
-// Kills the process with SIGKILL and waits for its end; whether SIGKILL ended it.
-inline bool Toeten(pid_t kind) {
-  if (::kill(kind, SIGKILL) != 0) return false;
-  int status = 0;
-  return ::waitpid(kind, &status, 0) == kind && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
+  bool Wartet() const { return wartet_; }
+
+  // Kills the child with SIGKILL and waits for its end; whether SIGKILL ended it while it waited.
+  bool Toeten() {
+    if (kind_ <= 0) return false;
+    ::kill(kind_, SIGKILL);
+    int status = 0;
+    const bool getoetet = ::waitpid(kind_, &status, 0) == kind_ && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    kind_ = -1;
+    return wartet_ && getoetet;
+  }
+
+ private:
+  pid_t kind_ = -1;
+  bool wartet_ = false;
+};
 
 }  // namespace ordalis::test

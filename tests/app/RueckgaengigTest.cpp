@@ -234,13 +234,13 @@ class RueckgaengigTest : public QObject {
     const std::vector<std::string> protokolle = Sichtbare(ablage);
     QCOMPARE(protokolle.size(), 1u);
 
-    const pid_t undo = RestHalbGeschrieben(ablage + "/" + protokolle.front());
-    QVERIFY(undo > 0);
+    HalberRest undo(ablage + "/" + protokolle.front());
+    QVERIFY(undo.Wartet());
     QCOMPARE(Versteckte(ablage).size(), 1u);
     const Lauf waehrenddessen = Ausfuehren({"--rueckgaengig", "--ja"});
     QCOMPARE(waehrenddessen.status, 1);  // its record is in use
     QCOMPARE(Versteckte(ablage).size(), 1u);
-    QVERIFY(Toeten(undo));
+    QVERIFY(undo.Toeten());
     QCOMPARE(Versteckte(ablage).size(), 1u);
 
     const Lauf danach = Ausfuehren({"--rueckgaengig", "--ja"});

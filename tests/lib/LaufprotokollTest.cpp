@@ -370,8 +370,8 @@ TEST_F(Protokoll, WhatAnUndoKilledWhileRewritingLeftIsRemoved) {
   const timespec vorZweiStunden[2] = {{std::time(nullptr) - 7200, 0}, {std::time(nullptr) - 7200, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, alt.c_str(), vorZweiStunden, 0), 0);
 
-  const pid_t undo = test::RestHalbGeschrieben(vorher->datei);
-  ASSERT_GT(undo, 0);
+  test::HalberRest undo(vorher->datei);
+  ASSERT_TRUE(undo.Wartet());
   std::set<std::string> halb = versteckte();
   halb.erase(".rest-Ab12Cd");
   halb.erase(".rest-Ef34Gh");
@@ -379,7 +379,7 @@ TEST_F(Protokoll, WhatAnUndoKilledWhileRewritingLeftIsRemoved) {
   ASSERT_EQ(Lauf({U"neu"}, false), 0u);
   EXPECT_EQ(versteckte(), (std::set<std::string>{*halb.begin(), ".rest-Ef34Gh"})) << "the live undo's stays";
 
-  ASSERT_TRUE(test::Toeten(undo));
+  ASSERT_TRUE(undo.Toeten());
   ASSERT_EQ(Lauf({U"noch"}, false), 0u);
   EXPECT_EQ(versteckte(), std::set<std::string>{".rest-Ef34Gh"});
   bool gefunden = false;
