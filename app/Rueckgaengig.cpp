@@ -178,6 +178,7 @@ Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& o
   const std::string ablage = ProtokollOrdner();
   if (ablage.empty()) return vorhaben;
   const GesuchterOrdner gesucht(ordner);
+  UeberbleibselEntfernen(ablage);
   Protokollbestand bestand = ProtokolleLesen(ablage);
   vorhaben.fremd = std::move(bestand.fremd);
 
@@ -391,7 +392,8 @@ int RueckgaengigAusfuehren(const std::vector<std::string>& argumente, const std:
   for (const GesperrtesProtokoll& g : vorhaben.gesperrt)
     Schreiben(ausgabe, ProtokollZeile(g.Protokoll()) + (g.Protokoll().stand == Protokollstand::Rest ? "  (Rest)" : "") +
                            '\n');
-  if (vorhaben.vorschau.entfernt.empty()) return uebrigMelden(vorhaben.vorschau);
+  // Nothing to ask: what is kept becomes a rest all the same, so that it is no run in the way.
+  if (vorhaben.vorschau.entfernt.empty()) return uebrigMelden(RueckgaengigDurchfuehren(vorhaben));
   for (const std::string& pfad : Auszug(vorhaben.vorschau.entfernt, vorhaben.vorschau.entfernt.size()).namen)
     Schreiben(ausgabe, AlsZeilenfeld(pfad) + '\n');
   // Nothing is removed that the user could not be shown.

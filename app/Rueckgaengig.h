@@ -61,9 +61,11 @@ struct Rueckgaengigvorhaben {
 // at all (the user removed it all) has its record dropped and the next older one is taken. When a
 // damaged record is newer than the run (or there is no run but a damaged record), nothing is
 // offered: the damaged file is named instead; so is the target of a run that is still running.
+// First removes what cut-short rewrites left in the records' folder (UeberbleibselEntfernen).
 Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& ordner, bool nurReste = false);
 
-// Takes back what the vorhaben showed and replaces each record by what it had to keep.
+// Takes back what the vorhaben showed and replaces each record by what it had to keep, also when
+// nothing could be removed: then the run becomes a rest and stands in no older run's way.
 RueckgaengigErgebnis RueckgaengigDurchfuehren(Rueckgaengigvorhaben& vorhaben);
 
 // One line per record for a listing: "2026-12-17 09:30  /home/a/Projekte/  12 Ordner"; the target
@@ -83,7 +85,8 @@ Namensauszug Auszug(const std::vector<std::string>& tiefsteZuerst, std::size_t h
 // AlsZeilenfeld gives it. --rueckgaengig writes the run's line (ProtokollZeile) and each entry it
 // will remove, one relative path a line, to ausgabe; asks
 // "Entfernen? [j/N]" on fehler when eingabe is a terminal and --ja is not given, and refuses
-// without a terminal and without --ja; then writes each entry kept as "Pfad<TAB>geändert, bleibt
+// without a terminal and without --ja (when there is nothing to remove, it neither asks nor refuses:
+// what is kept becomes a rest); then writes each entry kept as "Pfad<TAB>geändert, bleibt
 // erhalten" (or "bei Abbruch in Arbeit, bleibt erhalten") and a count to fehler. --verlauf writes
 // ProtokollZeile of each recorded run, newest first (with ORDNER those into it, told as for undo),
 // marked when it is running, incomplete, a rest or damaged. Status 0: all removed, or the listing;

@@ -37,13 +37,23 @@ QStringList Namenszeilen(const std::vector<std::string>& tiefsteZuerst) {
   return zeilen;
 }
 
+// The files of the records' folder that are not the user's records, as a paragraph of a box or
+// the window; empty when there are none.
+QString FremdZeilen(const std::vector<std::string>& fremd) {
+  if (fremd.empty()) return {};
+  return QStringLiteral("Keine Aufzeichnung dieses Benutzers, übergangen:\n") +
+         Namenszeilen({fremd.rbegin(), fremd.rend()}).join('\n');
+}
+
 void Ergebnis(QMessageBox::Icon symbol, const QString& text) { MeldungFensterZeigen(symbol, kRueckgaengigTitel, text); }
 
-// What was kept after the entfernt entries went: a warning listing them, or the all-clear.
-int ErgebnisZeigen(std::size_t entfernt, const RueckgaengigErgebnis& ergebnis) {
+// What was kept after the entfernt entries went: a warning listing them, or the all-clear; zusatz
+// below the text.
+int ErgebnisZeigen(std::size_t entfernt, const RueckgaengigErgebnis& ergebnis, const QString& zusatz = {}) {
   if (ergebnis.AllesEntfernt()) {
     Ergebnis(QMessageBox::Information,
-             QStringLiteral("Die Herstellung ist rückgängig gemacht: %1 entfernt.").arg(Eintraege(entfernt)));
+             QStringLiteral("Die Herstellung ist rückgängig gemacht: %1 entfernt.").arg(Eintraege(entfernt)) +
+                 zusatz);
     return 0;
   }
   QString text = entfernt == 0 ? QStringLiteral("Nichts entfernt.") : QStringLiteral("%1 entfernt.").arg(Eintraege(entfernt));
@@ -67,14 +77,14 @@ int ErgebnisZeigen(std::size_t entfernt, const RueckgaengigErgebnis& ergebnis) {
   if (ergebnis.luecke)
     text += QStringLiteral("\n\nDie Aufzeichnung ist unvollständig: was die Herstellung danach noch "
                            "herstellte, bleibt erhalten.");
-  Ergebnis(QMessageBox::Warning, text);
+  Ergebnis(QMessageBox::Warning, text + zusatz);
   return 2;
 }
 
 }  // namespace
 
 RueckgaengigFenster::RueckgaengigFenster(const Laufprotokoll& protokoll, const RueckgaengigErgebnis& vorschau,
-                                         QWidget* parent)
+                                         const std::vector<std::string>& fremd, QWidget* parent)
     : Dialogfenster(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName("RueckgaengigFenster");
   setWindowTitle(kRueckgaengigTitel);
@@ -120,6 +130,11 @@ RueckgaengigFenster::RueckgaengigFenster(const Laufprotokoll& protokoll, const R
   LaBehalten->setWordWrap(true);
   LaBehalten->setVisible(!behalten.isEmpty());
 
+  LaFremd = new QLabel(FremdZeilen(fremd), this);
+  LaFremd->setObjectName("LaFremd");
+  LaFremd->setWordWrap(true);
+  LaFremd->setVisible(!fremd.empty());
+
   BuEntfernen = new QPushButton(QStringLiteral("&Entfernen"), this);
   BuEntfernen->setObjectName("BuEntfernen");
   BuEntfernen->setAccessibleName(QStringLiteral("Entfernen"));
@@ -142,6 +157,7 @@ RueckgaengigFenster::RueckgaengigFenster(const Laufprotokoll& protokoll, const R
   spalte->addWidget(LaEntfernen);
   spalte->addWidget(LiEntfernen);
   spalte->addWidget(LaBehalten);
+  spalte->addWidget(LaFremd);
   spalte->addSpacing(4);
   spalte->addLayout(knoepfe);
   spalte->setSizeConstraint(QLayout::SetFixedSize);
@@ -154,25 +170,28 @@ RueckgaengigFenster::RueckgaengigFenster(const Laufprotokoll& protokoll, const R
 int RueckgaengigMitFenster(const std::optional<std::string>& ordner) {
   AnwendungEinrichten();
   Rueckgaengigvorhaben vorhaben = RueckgaengigVorbereiten(ordner);
+  // Named in the window, or below the text of the box shown instead.
+  const QString fremd = vorhaben.fremd.empty() ? QString() : QStringLiteral("\n\n") + FremdZeilen(vorhaben.fremd);
   if (!vorhaben.beschaedigt.empty()) {
     Ergebnis(QMessageBox::Warning, QStringLiteral("Die Aufzeichnung \u201E%1\u201C ist beschädigt. Nichts entfernt.")
-                                       .arg(Pfad(vorhaben.beschaedigt)));
+                                       .arg(Pfad(vorhaben.beschaedigt)) + fremd);
     return 1;
   }
   if (!vorhaben.laeuft.empty()) {
     Ergebnis(QMessageBox::Information, QStringLiteral("Die Herstellung in \u201E%1\u201C läuft noch. Nichts entfernt.")
-                                           .arg(Pfad(vorhaben.laeuft)));
+                                           .arg(Pfad(vorhaben.laeuft)) + fremd);
     return 1;
   }
   if (!vorhaben.protokoll) {
     const QString wo = ordner ? QStringLiteral(" in \u201E%1\u201C").arg(Pfad(*ordner)) : QString();
     Ergebnis(QMessageBox::Information,
-             QStringLiteral("Es gibt keine Herstellung%1, die rückgängig gemacht werden kann.").arg(wo));
+             QStringLiteral("Es gibt keine Herstellung%1, die rückgängig gemacht werden kann.").arg(wo) + fremd);
     return 1;
   }
-  if (vorhaben.vorschau.entfernt.empty()) return ErgebnisZeigen(0, vorhaben.vorschau);
+  // Nothing to ask: what is kept becomes a rest all the same, so that it is no run in the way.
+  if (vorhaben.vorschau.entfernt.empty()) return ErgebnisZeigen(0, RueckgaengigDurchfuehren(vorhaben), fremd);
 
-  RueckgaengigFenster fenster(*vorhaben.protokoll, vorhaben.vorschau);
+  RueckgaengigFenster fenster(*vorhaben.protokoll, vorhaben.vorschau, vorhaben.fremd);
   if (fenster.exec() != QDialog::Accepted) return 1;
   const RueckgaengigErgebnis ergebnis = RueckgaengigDurchfuehren(vorhaben);
   return ErgebnisZeigen(ergebnis.entfernt.size(), ergebnis);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dialogs/Dialogfenster.h"
 #include "lib/Protokollformat.h"
@@ -32,21 +33,26 @@ class RueckgaengigFenster : public Dialogfenster {
   Q_OBJECT
 
  public:
-  RueckgaengigFenster(const Laufprotokoll& protokoll, const RueckgaengigErgebnis& vorschau, QWidget* parent = nullptr);
+  // fremd: the files of the records' folder that are not the user's records, whole paths.
+  RueckgaengigFenster(const Laufprotokoll& protokoll, const RueckgaengigErgebnis& vorschau,
+                      const std::vector<std::string>& fremd = {}, QWidget* parent = nullptr);
 
   QLabel* LaLauf;           // "Herstellung vom 17.12.2026, 09:30 in" and the target folder
   QLabel* LaEntfernen;      // "Entfernt werden 12 Einträge:"
   QListWidget* LiEntfernen; // the names
   QLabel* LaBehalten;       // "3 Einträge sind geändert und bleiben erhalten." (hidden when none)
+  QLabel* LaFremd;          // "Keine Aufzeichnung dieses Benutzers, übergangen:", the files (hidden when none)
   QPushButton* BuEntfernen;
   QPushButton* BuAbbrechen;
 };
 
 // The whole undo with windows: finds the run (RueckgaengigVorbereiten), shows a box when there is
-// none to undo, a damaged record is in the way or nothing is left to remove, else the window;
-// after "Entfernen" it removes (RueckgaengigMachen) and a box tells the result, listing what was
-// kept. Exit status as on the command line: 0 all removed, 2 something kept, 1 nothing to undo,
-// a damaged record or cancelled.
+// none to undo, a damaged record is in the way or nothing is left to remove (what is kept then
+// becomes a rest, as after "Entfernen"), else the window; after "Entfernen" it removes
+// (RueckgaengigDurchfuehren) and a box tells the result, listing what was kept. Files of the
+// records' folder that are not the user's records are named in the window, or in the box shown
+// instead of it. Exit status as on the command line: 0 all removed, 2 something kept, 1 nothing to
+// undo, a damaged record or cancelled.
 int RueckgaengigMitFenster(const std::optional<std::string>& ordner);
 
 }  // namespace ordalis

@@ -58,11 +58,22 @@ Oeffnung Oeffnen(const std::string& datei, int sperre, int& fd) {
   return Oeffnung::Offen;
 }
 
-// Reads the file, or its first `hoechstens` bytes.
-std::optional<Laufprotokoll> Lesen(int fd, const std::string& datei) {
+// The text of a record file; nothing when it cannot be read or is larger than any record, which
+// is told by its size before anything is read (and by what it gives, should it grow meanwhile).
+std::optional<std::string> Inhalt(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > kProtokollGroesstens)
+    return std::nullopt;
   std::string text;
-  if (!plattform::AllesLesen(fd, text)) return std::nullopt;
-  std::optional<Laufprotokoll> p = ProtokollLesen(text, IstJournal(datei));
+  if (!plattform::AllesLesen(fd, text, kProtokollGroesstens + 1) || text.size() > kProtokollGroesstens)
+    return std::nullopt;
+  return text;
+}
+
+std::optional<Laufprotokoll> Lesen(int fd, const std::string& datei) {
+  const std::optional<std::string> text = Inhalt(fd);
+  if (!text) return std::nullopt;
+  std::optional<Laufprotokoll> p = ProtokollLesen(*text, IstJournal(datei));
   if (p) p->datei = datei;
   return p;
 }
@@ -126,12 +137,11 @@ Protokollbestand ProtokolleLesen(const std::string& ordner) {
       }
       ::close(fd);
     } else {
-      std::string text;
-      const bool gelesen = plattform::AllesLesen(fd, text);
+      const std::optional<std::string> text = Inhalt(fd);
       ::close(fd);
       // A journal of a run that died before it held anything: nothing to undo, nothing damaged.
-      if (gelesen && IstJournal(fund.datei) && text.find_first_not_of('\0') == std::string::npos) continue;
-      if (gelesen) fund.protokoll = ProtokollLesen(text, IstJournal(fund.datei));
+      if (text && IstJournal(fund.datei) && text->find_first_not_of('\0') == std::string::npos) continue;
+      if (text) fund.protokoll = ProtokollLesen(*text, IstJournal(fund.datei));
       if (fund.protokoll) fund.protokoll->datei = fund.datei;
     }
     bestand.funde.push_back(std::move(fund));
@@ -141,29 +151,56 @@ Protokollbestand ProtokolleLesen(const std::string& ordner) {
 
 namespace {
 
-// A rewrite's file is written while its run holds the lock of the journal it replaces, until it
-// has taken the journal's place: one beside a journal that nobody locks was cut short.
-void NeuschriftenAufraeumen(const std::string& ordner) {
-  DIR* verzeichnis = ::opendir(ordner.c_str());
-  if (verzeichnis == nullptr) return;
-  constexpr std::string_view kEndung = ".neu";
-  while (const dirent* e = ::readdir(verzeichnis)) {
-    const std::string name = e->d_name;
-    if (name.size() < 2 || name.front() != '.' || !Endet(name, kEndung)) continue;
-    const std::string journal = name.substr(1, name.size() - 1 - kEndung.size());
-    if (!IstJournal(journal) || !IstProtokollName(journal)) continue;
-    const int fd = ::open((ordner + "/" + journal).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    const bool laeuft = fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    if (fd >= 0) ::close(fd);
-    if (!laeuft) ::unlinkat(::dirfd(verzeichnis), name.c_str(), 0);
+constexpr std::string_view kNeu = ".neu";
+constexpr std::string_view kRest = ".rest-";
+constexpr std::size_t kZufall = 6;  // mkstemp's XXXXXX
+
+// The record whose writer a hidden rewrite's file belongs to: "NAME" of ".NAME.neu" (NAME a
+// journal) and of ".NAME.rest-XXXXXX" (NAME any record); empty when the name is neither.
+std::string Eigner(const std::string& name) {
+  if (name.size() < 2 || name.front() != '.') return {};
+  std::string eigner;
+  if (Endet(name, kNeu)) {
+    eigner = name.substr(1, name.size() - 1 - kNeu.size());
+    if (!IstJournal(eigner)) return {};
+  } else if (name.size() > kRest.size() + kZufall &&
+             name.compare(name.size() - kZufall - kRest.size(), kRest.size(), kRest) == 0) {
+    eigner = name.substr(1, name.size() - 1 - kRest.size() - kZufall);
   }
-  ::closedir(verzeichnis);
+  return IstProtokollName(eigner) ? eigner : std::string();
+}
+
+// Whether somebody holds the lock of the file.
+bool Gesperrt(int ordner, const std::string& name) {
+  const int fd = ::openat(ordner, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  const bool gesperrt = fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  if (fd >= 0) ::close(fd);
+  return gesperrt;
 }
 
 }  // namespace
 
+void UeberbleibselEntfernen(const std::string& ordner) {
+  DIR* verzeichnis = ::opendir(ordner.c_str());
+  if (verzeichnis == nullptr) return;
+  const int fd = ::dirfd(verzeichnis);
+  const std::int64_t jetzt = static_cast<std::int64_t>(std::time(nullptr));
+  while (const dirent* e = ::readdir(verzeichnis)) {
+    const std::string name = e->d_name;
+    const std::string eigner = Eigner(name);
+    bool tot = !eigner.empty() && !Gesperrt(fd, eigner);
+    // An older version's rest, named without its record: only its age tells.
+    struct stat st;
+    if (eigner.empty() && name.size() == kRest.size() + kZufall && name.compare(0, kRest.size(), kRest) == 0)
+      tot = ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            jetzt - static_cast<std::int64_t>(st.st_mtim.tv_sec) > 3600;
+    if (tot) ::unlinkat(fd, name.c_str(), 0);
+  }
+  ::closedir(verzeichnis);
+}
+
 void AeltesteEntfernen(const std::string& ordner) {
-  NeuschriftenAufraeumen(ordner);
+  UeberbleibselEntfernen(ordner);
   std::vector<std::string> namen;
   Dateien(ordner, namen, nullptr);
   // By when each record was last finished (the rename that finished it changes that), not by when
@@ -256,7 +293,9 @@ bool GesperrtesProtokoll::Ersetzen(std::vector<ProtokollEintrag> behalten) {
   // A journal of a run that broke off becomes a finished record of what is left.
   std::string ziel = datei;
   if (IstJournal(ziel)) ziel.replace(ziel.size() - 5, 5, ".lauf");
-  std::string temporaer = datei.substr(0, datei.rfind('/') + 1) + ".rest-XXXXXX";
+  // Named after the record it replaces, whose lock tells while it is being written (UeberbleibselEntfernen).
+  const std::size_t schnitt = datei.rfind('/') + 1;
+  std::string temporaer = datei.substr(0, schnitt) + "." + datei.substr(schnitt) + std::string(kRest) + "XXXXXX";
   const int fd = ::mkstemp(temporaer.data());
   if (fd < 0) return false;
   const bool geschrieben = plattform::AllesSchreiben(fd, ProtokollText(rest)) && ::fdatasync(fd) == 0;

@@ -210,10 +210,12 @@ bool Protokollschreiber::Ordnen(const std::string& ende) {
 
 // Room for at least `mindestens` more bytes besides the reserve: given to the file first (a
 // mapping of a file without its blocks would end the process on a full disk), then mapped again.
-// Generous steps while there is room, the bare need when there is not.
+// Generous steps while there is room, the bare need when there is not; never beyond kProtokollRaum.
 bool Protokollschreiber::Vergroessern(std::size_t mindestens) {
   const std::size_t noetig = Aufgerundet(laenge_ + mindestens + kReserve);
-  std::size_t gewuenscht = std::max(noetig, std::min(std::max(platz_ * 2, kErsterPlatz), platz_ + kHoechstensVoraus));
+  if (noetig > kProtokollRaum) return false;
+  std::size_t gewuenscht = std::max(
+      noetig, std::min({std::max(platz_ * 2, kErsterPlatz), platz_ + kHoechstensVoraus, kProtokollRaum}));
   for (;;) {
     if (::posix_fallocate(fd_, static_cast<off_t>(platz_), static_cast<off_t>(gewuenscht - platz_)) == 0) break;
     if (gewuenscht == noetig) return false;

@@ -8,8 +8,9 @@
 // (with the identity the making thread took from the object itself) is written into the journal
 // at once: it lies in a mapping of the file, so it survives the process being killed, and it is
 // put on the disk about every 100 ms. The journal is given its room in steps as it grows, never
-// more than a few MiB ahead; when no more room can be had, the record says from where on it lacks
-// entries (Protokollstand::Luecke) and records no more. Abschliessen ends the record with its end
+// more than a few MiB ahead and never more than kProtokollRaum in all (lib/Protokollablage.h); when
+// no more room can be had, the record says from where on it lacks entries (Protokollstand::Luecke)
+// and records no more. Abschliessen ends the record with its end
 // line, puts it on the disk, renames it to NNN-PID.lauf and syncs the folder, then drops the
 // oldest finished records beyond 20; a run that made nothing leaves none.
 //

@@ -149,6 +149,85 @@ class RueckgaengigFensterTest : public QObject {
     QCOMPARE(Inhalt(ziel_).size(), 44u);
   }
 
+  // A run of which nothing may be removed, only kept, is no run in the way either: the box names
+  // what is kept, its record becomes a rest, and the next undo reaches the run before it (with the
+  // rest, which is still kept).
+  void nurGeaendertStehtNichtImWeg() {
+    Lauf({"A", "B"});
+    Lauf({"V"});
+    std::ofstream(ziel_ + "/V/eigen") << "meins";
+    {
+      test::ModalWaechter erster;
+      QCOMPARE(RueckgaengigMitFenster(std::nullopt), 2);
+      QCOMPARE(erster.Boxen().size(), 1);
+      QCOMPARE(erster.Boxen()[0].text, QStringLiteral("Nichts entfernt.\n\nGeändert, bleibt erhalten:\nV"));
+    }
+    const Protokollbestand bestand = ProtokolleLesen(ProtokollOrdner());
+    QCOMPARE(bestand.funde.size(), 2u);
+    QVERIFY(bestand.funde[0].protokoll.has_value());
+    QCOMPARE(bestand.funde[0].protokoll->stand, Protokollstand::Rest);
+
+    bool gesehen = false;
+    test::ModalWaechter zweiter([&](QWidget* modal) {
+      auto* fenster = qobject_cast<RueckgaengigFenster*>(modal);
+      if (fenster == nullptr) return;
+      gesehen = true;
+      QCOMPARE(Eintraege(*fenster->LiEntfernen), (QStringList{"A", "B"}));
+      fenster->BuEntfernen->click();
+    });
+    QCOMPARE(RueckgaengigMitFenster(std::nullopt), 2);
+    QVERIFY(gesehen);
+    QCOMPARE(zweiter.Boxen().back().text, QStringLiteral("2 Einträge entfernt.\n\nGeändert, bleibt erhalten:\nV"));
+    QCOMPARE(Inhalt(ziel_), (std::set<std::string>{"V/", "V/eigen"}));
+  }
+
+  // Files of the records' folder that are not the user's records are named, as on the command
+  // line: in the window below what stays, or in the box shown instead of it. They stay as they are.
+  // Without such files nothing of them shows.
+  void fremdeDateien_data() {
+    QTest::addColumn<bool>("fremde");
+    QTest::addColumn<bool>("lauf");  // a run to undo: the window, else a box
+    QTest::newRow("im Fenster") << true << true;
+    QTest::newRow("in der Box ohne Lauf") << true << false;
+    QTest::newRow("keine") << false << true;
+  }
+  void fremdeDateien() {
+    QFETCH(bool, fremde);
+    QFETCH(bool, lauf);
+    fs::create_directories(ProtokollOrdner());
+    const std::string notizen = ProtokollOrdner() + "/notizen.txt";
+    const std::string verzeichnis = ProtokollOrdner() + "/00000000000000000001-1.lauf";  // a record's name, no file
+    if (fremde) {
+      std::ofstream(notizen) << "meins\n";
+      fs::create_directory(verzeichnis);
+    }
+    if (lauf) Lauf({"X"});
+    const QString erwartet = QStringLiteral("Keine Aufzeichnung dieses Benutzers, übergangen:\n%1\n%2")
+                                 .arg(QString::fromStdString(notizen), QString::fromStdString(verzeichnis));
+    bool gesehen = false;
+    test::ModalWaechter waechter([&](QWidget* modal) {
+      auto* fenster = qobject_cast<RueckgaengigFenster*>(modal);
+      if (fenster == nullptr) return;
+      gesehen = true;
+      auto* la = fenster->findChild<QLabel*>("LaFremd");
+      if (fremde) {
+        QVERIFY(la != nullptr);
+        QVERIFY(la->isVisible());
+        QCOMPARE(la->text(), erwartet);
+      } else {
+        QVERIFY(la == nullptr || la->isHidden());
+      }
+      fenster->BuAbbrechen->click();
+    });
+    QCOMPARE(RueckgaengigMitFenster(std::nullopt), 1);
+    QCOMPARE(gesehen, lauf);
+    QCOMPARE(waechter.Boxen().size(), 1);
+    if (!lauf)
+      QVERIFY2(waechter.Boxen()[0].text.endsWith("\n\n" + erwartet), qPrintable(waechter.Boxen()[0].text));
+    QCOMPARE(fs::exists(notizen), fremde);
+    QCOMPARE(fs::is_directory(verzeichnis), fremde);
+  }
+
   // Nothing to undo: no run at all, none into the folder asked about, or a run of which the user
   // has removed everything already (its record goes): a box says so. A damaged record newer than
   // the run: a warning names it, and nothing is removed.

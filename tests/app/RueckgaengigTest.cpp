@@ -3,8 +3,10 @@
 // the test's own (XDG_STATE_HOME), "--herstellen" followed by "--rueckgaengig"; the result checked
 // on disk, on both outputs and in the exit status. The question "Entfernen? [j/N]" is answered on
 // a real pseudo-terminal.
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,12 +16,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 
 #include "Befehlslauf.h"
+#include "tests/HalberRest.h"
 #include "Ordnerinhalt.h"
 
 using namespace ordalis::test;
@@ -132,6 +136,117 @@ class RueckgaengigTest : public QObject {
     QCOMPARE(Zeilen(nurGeaendert.aus).size(), 1);
     QVERIFY(nurGeaendert.fehler.startsWith("b\tgeändert, bleibt erhalten\n"));
     QCOMPARE(Inhalt(dateien), std::set<std::string>{"b"});
+  }
+
+  // A run of which undo may remove nothing, only keep, stands in no older run's way: its record
+  // becomes a rest (so marked by --verlauf), whether asked with --ja, without a terminal or for the
+  // folder, and the next undo reaches the run before it, with the rest still kept.
+  void nurBehaltenesStehtNichtImWeg_data() {
+    QTest::addColumn<QStringList>("argumente");  // of the first undo; %Z% the target folder
+    QTest::newRow("--ja") << QStringList{"--rueckgaengig", "--ja"};
+    QTest::newRow("ohne Terminal") << QStringList{"--rueckgaengig"};
+    QTest::newRow("mit Ordner") << QStringList{"--rueckgaengig", "%Z%", "--ja"};
+  }
+  void nurBehaltenesStehtNichtImWeg() {
+    QFETCH(QStringList, argumente);
+    const std::string ziel = NeuerOrdner();
+    QCOMPARE(Ausfuehren({"--herstellen", Q(ziel)}, "A\nB\n").status, 0);
+    QCOMPARE(Ausfuehren({"--herstellen", Q(ziel), "D"}, "f\n").status, 0);
+    Schreiben(ziel + "/f", "x\n");
+
+    const Lauf erster = Ausfuehren(argumente.replaceInStrings("%Z%", Q(ziel)));
+    QCOMPARE(erster.status, 2);
+    QVERIFY2(erster.fehler.startsWith("f\tgeändert, bleibt erhalten\n"), erster.fehler.constData());
+    const QByteArrayList verlauf = Zeilen(Ausfuehren({"--verlauf"}).aus);
+    QCOMPARE(verlauf.size(), 2);
+    QVERIFY2(verlauf[0].endsWith("  1 Datei  (Rest; erneut: --rueckgaengig --reste)"), verlauf[0].constData());
+    QVERIFY2(verlauf[1].endsWith("  2 Ordner"), verlauf[1].constData());
+
+    const Lauf zweiter = Ausfuehren({"--rueckgaengig", "--ja"});
+    QCOMPARE(zweiter.status, 2);
+    const QByteArrayList zeilen = Zeilen(zweiter.aus);
+    QCOMPARE(zeilen.size(), 4);
+    QVERIFY2(zeilen[0].endsWith("  2 Ordner"), zeilen[0].constData());
+    QVERIFY2(zeilen[1].endsWith("  1 Datei  (Rest)"), zeilen[1].constData());
+    QCOMPARE(zeilen.mid(2), (QByteArrayList{"A", "B"}));
+    QVERIFY2(zweiter.fehler.startsWith("f\tgeändert, bleibt erhalten\n"), zweiter.fehler.constData());
+    QCOMPARE(Inhalt(ziel), std::set<std::string>{"f"});
+  }
+
+  // A file in the records' folder far larger than any record (sparse here, so it costs no disk)
+  // is told damaged by its size, without being read: undo and --verlauf work in 1 GiB of address
+  // space. In the newest one's place it blocks as a damaged record does and can be set aside; in
+  // an older one's place it is no hindrance.
+  void riesigeDatei_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("groesse");
+    QTest::addColumn<bool>("imWeg");
+    constexpr qint64 kGiB = qint64{1} << 30;
+    QTest::newRow("neueste, 10 GiB") << "99999999999999999999-1.lauf" << 10 * kGiB << true;
+    QTest::newRow("ältere, 2 GiB") << "00000000000000000001-1.lauf" << 2 * kGiB << false;
+    QTest::newRow("unfertige ältere, 10 GiB") << "00000000000000000002-2.teil" << 10 * kGiB << false;
+  }
+  void riesigeDatei() {
+    QFETCH(QString, name);
+    QFETCH(qint64, groesse);
+    QFETCH(bool, imWeg);
+    const std::string ziel = NeuerOrdner();
+    QCOMPARE(Ausfuehren({"--herstellen", Q(ziel)}, "A\nB\n").status, 0);
+    const std::string riesig = zustand_.toStdString() + "/ordalis/" + name.toStdString();
+    const int fd = ::open(riesig.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::ftruncate(fd, groesse), 0);
+    ::close(fd);
+
+    if (imWeg) {
+      const Lauf lauf = MitGrenze({"--rueckgaengig", "--ja"}, RLIMIT_AS, kAdressraum);
+      QCOMPARE(lauf.status, 1);
+      QCOMPARE(lauf.fehler, "ordalis: " + Q(riesig).toUtf8() + ": Aufzeichnung beschädigt; nichts entfernt\n" +
+                                "ordalis: zur Seite legen: ordalis --beiseitelegen " + Q(riesig).toUtf8() + "\n");
+      QCOMPARE(Inhalt(ziel), (std::set<std::string>{"A/", "B/"}));
+      const Lauf verlauf = MitGrenze({"--verlauf"}, RLIMIT_AS, kAdressraum);
+      QCOMPARE(verlauf.status, 0);
+      QCOMPARE(Zeilen(verlauf.aus).front(), Q(riesig).toUtf8() + "  beschädigt");
+      QCOMPARE(MitGrenze({"--beiseitelegen", Q(riesig)}, RLIMIT_AS, kAdressraum).status, 0);
+    }
+    const Lauf lauf = MitGrenze({"--rueckgaengig", "--ja"}, RLIMIT_AS, kAdressraum);
+    QCOMPARE(lauf.fehler, QByteArray());
+    QCOMPARE(lauf.status, 0);
+    QVERIFY(fs::is_empty(ziel));
+    if (!imWeg) {
+      const Lauf verlauf = MitGrenze({"--verlauf"}, RLIMIT_AS, kAdressraum);
+      QCOMPARE(verlauf.status, 0);
+      QCOMPARE(Zeilen(verlauf.aus), QByteArrayList{Q(riesig).toUtf8() + "  beschädigt"});
+    }
+  }
+
+  // What an undo killed while it rewrote its record (with what it had to keep) left in the records'
+  // folder stays while that undo lives and is removed by the next undo once it is dead: an undo
+  // held in the middle of writing (tests/HalberRest.h), then killed with SIGKILL.
+  void abgebrochenerRest() {
+    const std::string ziel = NeuerOrdner();
+    QByteArray namen;
+    for (int i = 0; i < 100; ++i) namen += "Ordner mit Inhalt " + QByteArray::number(i) + "\n";
+    QCOMPARE(Ausfuehren({"--herstellen", Q(ziel)}, namen).status, 0);
+    for (int i = 0; i < 100; ++i) Schreiben(ziel + "/Ordner mit Inhalt " + std::to_string(i) + "/eigen", "");
+    const std::string ablage = zustand_.toStdString() + "/ordalis";
+    QCOMPARE(Versteckte(ablage).size(), 0u);
+    const std::vector<std::string> protokolle = Sichtbare(ablage);
+    QCOMPARE(protokolle.size(), 1u);
+
+    HalberRest undo(ablage + "/" + protokolle.front());
+    QVERIFY(undo.Wartet());
+    QCOMPARE(Versteckte(ablage).size(), 1u);
+    const Lauf waehrenddessen = Ausfuehren({"--rueckgaengig", "--ja"});
+    QCOMPARE(waehrenddessen.status, 1);  // its record is in use
+    QCOMPARE(Versteckte(ablage).size(), 1u);
+    QVERIFY(undo.Toeten());
+    QCOMPARE(Versteckte(ablage).size(), 1u);
+
+    const Lauf danach = Ausfuehren({"--rueckgaengig", "--ja"});
+    QCOMPARE(danach.status, 2);
+    QCOMPARE(Versteckte(ablage), std::vector<std::string>{});
+    QCOMPARE(Inhalt(ziel).size(), 200u);
   }
 
   // Without a terminal and without --ja nothing is removed: what would go is listed, a German
@@ -348,6 +463,43 @@ class RueckgaengigTest : public QObject {
   Lauf Ausfuehren(const QStringList& argumente, const QByteArray& eingabe = {}, const QString& arbeitsordner = {}) {
     return BefehlAusfuehren(ORDALIS_PROGRAMM, argumente, Umgebung(), eingabe, arbeitsordner);
   }
+
+  static constexpr rlim_t kAdressraum = rlim_t{1} << 30;
+
+  // Runs the program with a limit of the resource (setrlimit), without a core file. Status -1
+  // when it was ended by a signal.
+  Lauf MitGrenze(const QStringList& argumente, int art, rlim_t grenze) {
+    QProcess programm;
+    programm.setProcessEnvironment(Umgebung());
+    programm.setChildProcessModifier([art, grenze] {
+      const rlimit kein{0, 0};
+      ::setrlimit(RLIMIT_CORE, &kein);
+      const rlimit wert{grenze, grenze};
+      ::setrlimit(art, &wert);
+    });
+    programm.start(ORDALIS_PROGRAMM, argumente);
+    Lauf lauf;
+    if (!programm.waitForStarted(10000)) return lauf;
+    programm.closeWriteChannel();
+    if (!programm.waitForFinished(60000)) return lauf;
+    lauf.aus = programm.readAllStandardOutput();
+    lauf.fehler = programm.readAllStandardError();
+    if (programm.exitStatus() == QProcess::NormalExit) lauf.status = programm.exitCode();
+    return lauf;
+  }
+
+  // The names in the folder that start with a dot, and the others, sorted.
+  static std::vector<std::string> Namen(const std::string& ordner, bool versteckt) {
+    std::vector<std::string> namen;
+    for (const auto& e : fs::directory_iterator(ordner)) {
+      const std::string name = e.path().filename().native();
+      if ((name.front() == '.') == versteckt) namen.push_back(name);
+    }
+    std::sort(namen.begin(), namen.end());
+    return namen;
+  }
+  static std::vector<std::string> Versteckte(const std::string& ordner) { return Namen(ordner, true); }
+  static std::vector<std::string> Sichtbare(const std::string& ordner) { return Namen(ordner, false); }
 
   // Runs the program on a new pseudo-terminal as its standard input and both outputs; once it
   // has asked "[j/N]", types the answer. Returns the exit status (-1 when it did not end by

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -23,6 +24,7 @@
 #include "lib/Protokollablage.h"
 #include "lib/Protokollschreiber.h"
 #include "lib/Rueckbau.h"
+#include "tests/HalberRest.h"
 
 namespace ordalis {
 namespace {
@@ -337,6 +339,57 @@ TEST_F(Protokoll, WhatARewriteCutShortLeftIsRemoved) {
   EXPECT_TRUE(fs::exists(laufend));
   EXPECT_TRUE(fs::exists(fremd));
   EXPECT_TRUE(fs::exists(journal));
+}
+
+// What an undo's rewrite of its record (with what it had to keep) left when the undo was killed in
+// the middle of it stays while that undo lives and is removed by the next run once it is dead with
+// SIGKILL; the record stays as it was. An older version's rest, which names no record, goes once
+// it has not changed for an hour.
+TEST_F(Protokoll, WhatAnUndoKilledWhileRewritingLeftIsRemoved) {
+  std::vector<Text> liste;
+  for (int i = 0; i < 100; ++i) liste.push_back(U"Ordner " + AusUtf8(std::to_string(i)));
+  const Text basis = AusUtf8(ziel_ + "/");
+  const std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, liste, false, false);
+  {
+    Protokollschreiber schreiber(zustand_, NachUtf8(basis), false);
+    ASSERT_TRUE(PlanAusfuehren(*plan, schreiber.Begleitung()).empty());
+    ASSERT_EQ(schreiber.Abschliessen(), Aufzeichnung::Vollstaendig);
+  }
+  const std::optional<Laufprotokoll> vorher = Neuestes();
+  ASSERT_TRUE(vorher.has_value());
+  const auto versteckte = [this] {
+    std::set<std::string> namen;
+    for (const std::string& name : Dateien())
+      if (name.front() == '.') namen.insert(name);
+    return namen;
+  };
+  const std::string alt = zustand_ + "/.rest-Ab12Cd";
+  const std::string frisch = zustand_ + "/.rest-Ef34Gh";
+  std::ofstream(alt) << "Ordalis-Lauf 2\n";
+  std::ofstream(frisch) << "Ordalis-Lauf 2\n";
+  const timespec vorZweiStunden[2] = {{std::time(nullptr) - 7200, 0}, {std::time(nullptr) - 7200, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, alt.c_str(), vorZweiStunden, 0), 0);
+
+  test::HalberRest undo(vorher->datei);
+  ASSERT_TRUE(undo.Wartet());
+  std::set<std::string> halb = versteckte();
+  halb.erase(".rest-Ab12Cd");
+  halb.erase(".rest-Ef34Gh");
+  ASSERT_EQ(halb.size(), 1u);
+  ASSERT_EQ(Lauf({U"neu"}, false), 0u);
+  EXPECT_EQ(versteckte(), (std::set<std::string>{*halb.begin(), ".rest-Ef34Gh"})) << "the live undo's stays";
+
+  ASSERT_TRUE(undo.Toeten());
+  ASSERT_EQ(Lauf({U"noch"}, false), 0u);
+  EXPECT_EQ(versteckte(), std::set<std::string>{".rest-Ef34Gh"});
+  bool gefunden = false;
+  for (const Laufprotokoll& p : Alle()) {
+    if (p.datei != vorher->datei) continue;
+    gefunden = true;
+    EXPECT_EQ(p.stand, Protokollstand::Fertig);
+    EXPECT_EQ(p.eintraege.size(), 100u);
+  }
+  EXPECT_TRUE(gefunden);
 }
 
 // Every entry is recorded in the order made with the identity the made object has on the disk,
