@@ -185,6 +185,7 @@ Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& o
   // The run: the newest record that fits and is no rest. Anything newer that is damaged, or that
   // fits and is running, stands in its way.
   std::vector<const Protokollfund*> reste;
+  std::optional<RueckgaengigErgebnis> nurLauf;  // what undo of the run alone would do
   for (const Protokollfund& fund : bestand.funde) {
     if (!fund.protokoll) {
       // Older than the run, or a run just begun whose head could not be read yet: not in the way.
@@ -219,10 +220,12 @@ Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& o
       continue;
     }
     // Nothing of it is left at all: only the record goes, and the run before it is the one.
-    if (RueckgaengigPruefen({&lauf->Protokoll()}, gesucht.Jetzt(p)).Leer()) {
+    RueckgaengigErgebnis pruefung = RueckgaengigPruefen({&lauf->Protokoll()}, gesucht.Jetzt(p));
+    if (pruefung.Leer()) {
       lauf->Ersetzen({});
       continue;
     }
+    nurLauf = std::move(pruefung);
     vorhaben.protokoll = lauf->Protokoll();
     vorhaben.gesperrt.push_back(std::move(*lauf));
   }
@@ -236,7 +239,10 @@ Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& o
   }
   if (!vorhaben.protokoll) return vorhaben;
   vorhaben.ziel = gesucht.Jetzt(*vorhaben.protokoll);
-  vorhaben.vorschau = RueckgaengigPruefen(vorhaben.Protokolle(), vorhaben.ziel);
+  // The run alone was looked at already (on a share every look takes its time).
+  vorhaben.vorschau = nurLauf && vorhaben.gesperrt.size() == 1
+                          ? std::move(*nurLauf)
+                          : RueckgaengigPruefen(vorhaben.Protokolle(), vorhaben.ziel);
   return vorhaben;
 }
 

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <map>
 #include <set>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "lib/Laufwerksregeln.h"
 #include "lib/Pruefsumme.h"
@@ -214,17 +216,55 @@ bool DateiWieGemacht(const Ziel& ziel, int eltern, const std::string& name, cons
   return WieDieVorlage(ziel, eltern, name, e.identitaet, *vorlage);
 }
 
+// The folder of each entry in turn, reached from the target as Ziel::Eltern does; the last one is
+// kept open, since undo takes the entries of one folder one after the other.
+class Elternwege {
+ public:
+  explicit Elternwege(const Ziel& ziel) : ziel_(ziel) {}
+  // As Ziel::Eltern; `ordner` stays valid until the next call.
+  bool Eltern(std::string_view pfad, int& ordner, std::string& name) {
+    const std::size_t schnitt = pfad.rfind('/');
+    const std::string_view oben = schnitt == std::string_view::npos ? std::string_view() : pfad.substr(0, schnitt);
+    if (offen_.ok() && oben == pfad_) {
+      name.assign(schnitt == std::string_view::npos ? pfad : pfad.substr(schnitt + 1));
+      ordner = offen_.get();
+      return true;
+    }
+    Fd fd;
+    const bool gut = ziel_.Eltern(pfad, fd, name);
+    const int grund = errno;
+    offen_ = std::move(fd);
+    pfad_.assign(gut ? oben : std::string_view("/"));  // a folder reached short of the path is not kept
+    ordner = offen_.get();
+    errno = grund;
+    return gut;
+  }
+  // Before the folder `pfad` is removed: not held open any more.
+  void Loslassen(std::string_view pfad) {
+    if (pfad_.size() >= pfad.size() && pfad_.compare(0, pfad.size(), pfad) == 0 &&
+        (pfad_.size() == pfad.size() || pfad_[pfad.size()] == '/')) {
+      offen_ = Fd();
+      pfad_ = "/";
+    }
+  }
+
+ private:
+  const Ziel& ziel_;
+  Fd offen_;
+  std::string pfad_ = "/";  // the relative path of offen_ ("" for the target itself)
+};
+
 // The recorded entry as it is now; `eltern` and `name` receive its folder and its name.
-Zustand Nachsehen(const Ziel& ziel, const ProtokollEintrag& e, const ProtokollVorlage* vorlage, Fd& eltern,
-                  std::string& name) {
-  if (!ziel.Eltern(e.pfad, eltern, name)) {
+Zustand Nachsehen(const Ziel& ziel, Elternwege& wege, const ProtokollEintrag& e, const ProtokollVorlage* vorlage,
+                  int& eltern, std::string& name) {
+  if (!wege.Eltern(e.pfad, eltern, name)) {
     if (errno != ENOENT) return Zustand::Geaendert;
-    return AufAnderemGeraet(ziel, eltern.get(), e) ? Zustand::Verdeckt : Zustand::Weg;
+    return AufAnderemGeraet(ziel, eltern, e) ? Zustand::Verdeckt : Zustand::Weg;
   }
   plattform::Identitaet jetzt;
-  if (!plattform::IdentitaetVon(eltern.get(), name, jetzt)) {
+  if (!plattform::IdentitaetVon(eltern, name, jetzt)) {
     if (errno != ENOENT) return Zustand::Geaendert;
-    return AufAnderemGeraet(ziel, eltern.get(), e) ? Zustand::Verdeckt : Zustand::Weg;
+    return AufAnderemGeraet(ziel, eltern, e) ? Zustand::Verdeckt : Zustand::Weg;
   }
   // Another device where the entry was made: what is there is the root of a mount on its place.
   if (!jetzt.verknuepfung && jetzt.geraet != ziel.GeraetJetzt(e.identitaet.geraet)) return Zustand::Verdeckt;
@@ -232,7 +272,7 @@ Zustand Nachsehen(const Ziel& ziel, const ProtokollEintrag& e, const ProtokollVo
     return Zustand::Geaendert;
   if (e.ordner) return Zustand::WieGemacht;
   if (e.identitaet.statusNs != 0 && !GleicheZeit(ziel, jetzt.statusNs, e.identitaet.statusNs)) return Zustand::Geaendert;
-  return DateiWieGemacht(ziel, eltern.get(), name, e, vorlage, jetzt) ? Zustand::WieGemacht : Zustand::Geaendert;
+  return DateiWieGemacht(ziel, eltern, name, e, vorlage, jetzt) ? Zustand::WieGemacht : Zustand::Geaendert;
 }
 
 // A name in a folder that no other program uses: where undo checks a file before removing it.
@@ -373,64 +413,137 @@ void OffeneFinden(const Ziel& ziel, const std::vector<const Laufprotokoll*>& pro
   }
 }
 
+// What became of one entry.
+enum class Ausgang : std::uint8_t { Offen, Weg, Entfernt, Gerettet, Geaendert, Verdeckt, Unsicher };
+struct Befund {
+  Ausgang ausgang = Ausgang::Offen;  // Offen: not reached (cancelled)
+  std::string gerettetAls;
+};
+
+// The entries of one top folder of the target (or one entry directly in it), in their order.
+void GruppeBehandeln(const Ziel& ziel, const std::vector<const Laufprotokoll*>& protokolle,
+                     const std::vector<Stelle>& stellen, const std::vector<std::size_t>& gruppe,
+                     const std::set<std::string>* erlaubt, const Laufwerksregeln& regeln, Elternwege& wege,
+                     const Rueckbaubegleitung& begleitung, std::vector<Befund>& befunde) {
+  Pfadform form(regeln);
+  std::set<std::string> weg;  // the group's entries gone, in their Pfadform
+  for (const std::size_t i : gruppe) {
+    if (begleitung.abbrechen != nullptr && begleitung.abbrechen->load(std::memory_order_relaxed)) return;
+    const Stelle& s = stellen[i];
+    const Laufprotokoll& p = *protokolle[s.protokoll];
+    const ProtokollEintrag& e = p.eintraege[s.eintrag];
+    const ProtokollVorlage* vorlage = p.dateien && p.vorlage ? &*p.vorlage : nullptr;
+    Befund& befund = befunde[i];
+    if (!ziel.ok()) {
+      befund.ausgang = ziel.Unsicher() ? Ausgang::Unsicher : Ausgang::Geaendert;
+      continue;
+    }
+    int eltern = -1;
+    std::string name;
+    const Zustand z = Nachsehen(ziel, wege, e, vorlage, eltern, name);
+    befund.ausgang = z == Zustand::Weg ? Ausgang::Weg : z == Zustand::Verdeckt ? Ausgang::Verdeckt : Ausgang::Geaendert;
+    if (z == Zustand::WieGemacht) {
+      if (erlaubt == nullptr) {
+        if (!e.ordner || NurWeg(eltern, name, e.pfad, weg, form)) befund.ausgang = Ausgang::Entfernt;
+      } else if (erlaubt->count(e.pfad) != 0) {
+        if (!e.ordner) {
+          switch (DateiEntfernen(ziel, eltern, name, e, vorlage, befund.gerettetAls)) {
+            case Entfernung::Entfernt: befund.ausgang = Ausgang::Entfernt; break;
+            case Entfernung::Weg: befund.ausgang = Ausgang::Weg; break;
+            case Entfernung::Gerettet: befund.ausgang = Ausgang::Gerettet; break;
+            case Entfernung::Behalten: break;
+          }
+        } else {
+          wege.Loslassen(e.pfad);
+          if (::unlinkat(eltern, name.c_str(), AT_REMOVEDIR) == 0) befund.ausgang = Ausgang::Entfernt;
+        }
+        if (befund.ausgang == Ausgang::Entfernt && begleitung.entfernt != nullptr)
+          begleitung.entfernt->fetch_add(1, std::memory_order_relaxed);
+      }
+    }
+    if (befund.ausgang == Ausgang::Weg || befund.ausgang == Ausgang::Entfernt) weg.insert(form(e.pfad));
+  }
+}
+
 RueckgaengigErgebnis Rueckgaengig(const std::vector<const Laufprotokoll*>& protokolle, const std::string& zielJetzt,
                                   const RueckgaengigErgebnis* gezeigt,
-                                  std::vector<std::vector<ProtokollEintrag>>* uebrig) {
+                                  std::vector<std::vector<ProtokollEintrag>>* uebrig,
+                                  const Rueckbaubegleitung& begleitung) {
   RueckgaengigErgebnis ergebnis;
   if (protokolle.empty()) return ergebnis;
   Ziel ziel(*protokolle.front(), zielJetzt);
   const Laufwerksregeln regeln = ziel.ok() ? LaufwerksregelnVon(ziel.Pfad()) : Laufwerksregeln{};
   ziel.OhneNummernSetzen(Ziel::OhneBleibendeNummern(regeln));
-  Pfadform form(regeln);
   std::set<std::string> erlaubt;
   if (gezeigt != nullptr) erlaubt.insert(gezeigt->entfernt.begin(), gezeigt->entfernt.end());
-  std::set<std::string> weg;
+
+  // Entries below different top folders of the target do not wait for each other: on a share,
+  // where every look-up waits for the network, several top folders are taken at once.
+  const std::vector<Stelle> stellen = Reihenfolge(protokolle);
+  std::vector<std::vector<std::size_t>> gruppen;
+  {
+    Pfadform form(regeln);
+    std::map<std::string, std::size_t> gruppeVon;
+    for (std::size_t i = 0; i < stellen.size(); ++i) {
+      const std::string& pfad = protokolle[stellen[i].protokoll]->eintraege[stellen[i].eintrag].pfad;
+      const auto [stelle, neu] = gruppeVon.try_emplace(form(std::string_view(pfad).substr(0, pfad.find('/'))),
+                                                       gruppen.size());
+      if (neu) gruppen.emplace_back();
+      gruppen[stelle->second].push_back(i);
+    }
+  }
+  std::vector<Befund> befunde(stellen.size());
+  const unsigned faeden =
+      ziel.ok() && gruppen.size() > 1 && plattform::FaedenFuer(ziel.Pfad()) == plattform::kNetzFaeden
+          ? static_cast<unsigned>(std::min<std::size_t>(plattform::kNetzFaeden, gruppen.size()))
+          : 1;
+  std::atomic<std::size_t> naechste{0};
+  const auto arbeiten = [&] {
+    Elternwege wege(ziel);
+    for (std::size_t g; (g = naechste.fetch_add(1)) < gruppen.size();)
+      GruppeBehandeln(ziel, protokolle, stellen, gruppen[g], gezeigt != nullptr ? &erlaubt : nullptr, regeln, wege,
+                      begleitung, befunde);
+  };
+  std::vector<std::thread> helfer;
+  for (unsigned f = 1; f < faeden; ++f) {
+    try {
+      helfer.emplace_back(arbeiten);
+    } catch (const std::system_error&) {
+      break;  // fewer threads: the others take what is left
+    }
+  }
+  arbeiten();
+  for (std::thread& t : helfer) t.join();
+
+  // Told in the order of the entries, as taken one after the other.
   std::vector<std::vector<bool>> bleibt(protokolle.size());
   for (std::size_t p = 0; p < protokolle.size(); ++p) bleibt[p].assign(protokolle[p]->eintraege.size(), false);
-  for (const Stelle& s : Reihenfolge(protokolle)) {
-    const ProtokollEintrag& e = protokolle[s.protokoll]->eintraege[s.eintrag];
-    Fd eltern;
-    std::string name;
-    const Laufprotokoll& p = *protokolle[s.protokoll];
-    const ProtokollVorlage* vorlage = p.dateien && p.vorlage ? &*p.vorlage : nullptr;
-    const Zustand z = ziel.ok() ? Nachsehen(ziel, e, vorlage, eltern, name) : Zustand::Geaendert;
-    if (z == Zustand::Weg) {
-      weg.insert(form(e.pfad));
-      continue;
-    }
-    Entfernung entfernung = Entfernung::Behalten;
-    std::string gerettetAls;
-    if (z == Zustand::WieGemacht) {
-      if (gezeigt == nullptr) {
-        if (!e.ordner || NurWeg(eltern.get(), name, e.pfad, weg, form)) entfernung = Entfernung::Entfernt;
-      } else if (erlaubt.count(e.pfad) != 0) {
-        if (!e.ordner)
-          entfernung = DateiEntfernen(ziel, eltern.get(), name, e, vorlage, gerettetAls);
-        else if (::unlinkat(eltern.get(), name.c_str(), AT_REMOVEDIR) == 0)
-          entfernung = Entfernung::Entfernt;
-      }
-    }
-    switch (entfernung) {
-      case Entfernung::Weg:
-        weg.insert(form(e.pfad));
-        break;
-      case Entfernung::Entfernt:
-        weg.insert(form(e.pfad));
-        ergebnis.entfernt.push_back(e.pfad);
-        break;
-      case Entfernung::Gerettet: {
+  for (std::size_t i = 0; i < stellen.size(); ++i) {
+    const Stelle& s = stellen[i];
+    const std::string& pfad = protokolle[s.protokoll]->eintraege[s.eintrag].pfad;
+    const Befund& befund = befunde[i];
+    switch (befund.ausgang) {
+      case Ausgang::Weg: break;
+      case Ausgang::Entfernt: ergebnis.entfernt.push_back(pfad); break;
+      case Ausgang::Gerettet: {
         // The run's file went when the other object took its name: nothing of it is left.
-        const std::size_t schnitt = e.pfad.rfind('/');
+        const std::size_t schnitt = pfad.rfind('/');
         ergebnis.gerettet.push_back(
-            {e.pfad, (schnitt == std::string::npos ? std::string() : e.pfad.substr(0, schnitt + 1)) + gerettetAls});
+            {pfad, (schnitt == std::string::npos ? std::string() : pfad.substr(0, schnitt + 1)) + befund.gerettetAls});
         break;
       }
-      case Entfernung::Behalten:
+      case Ausgang::Offen:
+        ergebnis.abgebrochen = true;
         bleibt[s.protokoll][s.eintrag] = true;
-        (z == Zustand::Verdeckt                 ? ergebnis.verdeckt
-         : !ziel.ok() && ziel.Unsicher()       ? ergebnis.unsicher
+        break;
+      case Ausgang::Geaendert:
+      case Ausgang::Verdeckt:
+      case Ausgang::Unsicher:
+        bleibt[s.protokoll][s.eintrag] = true;
+        (befund.ausgang == Ausgang::Verdeckt   ? ergebnis.verdeckt
+         : befund.ausgang == Ausgang::Unsicher ? ergebnis.unsicher
                                                : ergebnis.behalten)
-            .push_back(e.pfad);
+            .push_back(pfad);
         break;
     }
   }
@@ -449,13 +562,14 @@ RueckgaengigErgebnis Rueckgaengig(const std::vector<const Laufprotokoll*>& proto
 }  // namespace
 
 RueckgaengigErgebnis RueckgaengigPruefen(const std::vector<const Laufprotokoll*>& protokolle, const std::string& ziel) {
-  return Rueckgaengig(protokolle, ziel, nullptr, nullptr);
+  return Rueckgaengig(protokolle, ziel, nullptr, nullptr, {});
 }
 
 RueckgaengigErgebnis RueckgaengigMachen(const std::vector<const Laufprotokoll*>& protokolle,
                                         const RueckgaengigErgebnis& gezeigt,
-                                        std::vector<std::vector<ProtokollEintrag>>& uebrig, const std::string& ziel) {
-  return Rueckgaengig(protokolle, ziel, &gezeigt, &uebrig);
+                                        std::vector<std::vector<ProtokollEintrag>>& uebrig, const std::string& ziel,
+                                        const Rueckbaubegleitung& begleitung) {
+  return Rueckgaengig(protokolle, ziel, &gezeigt, &uebrig, begleitung);
 }
 
 }  // namespace ordalis

@@ -42,6 +42,8 @@
 // another case: "RECHNUNG/x" lies in "Rechnung".
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -69,10 +71,12 @@ struct RueckgaengigErgebnis {
   // (whole paths below the target): they stay.
   std::vector<std::string> offen;
   bool luecke = false;  // a record lacks entries its run made (it ran out of room): those stay
+  bool abgebrochen = false;  // cancelled: entries not reached stay, in the record, and are not listed
 
   // Whether undo keeps or names anything.
   bool AllesEntfernt() const {
-    return behalten.empty() && verdeckt.empty() && unsicher.empty() && gerettet.empty() && offen.empty() && !luecke;
+    return behalten.empty() && verdeckt.empty() && unsicher.empty() && gerettet.empty() && offen.empty() && !luecke &&
+           !abgebrochen;
   }
   // Whether nothing of the runs is left to remove, keep or name.
   bool Leer() const {
@@ -80,6 +84,10 @@ struct RueckgaengigErgebnis {
   }
 };
 
+// Entries below different top folders of the target are taken at once on a share (as many at
+// once as plattform::FaedenFuer gives it), one after the other elsewhere; what is told comes in
+// the same order either way.
+//
 // Several runs into one folder are taken back together (a run and what earlier undos of that
 // folder had to keep), deepest entries first over all of them: so entries of runs that went on at
 // the same time, inside each other's folders, all go. `protokolle` share one target folder; `ziel`,
@@ -91,12 +99,19 @@ struct RueckgaengigErgebnis {
 RueckgaengigErgebnis RueckgaengigPruefen(const std::vector<const Laufprotokoll*>& protokolle,
                                          const std::string& ziel = {});
 
+// What goes along with undo at work, from other threads.
+struct Rueckbaubegleitung {
+  // Once set, no further entry is taken; those not reached stay in the record (abgebrochen).
+  const std::atomic<bool>* abbrechen = nullptr;
+  std::atomic<std::size_t>* entfernt = nullptr;  // counts the entries removed, as they go
+};
+
 // Removes the entries listed in `gezeigt.entfernt` (what RueckgaengigPruefen told the user), each
 // only while it is still as its run made it, and nothing else. `uebrig` receives, per record, the
 // entries that stay, in their order.
 RueckgaengigErgebnis RueckgaengigMachen(const std::vector<const Laufprotokoll*>& protokolle,
                                         const RueckgaengigErgebnis& gezeigt,
                                         std::vector<std::vector<ProtokollEintrag>>& uebrig,
-                                        const std::string& ziel = {});
+                                        const std::string& ziel = {}, const Rueckbaubegleitung& begleitung = {});
 
 }  // namespace ordalis

@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 
@@ -33,32 +33,46 @@ std::int64_t Nanosekunden(const struct statx_timestamp& t) {
   return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-// Devices that answered that they keep no NTFS creation time: not asked again.
-std::mutex ohneNtfsZeitSperre;
-std::set<std::uint64_t> ohneNtfsZeit;
+// What a device answered it does not keep, so that it is not asked again for every entry: on a
+// share each question waits for the network.
+enum Ohne : unsigned { kOhneGeneration = 1, kOhneNtfsZeit = 2 };
+std::mutex ohneSperre;
+std::map<std::uint64_t, unsigned> ohneAuf;
+
+unsigned OhneAuf(std::uint64_t geraet) {
+  const std::lock_guard<std::mutex> sperre(ohneSperre);
+  const auto stelle = ohneAuf.find(geraet);
+  return stelle == ohneAuf.end() ? 0u : stelle->second;
+}
+
+void OhneMerken(std::uint64_t geraet, unsigned was) {
+  const std::lock_guard<std::mutex> sperre(ohneSperre);
+  ohneAuf[geraet] |= was;
+}
+
+bool NichtGekannt(int fehler) {
+  return fehler == ENOTTY || fehler == ENOTSUP || fehler == EOPNOTSUPP || fehler == EINVAL || fehler == ENOSYS ||
+         fehler == ENODATA || fehler == EPERM;
+}
 
 // The creation time ntfs-3g tells as the attribute system.ntfs_crtime (100 ns steps since 1601),
-// in nanoseconds since 1970; 0 where the object's file system keeps none.
-std::int64_t NtfsGeburt(int fd, std::uint64_t geraet) {
-  {
-    const std::lock_guard<std::mutex> sperre(ohneNtfsZeitSperre);
-    if (ohneNtfsZeit.count(geraet) != 0) return 0;
-  }
+// in nanoseconds since 1970, of an open descriptor (fd >= 0) or else of the path; 0 where the
+// object's file system keeps none.
+std::int64_t NtfsGeburt(int fd, const std::string& pfad, std::uint64_t geraet) {
   std::uint64_t zeit = 0;
-  const ssize_t n = ::fgetxattr(fd, "system.ntfs_crtime", &zeit, sizeof zeit);
+  const ssize_t n = fd >= 0 ? ::fgetxattr(fd, "system.ntfs_crtime", &zeit, sizeof zeit)
+                            : ::lgetxattr(pfad.c_str(), "system.ntfs_crtime", &zeit, sizeof zeit);
   if (n == static_cast<ssize_t>(sizeof zeit) && zeit != 0) {
     constexpr std::uint64_t kVon1601Bis1970 = 116'444'736'000'000'000ull;  // in 100 ns steps
     return (static_cast<std::int64_t>(zeit) - static_cast<std::int64_t>(kVon1601Bis1970)) * 100;
   }
-  if (n < 0 && (errno == ENOTSUP || errno == ENODATA || errno == ENOSYS || errno == EPERM)) {
-    const std::lock_guard<std::mutex> sperre(ohneNtfsZeitSperre);
-    ohneNtfsZeit.insert(geraet);
-  }
+  if (n < 0 && NichtGekannt(errno)) OhneMerken(geraet, kOhneNtfsZeit);
   return 0;
 }
 
 // statx of the entry; the generation only where no birth time is kept, and where neither is told,
-// the creation time of NTFS (both need a descriptor that is not O_PATH, opened for this alone).
+// the creation time of NTFS. The generation needs a descriptor that is not O_PATH, opened for this
+// alone, and is not asked of a device again once it said it has none.
 bool StatxIdentitaet(int ordner, const char* name, int art, Identitaet& identitaet) {
   struct statx st {};
   if (::statx(ordner, name, art | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return false;
@@ -72,27 +86,33 @@ bool StatxIdentitaet(int ordner, const char* name, int art, Identitaet& identita
   identitaet.verknuepfung = S_ISLNK(st.stx_mode);
   if ((st.stx_mask & STATX_BTIME) != 0) {
     identitaet.geburtNs = Nanosekunden(st.stx_btime);
-  } else if (!identitaet.verknuepfung && (identitaet.ordner || S_ISREG(st.stx_mode))) {
-    // A descriptor of our own for the generation: a given one may be O_PATH.
-    int fd = -1;
-    if ((art & AT_EMPTY_PATH) != 0) {
-      const std::string eigen = "/proc/self/fd/" + std::to_string(ordner);
-      fd = ::open(eigen.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    } else {
-      fd = ::openat(ordner, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    }
+    return true;
+  }
+  if (identitaet.verknuepfung || !(identitaet.ordner || S_ISREG(st.stx_mode))) return true;
+  const std::string eigen = "/proc/self/fd/" + std::to_string(ordner);
+  const unsigned ohne = OhneAuf(identitaet.geraet);
+  if ((ohne & kOhneGeneration) == 0) {
+    // A descriptor of our own: a given one may be O_PATH.
+    const int fd = (art & AT_EMPTY_PATH) != 0
+                       ? ::open(eigen.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)
+                       : ::openat(ordner, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd >= 0) {
       int generation = 0;
       struct statx nochmal {};
       // Only when the descriptor is still that object.
       if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO, &nochmal) == 0 && nochmal.stx_ino == st.stx_ino) {
-        if (::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0)
+        if (::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0) {
           identitaet.generation = static_cast<std::uint32_t>(generation);
-        else
-          identitaet.geburtNs = NtfsGeburt(fd, identitaet.geraet);
+        } else {
+          if (NichtGekannt(errno)) OhneMerken(identitaet.geraet, kOhneGeneration);
+          if ((ohne & kOhneNtfsZeit) == 0) identitaet.geburtNs = NtfsGeburt(fd, {}, identitaet.geraet);
+        }
       }
       ::close(fd);
     }
+  } else if ((ohne & kOhneNtfsZeit) == 0) {
+    identitaet.geburtNs =
+        NtfsGeburt(-1, (art & AT_EMPTY_PATH) != 0 ? eigen : eigen + '/' + name, identitaet.geraet);
   }
   return true;
 }

@@ -273,7 +273,7 @@ class Umbenenner {
 // with bytes of its own, made ready in `vorrat` on the same file system) over a name. Voraus: over
 // the name three ahead in undo's order, told by every name undo removes or moves away, so that its
 // rename falls between undo's look at that name and its removal. BeimOeffnen: over the very name
-// undo opens the third time (to read a copy's bytes right before removing it) or moves away.
+// undo opens (to read a copy's bytes) once it has begun to remove, or moves away.
 class Zuvorkommer {
  public:
   enum class Art { Voraus, BeimOeffnen };
@@ -286,7 +286,6 @@ class Zuvorkommer {
       DateiSchreiben(Vorrat(i), Inhalt(i));
     }
     getroffen_.assign(namen_.size(), false);
-    gesehen_.assign(namen_.size(), 0);
     fd_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     const std::uint32_t was = IN_DELETE | IN_MOVED_FROM | (art_ == Art::BeimOeffnen ? IN_OPEN : 0u);
     if (fd_ >= 0 && ::inotify_add_watch(fd_, ziel_.c_str(), was) >= 0) faden_ = std::thread([this] { Laufen(); });
@@ -322,15 +321,15 @@ class Zuvorkommer {
         const auto* e = reinterpret_cast<const inotify_event*>(puffer + i);
         i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
         if (e->len == 0 || (e->mask & IN_ISDIR) != 0) continue;
+        // Undo reads the copies while it finds out what it will remove; once it removes the first
+        // one, it reads each again right before removing it.
+        entfernt_ = entfernt_ || (e->mask & (IN_DELETE | IN_MOVED_FROM)) != 0;
         const auto gefunden = stelle_.find(e->name);
         if (gefunden == stelle_.end()) continue;
-        if (art_ == Art::Voraus) {
+        if (art_ == Art::Voraus)
           Speichern(gefunden->second + 3);
-        } else if ((e->mask & IN_OPEN) == 0 || ++gesehen_[gefunden->second] == 3) {
-          // Undo reads a copy twice while it finds out what it will remove (the run, then the run
-          // with what earlier undos kept) and once more right before it removes it.
+        else if ((e->mask & IN_OPEN) == 0 || entfernt_)
           Speichern(gefunden->second);
-        }
       }
     }
   }
@@ -341,7 +340,7 @@ class Zuvorkommer {
   Art art_;
   std::map<std::string, std::size_t> stelle_;
   std::vector<bool> getroffen_;
-  std::vector<int> gesehen_;  // opens seen per name
+  bool entfernt_ = false;  // undo removed or moved away a first entry
   std::set<std::string> gespeichert_;
   int fd_ = -1;
   std::atomic<bool> halt_{false};
