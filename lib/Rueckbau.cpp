@@ -123,9 +123,9 @@ class Ziel {
         std::size_t b = pfad.find('/', a);
         if (b == std::string_view::npos || b > schnitt) b = schnitt;
         const std::string teil(pfad.substr(a, b - a));
-        Fd naechster(::openat(jetzt.get(), teil.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        Fd naechster(::openat(jetzt.get(), teil.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!naechster.ok() && (errno == ELOOP || errno == ENOTDIR)) {
-          Fd verknuepft(::openat(jetzt.get(), teil.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+          Fd verknuepft(::openat(jetzt.get(), teil.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
           const std::string echt = verknuepft.ok() ? EchterPfad(verknuepft.get()) : std::string();
           if (!echt.empty() && echt.size() > echt_.size() && echt.compare(0, echt_.size(), echt_) == 0)
             naechster = std::move(verknuepft);
