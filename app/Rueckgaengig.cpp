@@ -173,7 +173,10 @@ std::vector<const Laufprotokoll*> Rueckgaengigvorhaben::Protokolle() const {
   return protokolle;
 }
 
-Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& ordner, bool nurReste) {
+Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& ordner, bool nurReste,
+                                             const std::atomic<bool>* abbrechen) {
+  Rueckbaubegleitung begleitung;
+  begleitung.abbrechen = abbrechen;
   Rueckgaengigvorhaben vorhaben;
   const std::string ablage = ProtokollOrdner();
   if (ablage.empty()) return vorhaben;
@@ -220,7 +223,12 @@ Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& o
       continue;
     }
     // Nothing of it is left at all: only the record goes, and the run before it is the one.
-    RueckgaengigErgebnis pruefung = RueckgaengigPruefen({&lauf->Protokoll()}, gesucht.Jetzt(p));
+    RueckgaengigErgebnis pruefung = RueckgaengigPruefen({&lauf->Protokoll()}, gesucht.Jetzt(p), begleitung);
+    if (pruefung.abgebrochen) {
+      vorhaben = Rueckgaengigvorhaben();
+      vorhaben.abgebrochen = true;
+      return vorhaben;
+    }
     if (pruefung.Leer()) {
       lauf->Ersetzen({});
       continue;
@@ -242,14 +250,18 @@ Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& o
   // The run alone was looked at already (on a share every look takes its time).
   vorhaben.vorschau = nurLauf && vorhaben.gesperrt.size() == 1
                           ? std::move(*nurLauf)
-                          : RueckgaengigPruefen(vorhaben.Protokolle(), vorhaben.ziel);
+                          : RueckgaengigPruefen(vorhaben.Protokolle(), vorhaben.ziel, begleitung);
+  if (vorhaben.vorschau.abgebrochen) {
+    vorhaben = Rueckgaengigvorhaben();
+    vorhaben.abgebrochen = true;
+  }
   return vorhaben;
 }
 
-RueckgaengigErgebnis RueckgaengigDurchfuehren(Rueckgaengigvorhaben& vorhaben) {
+RueckgaengigErgebnis RueckgaengigDurchfuehren(Rueckgaengigvorhaben& vorhaben, const Rueckbaubegleitung& begleitung) {
   std::vector<std::vector<ProtokollEintrag>> uebrig;
   RueckgaengigErgebnis ergebnis =
-      RueckgaengigMachen(vorhaben.Protokolle(), vorhaben.vorschau, uebrig, vorhaben.ziel);
+      RueckgaengigMachen(vorhaben.Protokolle(), vorhaben.vorschau, uebrig, vorhaben.ziel, begleitung);
   for (std::size_t i = 0; i < vorhaben.gesperrt.size(); ++i) vorhaben.gesperrt[i].Ersetzen(std::move(uebrig[i]));
   return ergebnis;
 }
@@ -389,6 +401,8 @@ int RueckgaengigAusfuehren(const std::vector<std::string>& argumente, const std:
     if (!e.offen.empty())
       Schreiben(fehler, vorsatz + "Aufzeichnung unvollständig: die Herstellung brach ab; " +
                             Anzahl(e.offen.size(), "Zeile", "Zeilen") + " in Arbeit\n");
+    if (e.abgebrochen)
+      Schreiben(fehler, vorsatz + "Abgebrochen: der Rest ist aufgezeichnet und kann rückgängig gemacht werden\n");
     if (e.luecke)
       Schreiben(fehler, vorsatz + "Aufzeichnung unvollständig: was die Herstellung danach noch herstellte, "
                                   "ist nicht aufgezeichnet und bleibt erhalten\n");

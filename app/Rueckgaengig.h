@@ -4,6 +4,7 @@
 // "--rueckgaengig-fenster" (RueckgaengigFenster.h) finds its run and reads its arguments here too.
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -50,6 +51,7 @@ struct Rueckgaengigvorhaben {
   std::string beschaedigt;                 // a damaged record that may be of a later run: no run then
   std::string laeuft;                      // the target of a run still running: no run then
   std::vector<std::string> fremd;          // files of the records' folder that are not the user's records
+  bool abgebrochen = false;                // cancelled while looking: nothing offered, nothing changed
 
   std::vector<const Laufprotokoll*> Protokolle() const;
 };
@@ -62,11 +64,15 @@ struct Rueckgaengigvorhaben {
 // damaged record is newer than the run (or there is no run but a damaged record), nothing is
 // offered: the damaged file is named instead; so is the target of a run that is still running.
 // First removes what cut-short rewrites left in the records' folder (UeberbleibselEntfernen).
-Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& ordner, bool nurReste = false);
+// `abbrechen`, set from another thread, stops the looking (abgebrochen).
+Rueckgaengigvorhaben RueckgaengigVorbereiten(const std::optional<std::string>& ordner, bool nurReste = false,
+                                             const std::atomic<bool>* abbrechen = nullptr);
 
 // Takes back what the vorhaben showed and replaces each record by what it had to keep, also when
-// nothing could be removed: then the run becomes a rest and stands in no older run's way.
-RueckgaengigErgebnis RueckgaengigDurchfuehren(Rueckgaengigvorhaben& vorhaben);
+// nothing could be removed: then the run becomes a rest and stands in no older run's way. Cancelled
+// through the begleitung, each record keeps also what was not reached.
+RueckgaengigErgebnis RueckgaengigDurchfuehren(Rueckgaengigvorhaben& vorhaben,
+                                              const Rueckbaubegleitung& begleitung = {});
 
 // One line per record for a listing: "2026-12-17 09:30  /home/a/Projekte/  12 Ordner"; the target
 // as AlsZeilenfeld writes it (lib/Zeilenfeld.h), so a folder named with a line break stays one line.

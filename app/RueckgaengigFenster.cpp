@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/Nebenlauf.h"
 #include "app/Programm.h"
 #include "app/Rueckgaengig.h"
 #include "lib/Namenszeichen.h"
@@ -74,6 +75,8 @@ int ErgebnisZeigen(std::size_t entfernt, const RueckgaengigErgebnis& ergebnis, c
   if (!ergebnis.offen.empty())
     text += QStringLiteral("\n\nBei Abbruch der Herstellung in Arbeit, bleibt erhalten:\n") +
             Namenszeilen(ergebnis.offen).join('\n');
+  if (ergebnis.abgebrochen)
+    text += QStringLiteral("\n\nAbgebrochen: der Rest ist aufgezeichnet und kann rückgängig gemacht werden.");
   if (ergebnis.luecke)
     text += QStringLiteral("\n\nDie Aufzeichnung ist unvollständig: was die Herstellung danach noch "
                            "herstellte, bleibt erhalten.");
@@ -169,7 +172,14 @@ RueckgaengigFenster::RueckgaengigFenster(const Laufprotokoll& protokoll, const R
 
 int RueckgaengigMitFenster(const std::optional<std::string>& ordner) {
   AnwendungEinrichten();
-  Rueckgaengigvorhaben vorhaben = RueckgaengigVorbereiten(ordner);
+  // Looked up beside the window's thread: on a share that takes its time.
+  Rueckgaengigvorhaben vorhaben;
+  Nebenstand pruefen;
+  NebenherAusfuehren(
+      nullptr, kRueckgaengigTitel, pruefen,
+      [&] { vorhaben = RueckgaengigVorbereiten(ordner, false, &pruefen.abbrechen); },
+      [](std::size_t, std::size_t) { return QStringLiteral("Pr\u00FCfen \u2026"); }, true);
+  if (vorhaben.abgebrochen) return 1;
   // Named in the window, or below the text of the box shown instead.
   const QString fremd = vorhaben.fremd.empty() ? QString() : QStringLiteral("\n\n") + FremdZeilen(vorhaben.fremd);
   if (!vorhaben.beschaedigt.empty()) {
@@ -193,7 +203,20 @@ int RueckgaengigMitFenster(const std::optional<std::string>& ordner) {
 
   RueckgaengigFenster fenster(*vorhaben.protokoll, vorhaben.vorschau, vorhaben.fremd);
   if (fenster.exec() != QDialog::Accepted) return 1;
-  const RueckgaengigErgebnis ergebnis = RueckgaengigDurchfuehren(vorhaben);
+  // Removed beside the window's thread, "Entfernen: 123 von 653"; cancelled, what was not reached
+  // stays recorded.
+  Nebenstand entfernen;
+  entfernen.gesamt = vorhaben.vorschau.entfernt.size();
+  Rueckbaubegleitung begleitung;
+  begleitung.abbrechen = &entfernen.abbrechen;
+  begleitung.entfernt = &entfernen.erledigt;
+  RueckgaengigErgebnis ergebnis;
+  NebenherAusfuehren(
+      nullptr, kRueckgaengigTitel, entfernen, [&] { ergebnis = RueckgaengigDurchfuehren(vorhaben, begleitung); },
+      [](std::size_t n, std::size_t gesamt) {
+        return QStringLiteral("Entfernen: %1 von %2").arg(Anzahl(n), Anzahl(gesamt));
+      },
+      true);
   return ErgebnisZeigen(ergebnis.entfernt.size(), ergebnis);
 }
 

@@ -561,8 +561,9 @@ RueckgaengigErgebnis Rueckgaengig(const std::vector<const Laufprotokoll*>& proto
 
 }  // namespace
 
-RueckgaengigErgebnis RueckgaengigPruefen(const std::vector<const Laufprotokoll*>& protokolle, const std::string& ziel) {
-  return Rueckgaengig(protokolle, ziel, nullptr, nullptr, {});
+RueckgaengigErgebnis RueckgaengigPruefen(const std::vector<const Laufprotokoll*>& protokolle, const std::string& ziel,
+                                         const Rueckbaubegleitung& begleitung) {
+  return Rueckgaengig(protokolle, ziel, nullptr, nullptr, begleitung);
 }
 
 RueckgaengigErgebnis RueckgaengigMachen(const std::vector<const Laufprotokoll*>& protokolle,

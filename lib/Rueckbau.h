@@ -95,16 +95,17 @@ struct RueckgaengigErgebnis {
 // records' target by its identity. Without a target folder that is the records' one, everything is
 // kept.
 //
-// What undo would remove now, and what it would keep, without touching anything.
-RueckgaengigErgebnis RueckgaengigPruefen(const std::vector<const Laufprotokoll*>& protokolle,
-                                         const std::string& ziel = {});
-
 // What goes along with undo at work, from other threads.
 struct Rueckbaubegleitung {
   // Once set, no further entry is taken; those not reached stay in the record (abgebrochen).
   const std::atomic<bool>* abbrechen = nullptr;
   std::atomic<std::size_t>* entfernt = nullptr;  // counts the entries removed, as they go
 };
+
+// What undo would remove now, and what it would keep, without touching anything. Cancelled, it
+// tells only what it looked at (abgebrochen).
+RueckgaengigErgebnis RueckgaengigPruefen(const std::vector<const Laufprotokoll*>& protokolle,
+                                         const std::string& ziel = {}, const Rueckbaubegleitung& begleitung = {});
 
 // Removes the entries listed in `gezeigt.entfernt` (what RueckgaengigPruefen told the user), each
 // only while it is still as its run made it, and nothing else. `uebrig` receives, per record, the

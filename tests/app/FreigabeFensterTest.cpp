@@ -14,7 +14,11 @@
 
 #include "Hilfen.h"
 #include "Ordnerinhalt.h"
+#include "app/Laufanzeige.h"
+#include "app/Rueckgaengig.h"
+#include "app/RueckgaengigFenster.h"
 #include "lib/Protokollablage.h"
+#include "ui/TextQt.h"
 #include "tests/hilfen/LangsamesDateisystem.h"
 
 using namespace ordalis;
@@ -154,6 +158,70 @@ class FreigabeFensterTest : public QObject {
     QVERIFY(darin.size() < 840);
     QVERIFY(aufgezeichnet == darin);
     QVERIFY(lauf.Beendet());
+  }
+
+  // Undo in its window on the share: "Prüfen …" while it looks, beside the window's thread; the
+  // question; then "Entfernen: n von m" with "Abbrechen". Cancelled midway, the box says so, and
+  // what is left on the share is exactly what the record keeps: undo of the rest removes it all.
+  // The window's thread asks the share nothing throughout.
+  void rueckgaengigImFenster() {
+    LangsamesDateisystem freigabe(ORDALIS_LANGSAMFS, 20);
+    if (!freigabe.Bereit()) QSKIP(freigabe.Grund().c_str());
+    Fensterlauf herstellen;
+    herstellen.basis = AusUtf8(freigabe.Pfad() + "/");
+    for (const QString& zeile : Verschachtelt(24, 10).split('\n', Qt::SkipEmptyParts))
+      herstellen.zeilen.push_back(AusQt(zeile));
+    const Laufausgang gemacht = FensterlaufAusfuehren(herstellen, nullptr);
+    QCOMPARE(gemacht.aufgezeichnet, std::size_t(24 + 240));
+
+    const pid_t fenster = ::gettid();
+    const std::size_t vorher = freigabe.AufrufeVon(fenster).size();
+    QStringList texte;
+    int gefragt = 0;
+    test::ModalWaechter waechter([&](QWidget* modal) {
+      if (auto* anzeige = qobject_cast<QProgressDialog*>(modal)) {
+        texte << anzeige->labelText();
+        auto* abbrechen = anzeige->findChild<QPushButton*>();
+        QVERIFY(abbrechen != nullptr);
+        QCOMPARE(abbrechen->accessibleName(), QStringLiteral("Abbrechen"));
+        // Looking goes on (rejecting the dialog would cancel it); removing is cancelled midway.
+        if (anzeige->labelText().startsWith(QStringLiteral("Entfernen: ")))
+          abbrechen->click();
+        else
+          anzeige->hide();
+        return;
+      }
+      if (auto* frage = qobject_cast<RueckgaengigFenster*>(modal)) {
+        ++gefragt;
+        frage->BuEntfernen->click();
+      }
+    });
+    QCOMPARE(RueckgaengigMitFenster(std::nullopt), 2);
+    QCOMPARE(gefragt, 1);
+    QVERIFY2(texte.size() == 2 && texte[0] == QStringLiteral("Pr\u00FCfen \u2026") &&
+                 texte[1].endsWith(QStringLiteral(" von 264")),
+             qPrintable(texte.join(QStringLiteral(" | "))));
+    QVERIFY(!waechter.Boxen().isEmpty() && waechter.Boxen().back().istMeldung);
+    QVERIFY2(waechter.Boxen().back().text.contains(QStringLiteral("Abgebrochen")), qPrintable(waechter.Boxen().back().text));
+
+    const std::vector<std::string> aufrufe = freigabe.AufrufeVon(fenster);
+    QStringList vomFenster;
+    for (std::size_t i = vorher; i < aufrufe.size(); ++i) vomFenster << QString::fromStdString(aufrufe[i]);
+    QVERIFY2(vomFenster.isEmpty(), qPrintable(vomFenster.join(QStringLiteral(", "))));
+
+    // What is there is what the rest holds, no more and no less.
+    const std::set<std::string> da = Inhalt(freigabe.Quelle());
+    QVERIFY2(!da.empty() && da.size() < 264, qPrintable(QString::number(da.size())));
+    const Protokollbestand bestand = ProtokolleLesen(ProtokollOrdner());
+    std::set<std::string> aufgezeichnet;
+    for (const Protokollfund& fund : bestand.funde)
+      if (fund.protokoll)
+        for (const ProtokollEintrag& e : fund.protokoll->eintraege) aufgezeichnet.insert(e.pfad + (e.ordner ? "/" : ""));
+    QCOMPARE(aufgezeichnet, da);
+    Rueckgaengigvorhaben rest = RueckgaengigVorbereiten(std::nullopt);
+    QVERIFY(rest.protokoll.has_value());
+    QVERIFY(RueckgaengigDurchfuehren(rest).AllesEntfernt());
+    QVERIFY2(fs::is_empty(freigabe.Quelle()), qPrintable(Zeigen(Inhalt(freigabe.Quelle()))));
   }
 
  private:
