@@ -16,6 +16,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/Nebenlauf.h"
 #include "lib/Protokollablage.h"
 #include "lib/Vorlage.h"
 #include "platform/Dateisystem.h"
@@ -157,25 +158,8 @@ Laufausgang FensterlaufAusfuehren(const Fensterlauf& lauf, QWidget* fenster) {
   const Eingabesperre sperre(fenster, abbruch);
 
   Laufausgang ausgang;
-  std::exception_ptr problem;
-  QEventLoop schleife;
-  std::thread faden([&] {
-    try {
-      Ausfuehren(lauf, stand, ausgang);
-    } catch (...) {
-      problem = std::current_exception();
-    }
-    QMetaObject::invokeMethod(&schleife, &QEventLoop::quit, Qt::QueuedConnection);
-  });
-  QTimer takt;
-  QObject::connect(&takt, &QTimer::timeout, zeigen);
-  takt.start(100);
-  zeigen();
-  schleife.exec();
-  faden.join();
-  takt.stop();
+  NebenherLaufen([&] { Ausfuehren(lauf, stand, ausgang); }, zeigen);
   anzeige.hide();
-  if (problem) std::rethrow_exception(problem);
   return ausgang;
 }
 

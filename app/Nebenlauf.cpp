@@ -16,6 +16,27 @@ QString Anzahl(std::size_t n) {
   return QLocale(QLocale::German, QLocale::Germany).toString(static_cast<qulonglong>(n));
 }
 
+void NebenherLaufen(const std::function<void()>& arbeit, const std::function<void()>& takt) {
+  std::exception_ptr problem;
+  QEventLoop schleife;
+  std::thread faden([&] {
+    try {
+      arbeit();
+    } catch (...) {
+      problem = std::current_exception();
+    }
+    QMetaObject::invokeMethod(&schleife, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  QTimer uhr;
+  QObject::connect(&uhr, &QTimer::timeout, takt);
+  uhr.start(100);
+  takt();
+  schleife.exec();
+  faden.join();
+  uhr.stop();
+  if (problem) std::rethrow_exception(problem);
+}
+
 void NebenherAusfuehren(QWidget* fenster, const QString& titel, Nebenstand& stand,
                         const std::function<void()>& arbeit,
                         const std::function<QString(std::size_t, std::size_t)>& text, bool abbrechbar) {
@@ -55,25 +76,8 @@ void NebenherAusfuehren(QWidget* fenster, const QString& titel, Nebenstand& stan
   QObject::connect(&anzeige, &QProgressDialog::canceled, abbruch);
   QObject::connect(&anzeige, &QDialog::rejected, abbruch);
 
-  std::exception_ptr problem;
-  QEventLoop schleife;
-  std::thread faden([&] {
-    try {
-      arbeit();
-    } catch (...) {
-      problem = std::current_exception();
-    }
-    QMetaObject::invokeMethod(&schleife, &QEventLoop::quit, Qt::QueuedConnection);
-  });
-  QTimer takt;
-  QObject::connect(&takt, &QTimer::timeout, zeigen);
-  takt.start(100);
-  zeigen();
-  schleife.exec();
-  faden.join();
-  takt.stop();
+  NebenherLaufen(arbeit, zeigen);
   anzeige.hide();
-  if (problem) std::rethrow_exception(problem);
 }
 
 }  // namespace ordalis

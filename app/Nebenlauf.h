@@ -22,7 +22,12 @@ struct Nebenstand {
   std::atomic<std::size_t> gesamt{0};     // 0: not known (a busy bar)
 };
 
-// Runs `arbeit` beside the window's thread and returns once it has ended; an exception it throws
+// Runs `arbeit` on a thread of its own and returns once it has ended, calling `takt` on the
+// window's thread at the start and every tenth of a second meanwhile, while the window's events
+// are handled; an exception `arbeit` throws comes out here.
+void NebenherLaufen(const std::function<void()>& arbeit, const std::function<void()>& takt);
+
+// Runs `arbeit` beside the window's thread with the dialog (NebenherLaufen); an exception it throws
 // comes out here. `text(erledigt, gesamt)` is the dialog's text, asked every tenth of a second;
 // the dialog, titled `titel`, lies over `fenster` (none: on its own) and blocks its input.
 void NebenherAusfuehren(QWidget* fenster, const QString& titel, Nebenstand& stand,

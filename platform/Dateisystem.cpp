@@ -58,10 +58,12 @@ bool NichtGekannt(int fehler) {
 // The creation time ntfs-3g tells as the attribute system.ntfs_crtime (100 ns steps since 1601),
 // in nanoseconds since 1970, of an open descriptor (fd >= 0) or else of the path; 0 where the
 // object's file system keeps none.
-std::int64_t NtfsGeburt(int fd, const std::string& pfad, std::uint64_t geraet) {
+// `folgen`: the path is that of a descriptor in /proc/self/fd, whose link leads to the object.
+std::int64_t NtfsGeburt(int fd, const std::string& pfad, bool folgen, std::uint64_t geraet) {
   std::uint64_t zeit = 0;
-  const ssize_t n = fd >= 0 ? ::fgetxattr(fd, "system.ntfs_crtime", &zeit, sizeof zeit)
-                            : ::lgetxattr(pfad.c_str(), "system.ntfs_crtime", &zeit, sizeof zeit);
+  const ssize_t n = fd >= 0  ? ::fgetxattr(fd, "system.ntfs_crtime", &zeit, sizeof zeit)
+                    : folgen ? ::getxattr(pfad.c_str(), "system.ntfs_crtime", &zeit, sizeof zeit)
+                             : ::lgetxattr(pfad.c_str(), "system.ntfs_crtime", &zeit, sizeof zeit);
   if (n == static_cast<ssize_t>(sizeof zeit) && zeit != 0) {
     constexpr std::uint64_t kVon1601Bis1970 = 116'444'736'000'000'000ull;  // in 100 ns steps
     return (static_cast<std::int64_t>(zeit) - static_cast<std::int64_t>(kVon1601Bis1970)) * 100;
@@ -105,14 +107,16 @@ bool StatxIdentitaet(int ordner, const char* name, int art, Identitaet& identita
           identitaet.generation = static_cast<std::uint32_t>(generation);
         } else {
           if (NichtGekannt(errno)) OhneMerken(identitaet.geraet, kOhneGeneration);
-          if ((ohne & kOhneNtfsZeit) == 0) identitaet.geburtNs = NtfsGeburt(fd, {}, identitaet.geraet);
+          if ((ohne & kOhneNtfsZeit) == 0) identitaet.geburtNs = NtfsGeburt(fd, {}, false, identitaet.geraet);
         }
       }
       ::close(fd);
     }
   } else if ((ohne & kOhneNtfsZeit) == 0) {
-    identitaet.geburtNs =
-        NtfsGeburt(-1, (art & AT_EMPTY_PATH) != 0 ? eigen : eigen + '/' + name, identitaet.geraet);
+    const std::string pfad = (art & AT_EMPTY_PATH) != 0              ? eigen
+                             : name[0] == '/' || ordner == AT_FDCWD ? std::string(name)
+                                                                     : eigen + '/' + name;
+    identitaet.geburtNs = NtfsGeburt(-1, pfad, (art & AT_EMPTY_PATH) != 0, identitaet.geraet);
   }
   return true;
 }

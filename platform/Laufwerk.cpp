@@ -80,8 +80,10 @@ bool IstFuseTreiber(std::string_view programm) {
   return false;
 }
 
-// The FUSE driver serving `geraet`: the program name and its -o options, from /proc/*/cmdline.
-bool TreiberFinden(const std::string& geraet, Laufwerk& l) {
+// Calls jeder with the program name (without its folder) and the arguments of each running FUSE
+// driver that ordalis knows, from /proc/*/cmdline, until jeder returns true.
+template <typename F>
+bool JederTreiber(F jeder) {
   DIR* proc = ::opendir("/proc");
   if (proc == nullptr) return false;
   bool gefunden = false;
@@ -101,9 +103,19 @@ bool TreiberFinden(const std::string& geraet, Laufwerk& l) {
     if (argumente.empty()) continue;
     std::string_view programm = argumente[0];
     programm.remove_prefix(programm.rfind('/') == std::string_view::npos ? 0 : programm.rfind('/') + 1);
-    bool nenntGeraet = false;
-    for (std::size_t i = 1; i < argumente.size(); ++i) nenntGeraet = nenntGeraet || argumente[i] == geraet;
-    if (!nenntGeraet || !IstFuseTreiber(programm)) continue;
+    if (IstFuseTreiber(programm) && jeder(programm, argumente)) {
+      gefunden = true;
+      break;
+    }
+  }
+  ::closedir(proc);
+  return gefunden;
+}
+
+// The FUSE driver serving `geraet`: the program name and its -o options.
+bool TreiberFinden(const std::string& geraet, Laufwerk& l) {
+  return JederTreiber([&](std::string_view programm, const std::vector<std::string_view>& argumente) {
+    if (std::find(argumente.begin() + 1, argumente.end(), geraet) == argumente.end()) return false;
     l.programm = std::string(programm);
     for (std::size_t i = 1; i < argumente.size(); ++i) {
       std::string_view o = argumente[i];
@@ -116,11 +128,8 @@ bool TreiberFinden(const std::string& geraet, Laufwerk& l) {
       l.optionen += ',';
       l.optionen += o;
     }
-    gefunden = true;
-    break;
-  }
-  ::closedir(proc);
-  return gefunden;
+    return true;
+  });
 }
 
 // The file system on the device by its first sector, or by udev's record of it.
@@ -245,32 +254,13 @@ std::optional<Blockgeraet> BlockgeraetVon(const Einhaengung& e) {
   if (!IstGeraet(pfad)) {
     if (e.laufwerk.typ.rfind("fuse", 0) != 0) return std::nullopt;
     pfad.clear();
-    DIR* proc = ::opendir("/proc");
-    if (proc == nullptr) return std::nullopt;
-    while (const dirent* d = ::readdir(proc)) {
-      if (d->d_name[0] < '1' || d->d_name[0] > '9') continue;
-      const int fd = ::open(("/proc/" + std::string(d->d_name) + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) continue;
-      std::string befehl;
-      AllesLesen(fd, befehl, 1 << 16);
-      ::close(fd);
-      std::vector<std::string> argumente;
-      for (std::string_view rest = befehl; !rest.empty();) {
-        const std::size_t ende = rest.find('\0');
-        argumente.emplace_back(rest.substr(0, ende));
-        rest.remove_prefix(ende == std::string_view::npos ? rest.size() : ende + 1);
-      }
-      if (argumente.empty()) continue;
-      std::string_view programm = argumente[0];
-      programm.remove_prefix(programm.rfind('/') == std::string_view::npos ? 0 : programm.rfind('/') + 1);
-      if (!IstFuseTreiber(programm) ||
-          std::find(argumente.begin(), argumente.end(), e.laufwerk.einhaengepunkt) == argumente.end())
-        continue;
+    JederTreiber([&](std::string_view, const std::vector<std::string_view>& argumente) {
+      if (std::find(argumente.begin() + 1, argumente.end(), e.laufwerk.einhaengepunkt) == argumente.end())
+        return false;
       for (std::size_t i = 1; i < argumente.size() && pfad.empty(); ++i)
-        if (IstGeraet(argumente[i])) pfad = argumente[i];
-      if (!pfad.empty()) break;
-    }
-    ::closedir(proc);
+        if (IstGeraet(std::string(argumente[i]))) pfad = argumente[i];
+      return !pfad.empty();
+    });
   }
   struct stat st;
   if (pfad.empty() || ::stat(pfad.c_str(), &st) != 0 || !S_ISBLK(st.st_mode)) return std::nullopt;

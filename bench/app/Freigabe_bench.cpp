@@ -15,7 +15,8 @@
 // line, a few per cent added for noise). BM_FensterVerschachtelt: the window's run of the
 // nested list (the lines from an editor, planned, carried out and recorded by FensterlaufAusfuehren
 // with its progress dialog, as the create button does), against the command line's figure: at most
-// 10 % slower.
+// 10 % slower. BM_RueckgaengigVerschachtelt: `ordalis --rueckgaengig ZIEL --ja` of the nested list,
+// made just before (not timed), against making it: at most 1.5.
 // One repetition a figure (xargs alone takes half a minute to a minute a list at 5 ms): the whole
 // program runs about seven minutes; --benchmark_filter=1ms takes about two.
 // Every pass gets a fresh folder on the share, made and removed in the backing folder (no delay,
@@ -32,7 +33,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Laufanzeige.h"
@@ -127,9 +130,12 @@ constexpr double kZeilenweise[2][2] = {{1.52, 1.44}, {0.92, 0.89}};
 using Uhr = std::chrono::steady_clock;
 
 // One timed pass per iteration: `tun` on a fresh folder of the share (its path as Ordalis sees
-// it), checked afterwards in the backing folder.
+// it), checked afterwards in the backing folder: `nachher` entries below it (the list's without).
+// With `vorher`, that runs first on the folder, not timed, and the share's cache is let go of.
 void Messen(benchmark::State& state, int verzoegerung, const Fall& fall,
-            const std::function<bool(const std::string& ziel)>& tun) {
+            const std::function<bool(const std::string& ziel)>& tun,
+            const std::function<bool(const std::string& ziel)>& vorher = {},
+            std::optional<std::size_t> nachher = std::nullopt) {
   const test::LangsamesDateisystem& freigabe = *gFreigabe[verzoegerung == 1 ? 0 : 1];
   if (!freigabe.Bereit()) {
     state.SkipWithError(freigabe.Grund().c_str());
@@ -141,6 +147,9 @@ void Messen(benchmark::State& state, int verzoegerung, const Fall& fall,
     const std::string name = "/lauf" + std::to_string(++gDurchgang);
     const std::string hinten = freigabe.Quelle() + name;
     ::mkdir(hinten.c_str(), 0777);
+    const bool bereit = !vorher || vorher(freigabe.Pfad() + name);
+    // As when the user comes back to it: what the share keeps for a second has gone.
+    if (vorher) std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     ::sync();
     const double cpu = bench::CpuSekunden();
     const auto anfang = Uhr::now();
@@ -148,8 +157,9 @@ void Messen(benchmark::State& state, int verzoegerung, const Fall& fall,
     const auto ende = Uhr::now();
     bench::CpuZeitSetzen(state, bench::CpuSekunden() - cpu);
     state.SetIterationTime(std::chrono::duration<double>(ende - anfang).count());
-    if (!gut) state.SkipWithError("nicht alles hergestellt");
-    else if (bench::Eintraege(hinten) != fall.erwartet) state.SkipWithError("falsche Anzahl");
+    if (!bereit) state.SkipWithError("Vorbereitung misslungen");
+    else if (!gut) state.SkipWithError("nicht alles hergestellt");
+    else if (bench::Eintraege(hinten) != nachher.value_or(fall.erwartet)) state.SkipWithError("falsche Anzahl");
     bench::Entfernen(hinten);
   }
 }
@@ -222,6 +232,23 @@ void ImFenster(benchmark::State& state, Liste liste, int verzoegerung, const std
   BENCHMARK(BM_Struktur##D##ms)->Apply(Einstellen<D>);                                                         \
   BENCHMARK(Boden_Struktur##D##ms)->Apply(Einstellen<D>)
 
+// Undo of the nested list: each pass makes the list with the command line (not timed), then
+// `ordalis --rueckgaengig ZIEL --ja` is timed, against making it (BM_Verschachtelt): at most 1.5.
+void Rueckgaengig(benchmark::State& state, int verzoegerung, const std::string& boden) {
+  const Fall& fall = FallVon(Liste::Verschachtelt);
+  Messen(
+      state, verzoegerung, fall,
+      [](const std::string& ziel) {
+        return bench::Ausfuehren({ORDALIS_PROGRAMM, "--rueckgaengig", ziel, "--ja"}, "", gBasis);
+      },
+      [&](const std::string& ziel) {
+        return bench::Ausfuehren({ORDALIS_PROGRAMM, "--herstellen", ziel}, fall.liste, gBasis);
+      },
+      0);
+  bench::ZielSetzen(state, 1.5);
+  state.SetLabel(boden);
+}
+
 // One pass, timed by hand, and one repetition: a pass takes 5 to 90 seconds, in which the
 // machine's noise is small beside the share's delays.
 template <int D>
@@ -241,6 +268,12 @@ void BM_FensterVerschachtelt5ms(benchmark::State& s) {
 }
 BENCHMARK(BM_FensterVerschachtelt1ms)->Apply(Einstellen<1>);
 BENCHMARK(BM_FensterVerschachtelt5ms)->Apply(Einstellen<5>);
+
+// Undo of the nested list against making it.
+void BM_RueckgaengigVerschachtelt1ms(benchmark::State& s) { Rueckgaengig(s, 1, "Boden=BM_Verschachtelt1ms"); }
+void BM_RueckgaengigVerschachtelt5ms(benchmark::State& s) { Rueckgaengig(s, 5, "Boden=BM_Verschachtelt5ms"); }
+BENCHMARK(BM_RueckgaengigVerschachtelt1ms)->Apply(Einstellen<1>);
+BENCHMARK(BM_RueckgaengigVerschachtelt5ms)->Apply(Einstellen<5>);
 
 }  // namespace
 }  // namespace ordalis

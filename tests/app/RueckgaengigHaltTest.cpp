@@ -26,6 +26,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -217,6 +218,25 @@ class Prozess {
   std::string fehlerDatei_;
 };
 
+// Hands each inotify event of `fd` to `jedes` until `halt` is set and nothing came for
+// `wartenMs` milliseconds.
+void EreignisseLesen(int fd, const std::atomic<bool>& halt, int wartenMs,
+                     const std::function<void(const inotify_event&)>& jedes) {
+  alignas(inotify_event) char puffer[64 * 1024];
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    const int bereit = ::poll(&p, 1, wartenMs);
+    if (bereit == 0 && halt) return;
+    if (bereit <= 0) continue;
+    const ssize_t n = ::read(fd, puffer, sizeof puffer);
+    for (ssize_t i = 0; i < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(puffer + i);
+      i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      jedes(*e);
+    }
+  }
+}
+
 // Renames a file with content over every second file made in `ziel`, as soon as inotify tells of
 // it; the files come from `vorrat` (on the same file system), one for each such name.
 class Umbenenner {
@@ -239,22 +259,12 @@ class Umbenenner {
 
  private:
   void Laufen() {
-    alignas(inotify_event) char puffer[64 * 1024];
-    for (;;) {
-      pollfd p{fd_, POLLIN, 0};
-      const int bereit = ::poll(&p, 1, 50);
-      if (bereit == 0 && halt_) return;
-      if (bereit <= 0) continue;
-      const ssize_t n = ::read(fd_, puffer, sizeof puffer);
-      for (ssize_t i = 0; i < n;) {
-        const auto* e = reinterpret_cast<const inotify_event*>(puffer + i);
-        i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-        if ((e->mask & IN_CREATE) == 0 || (e->mask & IN_ISDIR) != 0 || e->len == 0 || naechster_ >= vorraete_) continue;
-        if (gesehen_++ % 2 == 1) continue;
-        const std::string von = vorrat_ + "/v" + std::to_string(naechster_++);
-        if (::rename(von.c_str(), (ziel_ + "/" + e->name).c_str()) == 0) ++umbenannt_;
-      }
-    }
+    EreignisseLesen(fd_, halt_, 50, [this](const inotify_event& e) {
+      if ((e.mask & IN_CREATE) == 0 || (e.mask & IN_ISDIR) != 0 || e.len == 0 || naechster_ >= vorraete_) return;
+      if (gesehen_++ % 2 == 1) return;
+      const std::string von = vorrat_ + "/v" + std::to_string(naechster_++);
+      if (::rename(von.c_str(), (ziel_ + "/" + e.name).c_str()) == 0) ++umbenannt_;
+    });
   }
 
   std::string ziel_;
@@ -310,28 +320,18 @@ class Zuvorkommer {
     if (::rename(Vorrat(i).c_str(), (ziel_ + "/" + namen_[i]).c_str()) == 0) gespeichert_.insert(Inhalt(i));
   }
   void Laufen() {
-    alignas(inotify_event) char puffer[64 * 1024];
-    for (;;) {
-      pollfd p{fd_, POLLIN, 0};
-      const int bereit = ::poll(&p, 1, 20);
-      if (bereit == 0 && halt_) return;
-      if (bereit <= 0) continue;
-      const ssize_t n = ::read(fd_, puffer, sizeof puffer);
-      for (ssize_t i = 0; i < n;) {
-        const auto* e = reinterpret_cast<const inotify_event*>(puffer + i);
-        i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-        if (e->len == 0 || (e->mask & IN_ISDIR) != 0) continue;
-        // Undo reads the copies while it finds out what it will remove; once it removes the first
-        // one, it reads each again right before removing it.
-        entfernt_ = entfernt_ || (e->mask & (IN_DELETE | IN_MOVED_FROM)) != 0;
-        const auto gefunden = stelle_.find(e->name);
-        if (gefunden == stelle_.end()) continue;
-        if (art_ == Art::Voraus)
-          Speichern(gefunden->second + 3);
-        else if ((e->mask & IN_OPEN) == 0 || entfernt_)
-          Speichern(gefunden->second);
-      }
-    }
+    EreignisseLesen(fd_, halt_, 20, [this](const inotify_event& e) {
+      if (e.len == 0 || (e.mask & IN_ISDIR) != 0) return;
+      // Undo reads the copies while it finds out what it will remove; once it removes the first
+      // one, it reads each again right before removing it.
+      entfernt_ = entfernt_ || (e.mask & (IN_DELETE | IN_MOVED_FROM)) != 0;
+      const auto gefunden = stelle_.find(e.name);
+      if (gefunden == stelle_.end()) return;
+      if (art_ == Art::Voraus)
+        Speichern(gefunden->second + 3);
+      else if ((e.mask & IN_OPEN) == 0 || entfernt_)
+        Speichern(gefunden->second);
+    });
   }
 
   std::string ziel_;
