@@ -239,7 +239,8 @@ void Rueckgaengig(benchmark::State& state, int verzoegerung, const std::string& 
   Messen(
       state, verzoegerung, fall,
       [](const std::string& ziel) {
-        return bench::Ausfuehren({ORDALIS_PROGRAMM, "--rueckgaengig", ziel, "--ja"}, "", gBasis);
+        std::string liste;  // what undo names: read, as a terminal would
+        return bench::Ausfuehren({ORDALIS_PROGRAMM, "--rueckgaengig", ziel, "--ja"}, "", gBasis, &liste);
       },
       [&](const std::string& ziel) {
         return bench::Ausfuehren({ORDALIS_PROGRAMM, "--herstellen", ziel}, fall.liste, gBasis);
