@@ -113,6 +113,30 @@ TEST_F(Dateisystem, DateiExklusivAnlegenNeverTouchesWhatExists) {
   EXPECT_FALSE(fs::exists(P("neu2")));
 }
 
+// A rename never replaces anything: not a file, a folder, or a dangling link under the new name;
+// a free name takes the entry, in one step on the disk as on a drive without RENAME_NOREPLACE.
+TEST_F(Dateisystem, UmbenennenOhneErsetzenNeverReplaces) {
+  const int ordner = ::open(wurzel_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(ordner, 0);
+  Schreiben("meins", "meine Bytes");
+  Schreiben("fremd", "fremde Bytes");
+  fs::create_directory(P("ordner"));
+  fs::create_symlink(P("nirgends"), P("lose"));
+  for (const char* belegt : {"fremd", "ordner", "lose"}) {
+    SCOPED_TRACE(belegt);
+    EXPECT_EQ(UmbenennenOhneErsetzen(ordner, "meins", belegt), std::errc::file_exists);
+    EXPECT_EQ(Lesen("meins"), "meine Bytes");
+  }
+  EXPECT_EQ(Lesen("fremd"), "fremde Bytes");
+  EXPECT_TRUE(fs::is_symlink(P("lose")));
+  EXPECT_FALSE(UmbenennenOhneErsetzen(ordner, "meins", ".beiseite"));
+  EXPECT_FALSE(fs::exists(P("meins")));
+  EXPECT_EQ(Lesen(".beiseite"), "meine Bytes");
+  EXPECT_EQ(UmbenennenOhneErsetzen(ordner, "weg", "neu"), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(UmbenennenOhneErsetzen(ordner, ".beiseite", std::string("a\0b", 3)), std::errc::invalid_argument);
+  ::close(ordner);
+}
+
 // Made by name in an open folder (opened only as a path), a folder or a file answers as by the
 // whole path, and only in that folder.
 TEST_F(Dateisystem, AnlegenInAnOpenFolder) {
