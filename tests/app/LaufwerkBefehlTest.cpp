@@ -241,6 +241,36 @@ class LaufwerkBefehlTest : public QObject {
     QCOMPARE(Inhalt(ziel), (std::set<std::string>{"K05/", "Notiz"}));
   }
 
+  // A record that tells no serial (an older Ordalis wrote it, or the stick could not be read) and
+  // a stick plugged in again as another device: undo cannot tell its entries surely and says so,
+  // keeping them all, and says how to remove them anyway.
+  void ohneSeriennummerNachUmstecken() {
+    Laufwerksabbild abbild(Abbildart::Exfat, 16);
+    LAUFWERK_BEREIT(abbild);
+    const std::string ziel = abbild.Pfad() + "/Projekte";
+    QVERIFY(fs::create_directories(ziel));
+    QCOMPARE(Ausfuehren({"--herstellen", QString::fromStdString(ziel)}, "K01\nK02\n").status, 0);
+    // The record without its laufwerk line.
+    const QString ablage = umgebung_.value("XDG_STATE_HOME") + "/ordalis";
+    const QStringList aufzeichnungen = QDir(ablage).entryList({"*.lauf"}, QDir::Files, QDir::Name);
+    QVERIFY(!aufzeichnungen.isEmpty());
+    const std::string datei = (ablage + "/" + aufzeichnungen.last()).toStdString();
+    std::string text = DateiLesen(datei);
+    const std::size_t zeile = text.find("\nlaufwerk\t");
+    QVERIFY(zeile != std::string::npos);
+    text.erase(zeile, text.find('\n', zeile + 1) - zeile);
+    { std::ofstream(datei, std::ios::binary | std::ios::trunc) << text; }
+
+    QVERIFY(abbild.Umstecken(Laufwerksabbild::Umsteckart::AnderesGeraet));
+    const Lauf zurueck = Ausfuehren({"--rueckgaengig", QString::fromStdString(ziel), "--ja"});
+    QCOMPARE(zurueck.status, 2);
+    const QByteArray unsicher = "\tnach dem erneuten Einstecken nicht sicher erkennbar, bleibt erhalten";
+    QVERIFY2(Zeilen(zurueck.fehler).contains("K01" + unsicher) && Zeilen(zurueck.fehler).contains("K02" + unsicher),
+             zurueck.fehler.constData());
+    QVERIFY2(zurueck.fehler.contains("von Hand entfernen"), zurueck.fehler.constData());
+    QCOMPARE(Inhalt(ziel), (std::set<std::string>{"K01/", "K02/"}));
+  }
+
  private:
   Lauf Ausfuehren(const QStringList& argumente, const QByteArray& eingabe = {}) {
     return BefehlAusfuehren(ORDALIS_PROGRAMM, argumente, umgebung_, eingabe);
