@@ -43,6 +43,7 @@ void NebenherAusfuehren(QWidget* fenster, const QString& titel, Nebenstand& stan
   QProgressDialog anzeige(fenster);
   anzeige.setObjectName("Nebenlauf");
   anzeige.setWindowTitle(titel);
+  anzeige.setMinimumWidth(anzeige.fontMetrics().horizontalAdvance(titel) + 160);  // the caption whole
   anzeige.setWindowModality(fenster != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
   anzeige.setAutoClose(false);
   anzeige.setAutoReset(false);

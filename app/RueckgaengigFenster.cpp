@@ -19,6 +19,8 @@
 namespace ordalis {
 
 const QString kRueckgaengigTitel = QStringLiteral("Letzte Herstellung rückgängig (Ordalis)");
+// The caption of the small dialog that shows how far undo is.
+const QString kRueckgaengigKurztitel = QStringLiteral("Rückgängig (Ordalis)");
 
 namespace {
 
@@ -176,7 +178,7 @@ int RueckgaengigMitFenster(const std::optional<std::string>& ordner) {
   Rueckgaengigvorhaben vorhaben;
   Nebenstand pruefen;
   NebenherAusfuehren(
-      nullptr, kRueckgaengigTitel, pruefen,
+      nullptr, kRueckgaengigKurztitel, pruefen,
       [&] { vorhaben = RueckgaengigVorbereiten(ordner, false, &pruefen.abbrechen); },
       [](std::size_t, std::size_t) { return QStringLiteral("Pr\u00FCfen \u2026"); }, true);
   if (vorhaben.abgebrochen) return 1;
@@ -212,7 +214,7 @@ int RueckgaengigMitFenster(const std::optional<std::string>& ordner) {
   begleitung.entfernt = &entfernen.erledigt;
   RueckgaengigErgebnis ergebnis;
   NebenherAusfuehren(
-      nullptr, kRueckgaengigTitel, entfernen, [&] { ergebnis = RueckgaengigDurchfuehren(vorhaben, begleitung); },
+      nullptr, kRueckgaengigKurztitel, entfernen, [&] { ergebnis = RueckgaengigDurchfuehren(vorhaben, begleitung); },
       [](std::size_t n, std::size_t gesamt) {
         return QStringLiteral("Entfernen: %1 von %2").arg(Anzahl(n), Anzahl(gesamt));
       },

@@ -164,7 +164,12 @@ class FreigabeFensterTest : public QObject {
   // question; then "Entfernen: n von m" with "Abbrechen". Cancelled midway, the box says so, and
   // what is left on the share is exactly what the record keeps: undo of the rest removes it all.
   // The window's thread asks the share nothing throughout.
+  void rueckgaengigImFenster_data() {
+    QTest::addColumn<QString>("wie");
+    for (const char* wie : {"Abbrechen geklickt", "Escape", "Alt+A"}) QTest::newRow(wie) << wie;
+  }
   void rueckgaengigImFenster() {
+    QFETCH(QString, wie);
     LangsamesDateisystem freigabe(ORDALIS_LANGSAMFS, 20);
     if (!freigabe.Bereit()) QSKIP(freigabe.Grund().c_str());
     Fensterlauf herstellen;
@@ -185,10 +190,14 @@ class FreigabeFensterTest : public QObject {
         QVERIFY(abbrechen != nullptr);
         QCOMPARE(abbrechen->accessibleName(), QStringLiteral("Abbrechen"));
         // Looking goes on (rejecting the dialog would cancel it); removing is cancelled midway.
-        if (anzeige->labelText().startsWith(QStringLiteral("Entfernen: ")))
-          abbrechen->click();
-        else
+        if (!anzeige->labelText().startsWith(QStringLiteral("Entfernen: ")))
           anzeige->hide();
+        else if (wie == "Escape")
+          QTest::keyClick(anzeige, Qt::Key_Escape);
+        else if (wie == "Alt+A")
+          QTest::keyClick(anzeige, Qt::Key_A, Qt::AltModifier);
+        else
+          abbrechen->click();
         return;
       }
       if (auto* frage = qobject_cast<RueckgaengigFenster*>(modal)) {
