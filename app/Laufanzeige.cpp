@@ -130,9 +130,14 @@ Laufausgang FensterlaufAusfuehren(const Fensterlauf& lauf, QWidget* fenster) {
   abbrechen->setObjectName("BuLaufAbbrechen");
   abbrechen->setAccessibleName(QStringLiteral("Abbrechen"));
   abbrechen->setToolTip(QStringLiteral("Herstellung abbrechen (Alt+A, Esc)"));
-  anzeige.setCancelButton(abbrechen);
   if (auto* balken = anzeige.findChild<QProgressBar*>()) balken->setAccessibleName(QStringLiteral("Fortschritt"));
   const QLocale deutsch(QLocale::German, QLocale::Germany);
+  // The button, Escape and closing the dialog all cancel.
+  const auto abbruch = [&] {
+    if (stand.anhalten.exchange(true)) return;
+    anzeige.setLabelText(QStringLiteral("Wird abgebrochen \u2026"));
+  };
+  AbbruchEinrichten(anzeige, abbrechen, abbruch);
   const auto zeigen = [&] {
     if (stand.anhalten) return;
     if (!stand.geplant) {
@@ -148,13 +153,6 @@ Laufausgang FensterlaufAusfuehren(const Fensterlauf& lauf, QWidget* fenster) {
                                   deutsch.toString(static_cast<qulonglong>(gesamt))));
     anzeige.setValue(static_cast<int>(std::min<std::size_t>(n, 1'000'000'000)));
   };
-  // The button, Escape and closing the dialog all cancel.
-  const auto abbruch = [&] {
-    if (stand.anhalten.exchange(true)) return;
-    anzeige.setLabelText(QStringLiteral("Wird abgebrochen \u2026"));
-  };
-  QObject::connect(&anzeige, &QProgressDialog::canceled, abbruch);
-  QObject::connect(&anzeige, &QDialog::rejected, abbruch);
   const Eingabesperre sperre(fenster, abbruch);
 
   Laufausgang ausgang;

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -14,6 +15,16 @@ namespace ordalis {
 
 QString Anzahl(std::size_t n) {
   return QLocale(QLocale::German, QLocale::Germany).toString(static_cast<qulonglong>(n));
+}
+
+void AbbruchEinrichten(QProgressDialog& anzeige, QPushButton* knopf, const std::function<void()>& abbruch) {
+  anzeige.setCancelButton(knopf);
+  for (QShortcut* alt : anzeige.findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly))
+    if (alt->key() == QKeySequence(QKeySequence::Cancel)) delete alt;
+  auto* escape = new QShortcut(QKeySequence::Cancel, &anzeige);
+  QObject::connect(escape, &QShortcut::activated, &anzeige, abbruch);
+  QObject::connect(&anzeige, &QProgressDialog::canceled, &anzeige, abbruch);
+  QObject::connect(&anzeige, &QDialog::rejected, &anzeige, abbruch);
 }
 
 void NebenherLaufen(const std::function<void()>& arbeit, const std::function<void()>& takt) {
@@ -50,16 +61,20 @@ void NebenherAusfuehren(QWidget* fenster, const QString& titel, Nebenstand& stan
   anzeige.setMinimumDuration(500);
   anzeige.setRange(0, 0);
   anzeige.setValue(0);  // starts the half second after which the dialog shows
+  if (auto* balken = anzeige.findChild<QProgressBar*>()) balken->setAccessibleName(QStringLiteral("Fortschritt"));
+  const auto abbruch = [&] {
+    if (!abbrechbar || stand.abbrechen.exchange(true)) return;
+    anzeige.setLabelText(QStringLiteral("Wird abgebrochen \u2026"));
+  };
   if (abbrechbar) {
     auto* abbrechen = new QPushButton(QStringLiteral("&Abbrechen"), &anzeige);
     abbrechen->setObjectName("BuNebenlaufAbbrechen");
     abbrechen->setAccessibleName(QStringLiteral("Abbrechen"));
     abbrechen->setToolTip(QStringLiteral("Abbrechen (Alt+A, Esc)"));
-    anzeige.setCancelButton(abbrechen);
+    AbbruchEinrichten(anzeige, abbrechen, abbruch);
   } else {
     anzeige.setCancelButton(nullptr);
   }
-  if (auto* balken = anzeige.findChild<QProgressBar*>()) balken->setAccessibleName(QStringLiteral("Fortschritt"));
   const auto zeigen = [&] {
     if (stand.abbrechen) return;
     const std::size_t gesamt = stand.gesamt.load();
@@ -70,13 +85,6 @@ void NebenherAusfuehren(QWidget* fenster, const QString& titel, Nebenstand& stan
     if (anzeige.labelText() != jetzt) anzeige.setLabelText(jetzt);
     if (gesamt > 0) anzeige.setValue(static_cast<int>(std::min<std::size_t>(n, 1'000'000'000)));
   };
-  const auto abbruch = [&] {
-    if (!abbrechbar || stand.abbrechen.exchange(true)) return;
-    anzeige.setLabelText(QStringLiteral("Wird abgebrochen \u2026"));
-  };
-  QObject::connect(&anzeige, &QProgressDialog::canceled, abbruch);
-  QObject::connect(&anzeige, &QDialog::rejected, abbruch);
-
   NebenherLaufen(arbeit, zeigen);
   anzeige.hide();
 }

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <functional>
 
+class QProgressDialog;
+class QPushButton;
 class QWidget;
 
 namespace ordalis {
@@ -34,6 +36,11 @@ void NebenherAusfuehren(QWidget* fenster, const QString& titel, Nebenstand& stan
                         const std::function<void()>& arbeit,
                         const std::function<QString(std::size_t erledigt, std::size_t gesamt)>& text,
                         bool abbrechbar);
+
+// Gives the progress dialog `knopf` as its cancel button and makes the button, Escape and closing
+// the dialog call `abbruch`. (Qt's own Escape shortcut of the dialog is made once more with every
+// cancel button set, and two shortcuts for one key never fire: it is replaced by one of ours.)
+void AbbruchEinrichten(QProgressDialog& anzeige, QPushButton* knopf, const std::function<void()>& abbruch);
 
 // "1.234": a count as German text.
 QString Anzahl(std::size_t n);

@@ -5,9 +5,11 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <set>
 
 #include "Hilfen.h"
+#include "app/Nebenlauf.h"
 #include "lib/Protokollablage.h"
 
 using namespace ordalis;
@@ -84,6 +86,30 @@ class LaufanzeigeTest : public QObject {
     QVERIFY(waechter.Boxen().isEmpty());
     QCOMPARE(lauf.Eintraege().filter(QRegularExpression("^ziel/")), (QStringList{"ziel/", "ziel/a/", "ziel/b/"}));
     QVERIFY(lauf.Beendet());
+  }
+
+  // Escape cancels through one shortcut. Qt makes its own Escape shortcut of a progress dialog once
+  // more with every cancel button set, and a key with two shortcuts fires neither (under a window
+  // system; a key sent straight to the widget, as offscreen, still reached the dialog): the
+  // dialogs of the run and of undo have one of their own, which cancels.
+  void escapeEinmal() {
+    QProgressDialog qt;
+    qt.setCancelButton(new QPushButton(QStringLiteral("&Abbrechen"), &qt));
+    const auto escapes = [](const QProgressDialog& anzeige) {
+      QList<QShortcut*> gefunden;
+      for (QShortcut* s : anzeige.findChildren<QShortcut*>())
+        if (s->key() == QKeySequence(QKeySequence::Cancel)) gefunden << s;
+      return gefunden;
+    };
+    QVERIFY2(escapes(qt).size() > 1, "Qt's own dialog no longer doubles its shortcut: the workaround may go");
+
+    QProgressDialog anzeige;
+    int abgebrochen = 0;
+    AbbruchEinrichten(anzeige, new QPushButton(QStringLiteral("&Abbrechen"), &anzeige), [&] { ++abgebrochen; });
+    const QList<QShortcut*> eine = escapes(anzeige);
+    QCOMPARE(eine.size(), 1);
+    emit eine.front()->activated();
+    QCOMPARE(abgebrochen, 1);
   }
 };
 
