@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMimeData>
@@ -229,6 +232,17 @@ void Namenseditor::RandSetzen(QWidget* rand, int breite) {
 void Namenseditor::resizeEvent(QResizeEvent* ereignis) {
   QPlainTextEdit::resizeEvent(ereignis);
   RandAnordnen();
+}
+
+void Namenseditor::keyPressEvent(QKeyEvent* ereignis) {
+  if (ereignis->key() != Qt::Key_F10 || ereignis->modifiers() != Qt::ShiftModifier)
+    return QPlainTextEdit::keyPressEvent(ereignis);
+  ensureCursorVisible();
+  // Where a right click would send it: to the text area, in its coordinates.
+  const QPoint stelle = cursorRect().bottomLeft();
+  QContextMenuEvent menue(QContextMenuEvent::Keyboard, stelle, viewport()->mapToGlobal(stelle), ereignis->modifiers());
+  QCoreApplication::sendEvent(viewport(), &menue);
+  ereignis->accept();
 }
 
 void Namenseditor::insertFromMimeData(const QMimeData* quelle) {
