@@ -153,7 +153,8 @@ Programm::Programm(const Text& programmDatei, const std::vector<Text>& argumente
   for (NamenDialog* dialog : std::initializer_list<NamenDialog*>{ll_.get(), ss_.get(), zz_.get(), dd_.get()})
     QObject::connect(dialog, &NamenDialog::namenGewaehlt, aa, &Taa::NamenEinfuegen);
   ff_->NamenlisteKennen(aa->RiHaupt, {[aa] { aa->RueckgaengigMerken(); }, [aa] { aa->LetzteFunktionRueckgaengig(); },
-                                      [aa] { return aa->RueckgaengigStapel.size() > 1; }});
+                                      [aa] { return aa->RueckgaengigStapel.size() > 1; },
+                                      [aa] { aa->NachFunktionMerken(); }});
   // "Gerüst darunter …" takes the sets of "meine Namen" as they stand when it is pressed.
   ff_->NamensaetzeKennen([ss = ss_.get()](int nummer) {
     const QPlainTextEdit* const saetze[] = {ss->Ri1, ss->Ri2, ss->Ri3, ss->Ri4};

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMimeData>
@@ -13,6 +16,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <QToolTip>
 #include <algorithm>
@@ -230,13 +234,30 @@ void Namenseditor::resizeEvent(QResizeEvent* ereignis) {
   RandAnordnen();
 }
 
+void Namenseditor::keyPressEvent(QKeyEvent* ereignis) {
+  if (ereignis->key() != Qt::Key_F10 || ereignis->modifiers() != Qt::ShiftModifier)
+    return QPlainTextEdit::keyPressEvent(ereignis);
+  ensureCursorVisible();
+  // Where a right click would send it: to the text area, in its coordinates.
+  const QPoint stelle = cursorRect().bottomLeft();
+  QContextMenuEvent menue(QContextMenuEvent::Keyboard, stelle, viewport()->mapToGlobal(stelle), ereignis->modifiers());
+  QCoreApplication::sendEvent(viewport(), &menue);
+  ereignis->accept();
+}
+
 void Namenseditor::insertFromMimeData(const QMimeData* quelle) {
   constexpr QChar kBom(0xFEFF);
-  if (quelle == nullptr || !quelle->hasText() || !quelle->text().startsWith(kBom))
-    return QPlainTextEdit::insertFromMimeData(quelle);
-  QMimeData ohneBom;
-  ohneBom.setText(quelle->text().mid(1));
-  QPlainTextEdit::insertFromMimeData(&ohneBom);
+  if (quelle == nullptr || isReadOnly()) return;
+  // The clipboard's data lives with the program that owns it, which may answer once and be gone
+  // (closed while the user pastes): asked again, it has nothing, and Qt's own insert has crashed
+  // on such data. It is asked once here, and only the copy is used.
+  QString text = quelle->text();
+  if (text.isNull()) return;
+  if (text.startsWith(kBom)) text.remove(0, 1);
+  QTextCursor cursor = textCursor();
+  cursor.insertText(text);
+  setTextCursor(cursor);
+  ensureCursorVisible();
 }
 
 void Namenseditor::RandAnordnen() {

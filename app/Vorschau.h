@@ -66,8 +66,12 @@ class Namenseditor : public QPlainTextEdit {
 
  protected:
   void resizeEvent(QResizeEvent* ereignis) override;
-  // Text pasted or dropped in: a byte order mark at its start (U+FEFF, which Windows editors and
-  // spreadsheet exports put before the first line) is left out; it would be part of the first name.
+  // Shift+F10 opens the context menu, as the menu key does, at the caret: below its line.
+  void keyPressEvent(QKeyEvent* ereignis) override;
+  // Text pasted or dropped in: its plain text, asked of the source once (the clipboard's owner may
+  // be gone at a second request), put in at the caret over the selection as one undo step; a byte
+  // order mark at its start (U+FEFF, which Windows editors and spreadsheet exports put before the
+  // first line) is left out, it would be part of the first name. Data without text changes nothing.
   void insertFromMimeData(const QMimeData* quelle) override;
 
  private:

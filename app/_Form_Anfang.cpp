@@ -539,13 +539,30 @@ void Taa::NamenEinfuegen(const QString& text) {
 }
 
 void Taa::RueckgaengigMerken() {
+  // RueckgaengigStapel is public: nachFunktion_ follows its size wherever it is taken.
+  nachFunktion_.resize(RueckgaengigStapel.size());
   ordalis::RueckgaengigMerken(RueckgaengigStapel, TextAusEditor(*RiHaupt));
+  nachFunktion_.resize(RueckgaengigStapel.size());
   emit rueckgaengigMoeglich(RueckgaengigStapel.size() > 1);
 }
 
+void Taa::NachFunktionMerken() {
+  nachFunktion_.resize(RueckgaengigStapel.size());
+  if (nachFunktion_.size() > 1 && !nachFunktion_.back()) nachFunktion_.back() = RiHaupt->document()->toRawText();
+}
+
 void Taa::LetzteFunktionRueckgaengig() {
-  if (std::optional<Text> schnappschuss = ordalis::LetzteFunktionRueckgaengig(RueckgaengigStapel))
-    RiHaupt->setPlainText(NachQt(*schnappschuss));
+  nachFunktion_.resize(RueckgaengigStapel.size());
+  if (RueckgaengigStapel.size() > 1) {
+    const std::optional<QString>& nachher = nachFunktion_.back();
+    const bool geaendert = nachher && *nachher != RiHaupt->document()->toRawText();
+    if (!geaendert ||
+        FrageFensterZeigen(NachQt(werte_.titel),
+                           QStringLiteral("Die Liste wurde nach der Funktion geändert. Änderungen verwerfen?"))) {
+      nachFunktion_.pop_back();
+      ListeSetzen(*RiHaupt, *ordalis::LetzteFunktionRueckgaengig(RueckgaengigStapel));
+    }
+  }
   emit rueckgaengigMoeglich(RueckgaengigStapel.size() > 1);
 }
 
@@ -555,6 +572,7 @@ void Taa::BuListeLoeschenClick() {
   cursor.select(QTextCursor::Document);
   cursor.removeSelectedText();
   RiHaupt->setTextCursor(cursor);
+  NachFunktionMerken();
   RiHaupt->setFocus();
 }
 

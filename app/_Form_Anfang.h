@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "app/_subs.h"
@@ -54,9 +55,16 @@ class Taa : public QWidget {
   void NamenEinfuegen(const QString& text);
 
   // RueckgaengigMerken / LetzteFunktionRueckgaengig of _subs on the name editor and this
-  // window's RueckgaengigStapel; both announce whether a snapshot is left.
+  // window's RueckgaengigStapel; both announce whether a snapshot is left. The snapshot goes back
+  // into the editor as one step of its own undo (ListeSetzen), so Ctrl+Z brings back what it
+  // replaced. When the list is no longer as the function left it (NachFunktionMerken; typed
+  // since, say), a question comes first: "Die Liste wurde nach der Funktion geändert. Änderungen
+  // verwerfen?"; "Nein" (the default) keeps the list and the snapshot.
   void RueckgaengigMerken();
   void LetzteFunktionRueckgaengig();
+  // After the function of the last RueckgaengigMerken (or "Liste leeren") has set the list: notes
+  // the list as it left it. Nothing when that RueckgaengigMerken pushed nothing.
+  void NachFunktionMerken();
 
   // The paths dropped onto the window (AbgelegteNamen) into the found-names picker; nothing
   // happens without a path.
@@ -168,6 +176,9 @@ class Taa : public QWidget {
   bool txtEndung_ = false;
   bool gezeigt_ = false;
   QPoint zentriertBei_;
+  // Beside RueckgaengigStapel, one per snapshot: the editor's raw text as the snapshot's function
+  // left it; nothing where that is not known.
+  std::vector<std::optional<QString>> nachFunktion_;
 };
 
 }  // namespace ordalis

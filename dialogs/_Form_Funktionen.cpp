@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 #include <utility>
@@ -194,7 +195,13 @@ void ListeSetzen(QPlainTextEdit& editor, const Text& text) {
     }
   }
   if (!zeilen.empty() && zeilen.back() == U'\n') zeilen.pop_back();
-  editor.setPlainText(NachQt(zeilen));
+  // Not setPlainText: that would empty the editor's undo history, and with it all typed before.
+  QTextCursor cursor(editor.document());
+  cursor.beginEditBlock();
+  cursor.select(QTextCursor::Document);
+  cursor.insertText(NachQt(zeilen));
+  cursor.endEditBlock();
+  editor.setTextCursor(QTextCursor(editor.document()));
 }
 
 Text JederErsteGross(const Text& text) {
@@ -439,6 +446,7 @@ void Tff::Uebernehmen(const std::optional<Text>& text) {
   if (anschluss_.merken) anschluss_.merken();
   ZurueckAbfragen();
   if (namenEditor_ != nullptr && text) ListeSetzen(*namenEditor_, *text);
+  if (anschluss_.gesetzt) anschluss_.gesetzt();
   accept();
 }
 

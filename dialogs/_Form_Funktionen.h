@@ -3,7 +3,8 @@
 // or replacement of a typed text, removal of letters, numbers, blanks or special characters; in a
 // column of its own an outline turned into paths, umlauts written out, spreadsheet columns turned
 // into levels and a name set put beneath every line.
-// Every function first has an undo snapshot taken, then sets the list and closes the dialog.
+// Every function first has an undo snapshot taken, then sets the list as one step of the editor's
+// own undo (Ctrl+Z takes it back, Ctrl+Shift+Z brings it again) and closes the dialog.
 // "Gliederung → Pfade" (Alt+G): the list as an outline (GliederungLesen, lib/Gliederung.h), one
 // full path per line afterwards; a malformed outline is named with its line in a message box, and
 // the list stays as it was, without a snapshot. "Umlaute umschreiben" (Alt+U): UmlauteUmschreiben
@@ -39,6 +40,7 @@ struct RueckgaengigAnschluss {
   std::function<void()> merken;        // RueckgaengigMerken: push the list's trimmed text
   std::function<void()> rueckgaengig;  // LetzteFunktionRueckgaengig: the last snapshot back into the list
   std::function<bool()> moeglich;      // the stack holds at least one snapshot
+  std::function<void()> gesetzt = {};  // NachFunktionMerken: the function's result is in the list now
 };
 
 // The lines of the name list as the functions see them: one per paragraph of the editor, the
@@ -46,8 +48,9 @@ struct RueckgaengigAnschluss {
 // editor has no line at all.
 std::vector<Text> ListenZeilen(const QPlainTextEdit& editor);
 
-// Puts a text made of lines into the editor in one step: CR LF, lone CR and lone LF each end a
-// line, and a final line break makes no extra empty line: "a\r\nb\r\n" -> "a", "b".
+// Puts a text made of lines into the editor in place of all it holds, as one step of the editor's
+// own undo, the caret at the start: CR LF, lone CR and lone LF each end a line, and a final line
+// break makes no extra empty line: "a\r\nb\r\n" -> "a", "b".
 void ListeSetzen(QPlainTextEdit& editor, const Text& text);
 
 // "Jeder Erste Buchstabe Groß": a letter (IstBuchstabe) that stands first or follows a character

@@ -1,5 +1,5 @@
-// _lx_Dialog_1: plain message boxes with one "OK" button, application-modal; each returns when
-// the box has been closed.
+// _lx_Dialog_1: plain message boxes with one "OK" button and questions with "Ja" and "Nein",
+// application-modal; each returns when the box has been closed.
 #pragma once
 
 #include <QMessageBox>
@@ -16,5 +16,9 @@ void MeldungMitTitelZeigen(const QString& titel, const QString& text);
 
 // MeldungMitTitelZeigen with an empty caption.
 void MeldungZeigen(const QString& text);
+
+// A question with the question symbol, owned like MeldungFensterZeigen's box: "&Ja" and "&Nein"
+// (Alt+J, Alt+N); "Nein" is the default (Return) and Esc's. True for "Ja".
+bool FrageFensterZeigen(const QString& titel, const QString& text);
 
 }  // namespace ordalis

@@ -7,12 +7,14 @@
 #include <QToolButton>
 
 #include "Hilfen.h"
+#include "Kontextmenue.h"
 #include "dialogs/_Form_Dateien.h"
 #include "dialogs/_Form_Einstellungen.h"
 #include "dialogs/_Form_Funktionen.h"
 #include "dialogs/_Form_Letzte.h"
 #include "dialogs/_Form_Standard.h"
 #include "dialogs/_Form_Zahlen.h"
+#include "ui/_lx_EditPopup_1.h"
 
 using namespace ordalis;
 using namespace ordalis::test;
@@ -198,6 +200,30 @@ class AnfangTest : public QObject {
     QCOMPARE(editor->textCursor().position(), 12);
     aa.NamenEinfuegen("Post\r\n");
     QCOMPARE(editor->toPlainText(), QStringLiteral("Akten\nPost\n"));
+  }
+
+  // Shift+F10 opens the name editor's context menu, as the menu key does, with the editor's own
+  // items; it stands at the caret, below its line, and Esc closes it. The key types nothing.
+  void kontextmenueMitUmschaltF10() {
+    Lauf lauf;
+    QVERIFY(lauf.Starten({"%ZIEL%"}));
+    QPlainTextEdit* editor = lauf.aa().RiHaupt;
+    editor->setFocus();
+    editor->setPlainText("Akten\nBriefe");
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(9);
+    editor->setTextCursor(cursor);
+    QTest::keyClick(editor, Qt::Key_F10, Qt::ShiftModifier);
+    auto* menue = qobject_cast<TLXEditPop*>(QApplication::activePopupWidget());
+    QVERIFY(menue != nullptr);
+    QCOMPARE(menue->Steuerelement(), editor);
+    QAction* kalender = MenueEintrag(menue, QStringLiteral("Kalenderrei&he \u2026"));
+    QVERIFY(kalender != nullptr && kalender->isVisible());
+    QCOMPARE(menue->pos(), editor->viewport()->mapToGlobal(editor->cursorRect().bottomLeft()));
+    QTest::keyClick(menue, Qt::Key_Escape);
+    QVERIFY(!menue->isVisible());
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Akten\nBriefe"));
+    QCOMPARE(editor->textCursor().position(), 9);
   }
 
   void pfadfeldOhneZeilenumbruch() {

@@ -14,10 +14,13 @@
 #include <QTimer>
 #include <functional>
 
+#include "Hilfen.h"
+#include "Kontextmenue.h"
 #include "app/_Form_Anfang.h"
 #include "app/_subs.h"
 #include "dialogs/_Form_Funktionen.h"
 #include "ui/TextQt.h"
+#include "ui/_lx_EditPopup_1.h"
 
 using namespace ordalis;
 
@@ -79,16 +82,20 @@ QString Getrimmt(QString text) {
 QPushButton* Knopf(const Tff& ff, const char* name) { return ff.findChild<QPushButton*>(name); }
 
 // While it lives, every message box that opens over the dialog is recorded ("symbol|text") and
-// closed by its OK button; the dialog itself is left alone.
+// closed by antwort (which must close it at once), without it by its OK button; the dialog itself
+// is left alone.
 class Meldungen {
  public:
-  Meldungen() {
+  explicit Meldungen(std::function<void(QMessageBox&)> antwort = {}) {
     uhr_.setInterval(5);
-    QObject::connect(&uhr_, &QTimer::timeout, [this] {
+    QObject::connect(&uhr_, &QTimer::timeout, [this, antwort = std::move(antwort)] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (box == nullptr || !box->isVisible()) return;
       gesehen << QString::number(box->icon()) + '|' + box->text();
-      box->button(QMessageBox::Ok)->click();
+      if (antwort)
+        antwort(*box);
+      else
+        box->button(QMessageBox::Ok)->click();
     });
     uhr_.start();
   }
@@ -106,6 +113,74 @@ void AltTaste(Tff& ff, Qt::Key taste) {
   QWidget* fokus = QApplication::focusWidget();
   QTest::keyClick(fokus != nullptr ? fokus : &ff, taste, Qt::AltModifier);
   QVERIFY(QTest::qWaitFor([&ff] { return !ff.isVisible(); }));
+}
+
+// Opens "Spezial-Funktionen" from the program's window with Alt+S, pressed in the control that
+// has the focus as a keyboard does, and runs the action once the dialog is the active modal
+// window. True when it was and the action closed it; a dialog still open afterwards is closed here.
+// The program's window is active before and after, as the window system makes it.
+bool SpezialBedienen(test::Lauf& lauf, const std::function<void(Tff&)>& handlung) {
+  QApplication::setActiveWindow(&lauf.aa());
+  if (!QTest::qWaitForWindowActive(&lauf.aa())) return false;
+  Tff& ff = lauf.programm->ff();
+  bool offen = false;
+  bool geschlossen = false;
+  QTimer uhr;
+  uhr.setInterval(5);
+  QObject::connect(&uhr, &QTimer::timeout, [&] {
+    if (offen || QApplication::activeModalWidget() != &ff || !ff.isVisible()) return;
+    offen = true;
+    handlung(ff);
+    geschlossen = !ff.isVisible();
+    if (!geschlossen) ff.reject();
+  });
+  uhr.start();
+  QWidget* fokus = QApplication::focusWidget();
+  QTest::keyClick(fokus != nullptr ? fokus : &lauf.aa(), Qt::Key_S, Qt::AltModifier);
+  if (!QTest::qWaitFor([&] { return offen && !ff.isVisible(); })) return false;
+  QApplication::setActiveWindow(&lauf.aa());
+  return QTest::qWaitForWindowActive(&lauf.aa()) && geschlossen;
+}
+
+// Types the text into the widget key by key, as a keyboard does; unlike QTest::keyClicks also
+// letters beyond ASCII (ö, ß).
+void Schreiben(QWidget* w, const QString& text) {
+  for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), {});
+}
+
+// The program started on its target, "Größe Müller" typed into the name list and "Umlaute
+// umschreiben" run on it from the keyboard (Alt+S, Alt+U). False when any of it failed.
+bool GetipptUndUmgeschrieben(test::Lauf& lauf) {
+  if (!lauf.Starten({"%ZIEL%"})) return false;
+  QPlainTextEdit* editor = lauf.aa().RiHaupt;
+  editor->setFocus();
+  Schreiben(editor, QStringLiteral("Größe Müller"));
+  return SpezialBedienen(lauf, [](Tff& ff) { AltTaste(ff, Qt::Key_U); }) &&
+         editor->toPlainText() == QStringLiteral("Groesse Mueller");
+}
+
+// A new last line typed: Ctrl+End, Return, the text.
+void ZeileAnfuegen(QPlainTextEdit* editor, const QString& text) {
+  QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTest::keyClicks(editor, text);
+}
+
+// The editor's own undo (Ctrl+Z) pressed until it has nothing left, at most 100 times; the text
+// after each press.
+QStringList AllesZuruecknehmen(QPlainTextEdit* editor) {
+  QStringList texte;
+  for (int i = 0; i < 100 && editor->document()->isUndoAvailable(); ++i) {
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    texte << editor->toPlainText();
+  }
+  return texte;
+}
+
+// The editor's own redo (Ctrl+Shift+Z) pressed until it has nothing left, at most 100 times.
+void AllesWiederholen(QPlainTextEdit* editor) {
+  for (int i = 0; i < 100 && editor->document()->isRedoAvailable(); ++i)
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
 }
 
 // What the menu of "Gerüst darunter …" offered: each entry's text, "(aus) " before one that
@@ -457,6 +532,86 @@ class FunktionenTest : public QObject {
     QVERIFY(freigegeben);
     QCOMPARE(aa.RiHaupt->toPlainText(), QStringLiteral("Briefe\nAkten"));
     QVERIFY(!ff.BuZurueck->isEnabled());
+  }
+
+  // In the program's window a function is one step of the name editor's own undo: Ctrl+Z takes it
+  // back, Ctrl+Shift+Z brings it again, the context menu offers "Rückgängig", and what was typed
+  // before and after it stays in the history.
+  void funktionImEditorRueckgaengig() {
+    test::Lauf lauf;
+    QVERIFY(GetipptUndUmgeschrieben(lauf));
+    QPlainTextEdit* editor = lauf.aa().RiHaupt;
+
+    auto* menue = qobject_cast<TLXEditPop*>(test::KontextmenueOeffnen(editor));
+    QVERIFY(menue != nullptr);
+    QVERIFY(menue->Item(TLXEditPop::kRueckgaengig)->isEnabled());
+    QTest::keyClick(menue, Qt::Key_Escape);
+
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Größe Müller"));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Groesse Mueller"));
+
+    ZeileAnfuegen(editor, QStringLiteral("Akte"));
+    // Back step by step: the new line, then the function, then the typing before it.
+    const QStringList zurueck = AllesZuruecknehmen(editor);
+    const qsizetype funktion = zurueck.indexOf(QStringLiteral("Groesse Mueller"));
+    QVERIFY2(funktion >= 0 && funktion + 1 < zurueck.size(), qPrintable(zurueck.join(" | ")));
+    QCOMPARE(zurueck[funktion + 1], QStringLiteral("Größe Müller"));
+    QCOMPARE(zurueck.last(), QString());
+    AllesWiederholen(editor);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Groesse Mueller\nAkte"));
+  }
+
+  // "letzte Funktion rückgängig" brings back the list from before the function. When the list has
+  // changed since, it asks first (Return answers "Nein", the default): "Nein" keeps the list and
+  // the snapshot, "Ja" brings the list back. A change taken back again counts as none. The list
+  // it replaced stays in the editor's undo: Ctrl+Z brings it back.
+  void letzteFunktionNachAenderung_data() {
+    QTest::addColumn<bool>("getippt");        // a new line "Akte" typed after the function
+    QTest::addColumn<bool>("zurueckgenommen");  // ... and taken back with Ctrl+Z
+    QTest::addColumn<bool>("ja");             // the answer, if asked
+    QTest::addColumn<bool>("frage");
+    QTest::addColumn<QString>("erwartet");
+    QTest::newRow("unverändert: ohne Frage") << false << false << false << false << "Größe Müller";
+    QTest::newRow("getippt, Nein: die Liste bleibt") << true << false << false << true << "Groesse Mueller\nAkte";
+    QTest::newRow("getippt, Ja: wie vor der Funktion") << true << false << true << true << "Größe Müller";
+    QTest::newRow("getippt und zurückgenommen: ohne Frage") << true << true << false << false << "Größe Müller";
+  }
+  void letzteFunktionNachAenderung() {
+    QFETCH(bool, getippt);
+    QFETCH(bool, zurueckgenommen);
+    QFETCH(bool, ja);
+    QFETCH(bool, frage);
+    QFETCH(QString, erwartet);
+    test::Lauf lauf;
+    QVERIFY(GetipptUndUmgeschrieben(lauf));
+    QPlainTextEdit* editor = lauf.aa().RiHaupt;
+    if (getippt) ZeileAnfuegen(editor, QStringLiteral("Akte"));
+    for (int i = 0; zurueckgenommen && i < 100 && editor->toPlainText() != QStringLiteral("Groesse Mueller"); ++i)
+      QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    const QString vorher = editor->toPlainText();
+
+    QString knoepfe;
+    Meldungen meldungen([&](QMessageBox& box) {
+      knoepfe = box.button(QMessageBox::Yes)->text() + '/' + box.button(QMessageBox::No)->text() +
+                (box.defaultButton() == box.button(QMessageBox::No) ? "/Nein vorgegeben" : "");
+      if (ja)
+        box.button(QMessageBox::Yes)->click();
+      else
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    QVERIFY(SpezialBedienen(lauf, [](Tff& ff) { QTest::mouseClick(ff.BuZurueck, Qt::LeftButton); }));
+    QCOMPARE(editor->toPlainText(), erwartet);
+    QCOMPARE(meldungen.gesehen,
+             frage ? QStringList{"4|Die Liste wurde nach der Funktion geändert. Änderungen verwerfen?"} : QStringList());
+    if (frage) QCOMPARE(knoepfe, QStringLiteral("&Ja/&Nein/Nein vorgegeben"));
+    // "Nein" keeps the snapshot for a later try.
+    QCOMPARE(lauf.aa().RueckgaengigStapel.size(), std::size_t{erwartet == vorher ? 2u : 1u});
+    if (erwartet != vorher) {
+      QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(editor->toPlainText(), vorher);
+    }
   }
 
   // 100,000 lines are set in one piece and read back whole.

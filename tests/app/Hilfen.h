@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -32,8 +33,10 @@ struct Box {
 };
 
 // While it lives, every modal widget that opens is recorded and closed: message boxes by their
-// OK button, other dialogs by reject(). beimOeffnen runs first, while the box is still open; a
-// box it closes itself is left alone.
+// OK button (a question without one by its Esc button, "Nein"), other dialogs by reject().
+// beimOeffnen runs first, while the box is still open; a box it closes itself is left alone. A
+// message box that opens while beimOeffnen runs (a question after a button it pressed) is dealt
+// with the same way, inside it; other dialogs opened then are left to beimOeffnen.
 class ModalWaechter {
  public:
   explicit ModalWaechter(std::function<void(QWidget*)> beimOeffnen = {}) : beimOeffnen_(std::move(beimOeffnen)) {
@@ -44,10 +47,11 @@ class ModalWaechter {
   const QList<Box>& Boxen() const { return boxen_; }
 
  private:
-  void Pruefen() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !modal->isVisible() || modal == zuletzt_) return;
-    zuletzt_ = modal;
+  void Pruefen(bool nurMeldungen = false) {
+    QPointer<QWidget> modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible() || inArbeit_.contains(modal)) return;
+    if (nurMeldungen && qobject_cast<QMessageBox*>(modal) == nullptr) return;
+    inArbeit_.append(modal);
     Box box;
     box.titel = modal->windowTitle();
     if (auto* meldung = qobject_cast<QMessageBox*>(modal)) {
@@ -56,24 +60,35 @@ class ModalWaechter {
       box.istMeldung = true;
     }
     boxen_.append(box);
-    if (beimOeffnen_) beimOeffnen_(modal);
+    if (beimOeffnen_) {
+      // A timer does not fire again while its own handler runs: one of this call's own looks out
+      // for what beimOeffnen opens.
+      QTimer innen;
+      innen.setInterval(5);
+      QObject::connect(&innen, &QTimer::timeout, [this] { Pruefen(true); });
+      innen.start();
+      beimOeffnen_(modal);
+    }
     // beimOeffnen may have closed it itself (a button of the dialog).
-    if (!modal->isVisible()) {
-      zuletzt_ = nullptr;
-      return;
+    if (modal != nullptr && modal->isVisible()) {
+      if (auto* meldung = qobject_cast<QMessageBox*>(modal)) {
+        QAbstractButton* knopf = meldung->button(QMessageBox::Ok);
+        if (knopf == nullptr) knopf = meldung->escapeButton();
+        if (knopf != nullptr)
+          knopf->click();
+        else
+          meldung->reject();
+      } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+      }
     }
-    if (auto* meldung = qobject_cast<QMessageBox*>(modal)) {
-      meldung->button(QMessageBox::Ok)->click();
-    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-      dialog->reject();
-    }
-    zuletzt_ = nullptr;
+    inArbeit_.removeAll(modal);
   }
 
   std::function<void(QWidget*)> beimOeffnen_;
   QTimer uhr_;
   QList<Box> boxen_;
-  QWidget* zuletzt_ = nullptr;
+  QList<QPointer<QWidget>> inArbeit_;  // the boxes being dealt with, outermost first
 };
 
 inline std::vector<Text> Argumente(const QStringList& liste) {

@@ -100,6 +100,43 @@ class ProgrammEndeTest : public QObject {
     QVERIFY(QFileInfo(ziel + "/Jahr/Monat").isDir());
   }
 
+  // Ctrl+V while the clipboard's owner answers one request for its text and then is gone (a
+  // program that closes as the user pastes; xclip -loops 1): the program goes on, the pasted names
+  // stand below the typed one, and the folder button makes them all; exit status 0.
+  void einfuegenVonGehenderAblage() {
+    if (QStandardPaths::findExecutable("xclip").isEmpty())
+      QSKIP("xclip is needed (scripts/install-deps.sh installs it)");
+    QProcess programm;
+    const QString ziel = Ziel("ablage");
+    Starten(programm, ProgrammKopie("ablage"), {ziel, "V"});
+    const QString fenster = Fenster("Ordalis \\(Version 9\\)");
+    QVERIFY(!fenster.isEmpty());
+    QVERIFY(Xdotool({"windowfocus", "--sync", fenster}));
+    QVERIFY(Xdotool({"type", "--delay", "20", "Akte"}));
+    QVERIFY(Xdotool({"key", "Return"}));
+
+    QProcess besitzer;
+    besitzer.setProcessEnvironment(Umgebung());
+    besitzer.start("xclip", {"-selection", "clipboard", "-loops", "1", "-quiet"});
+    QVERIFY(besitzer.waitForStarted(10000));
+    besitzer.write("Jahr/Monat\nRechnungen");
+    besitzer.closeWriteChannel();
+    // Asking for the formats is no request for the text: xclip still holds the clipboard after it.
+    QTRY_VERIFY_WITH_TIMEOUT(Ablageformate().contains("UTF8_STRING"), 15000);
+    QVERIFY(Xdotool({"key", "ctrl+v"}));
+    QVERIFY(besitzer.waitForFinished(15000));
+    QCOMPARE(besitzer.exitCode(), 0);
+
+    // Tab leads from the editor to the only create button, the space bar presses it.
+    QVERIFY(Xdotool({"key", "Tab", "space"}));
+    QVERIFY(programm.waitForFinished(15000));
+    QCOMPARE(programm.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(programm.exitCode(), 0);
+    QCOMPARE(QDir(ziel).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{"Akte", "Jahr", "Rechnungen"}));
+    QVERIFY(QFileInfo(ziel + "/Jahr/Monat").isDir());
+  }
+
   // A save past the file size limit: the write fails instead of the signal SIGXFSZ ending the
   // program, so the error box appears, the program stays open with its list, and the previous
   // settings file stays byte for byte.
@@ -300,6 +337,20 @@ class ProgrammEndeTest : public QObject {
       return {};
     }
     return QString::fromLatin1(suche.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  }
+
+  // The formats the clipboard's owner offers (xclip -o -t TARGETS), one a line; empty while the
+  // clipboard has no owner.
+  QString Ablageformate() {
+    QProcess frage;
+    frage.setProcessEnvironment(Umgebung());
+    frage.start("xclip", {"-o", "-selection", "clipboard", "-t", "TARGETS"});
+    if (!frage.waitForFinished(15000)) {
+      frage.kill();
+      frage.waitForFinished();
+      return {};
+    }
+    return QString::fromLatin1(frage.readAllStandardOutput());
   }
 
   bool Xdotool(const QStringList& argumente) {

@@ -31,6 +31,24 @@ Vorschau& VorschauVon(const Lauf& lauf) { return *lauf.aa().findChild<Vorschau*>
 QLabel& Zahlen(const Lauf& lauf) { return *lauf.aa().findChild<QLabel*>(QStringLiteral("LaVorschau")); }
 QWidget& Rand(const Lauf& lauf) { return *lauf.aa().RiHaupt->findChild<QWidget*>(QStringLiteral("PaVorschau")); }
 
+// Clipboard data whose owner answers one request for its text and then is gone, as a program
+// that closes while the user pastes: every later request finds nothing.
+class EinmaligeAblage : public QMimeData {
+ public:
+  explicit EinmaligeAblage(QString text) : text_(std::move(text)) {}
+  QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+  mutable int anfragen = 0;  // the requests for the text, answered or not
+
+ protected:
+  QVariant retrieveData(const QString& format, QMetaType) const override {
+    if (!format.startsWith(QStringLiteral("text/plain"))) return {};
+    return ++anfragen == 1 ? QVariant(text_) : QVariant();
+  }
+
+ private:
+  QString text_;
+};
+
 // One letter per line of the editor: N new, B cleaned, V existing, D duplicate, U refused,
 // . blank, ? not known (edited since the plan shown).
 QString Zeichenfolge(const Lauf& lauf) {
@@ -195,6 +213,37 @@ class VorschauTest : public QObject {
     QGuiApplication::clipboard()->setText(QStringLiteral("\nVierter") + bom);
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(editor->toPlainText(), QStringLiteral("Erster\nZweiter\nDritter\nVierter") + bom);
+  }
+
+  // Pasted (Ctrl+V) from an owner that answers once and leaves: the text is asked for once and
+  // pasted whole over the selection, a byte order mark at its start left out; Ctrl+Z takes the
+  // paste back in one step.
+  void einfuegenVonEinmaligerAblage_data() {
+    QTest::addColumn<QString>("ablage");
+    QTest::addColumn<QString>("erwartet");
+    QTest::newRow("Zeilen") << "Erster\nZweiter\n" << "Akte\nErster\nZweiter\n";
+    QTest::newRow("mit BOM") << QChar(0xFEFF) + QStringLiteral("Erster") << "Akte\nErster";
+    QTest::newRow("BOM allein") << QString(QChar(0xFEFF)) << "Akte\n";
+  }
+  void einfuegenVonEinmaligerAblage() {
+    QFETCH(QString, ablage);
+    QFETCH(QString, erwartet);
+    Lauf lauf;
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    QPlainTextEdit* editor = lauf.aa().RiHaupt;
+    editor->setFocus();
+    editor->setPlainText(QStringLiteral("Akte\nweg"));
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(5);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    auto* daten = new EinmaligeAblage(ablage);
+    QGuiApplication::clipboard()->setMimeData(daten);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->toPlainText(), erwartet);
+    QCOMPARE(daten->anfragen, 1);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Akte\nweg"));
   }
 
   // The caret's line in words for keyboard and screen reader users: the totals' description.
