@@ -59,7 +59,7 @@ struct Laufprotokoll {
   std::string ziel;  // the target folder, absolute, UTF-8, with one trailing '/'
   plattform::Identitaet zielIdentitaet;
   // The drive that holds the target, where it tells a serial: "exfat:1234ABCD", "vfat:ABCD1234",
-  // "ntfs:0123456789ABCDEF", "uuid:..." (lib-independent: platform/Laufwerk.h); empty when unknown.
+  // "ntfs:0123456789ABCDEF", "uuid:..." (platform/Laufwerk.h: Laufwerksort); empty when unknown.
   std::string laufwerk;
   std::string laufwerkPfad;  // the target's path on that drive, from its root: "/", "/Projekte/"
   std::int64_t zeit = 0;  // seconds since 1970

@@ -17,7 +17,7 @@
 //   FAT, exFAT                no number of an entry outlasts unplugging the drive (the drivers
 //                             number entries as they meet them): an entry is the run's while it
 //                             has the recorded name and kind, a file while its size and
-//                             modification time (to the drive's second) are the recorded ones, a
+//                             modification time (to two seconds, as FAT keeps it) are recorded, a
 //                             folder while it is empty; so a folder the user made again at the
 //                             same place is taken for the run's while it is empty.
 // A drive unplugged and plugged in again (another device node, another mount point) is found by
@@ -33,8 +33,10 @@
 // again (identity, size, modification time, content) and only then removed. So what is removed is
 // always the object that was checked, also when another program renames a file of its own over
 // the name while undo runs. An object that is not the run's goes back under its name, never over
-// anything; when another entry has taken the name meanwhile, it stays under a visible name beside
-// it ("Bericht (gerettet).odt") and is named (gerettet). A folder is removed by rmdir, which removes
+// anything (where a drive cannot rename without replacing, the name is looked up right before:
+// platform/Dateisystem.h, UmbenennenOhneErsetzen); when another entry has taken the name
+// meanwhile, it stays under a visible name beside it ("Bericht (gerettet).odt") and is named
+// (gerettet). A folder is removed by rmdir, which removes
 // only an empty one. Entries are reached from the target folder without following a link, except
 // a link inside the target that leads to a folder inside it; nothing outside the target folder is
 // ever touched. Entries gone already count as removed. On a drive that compares names without case
