@@ -119,7 +119,10 @@ Laufausgang FensterlaufAusfuehren(const Fensterlauf& lauf, QWidget* fenster) {
   Stand stand;
   QProgressDialog anzeige(fenster);
   anzeige.setObjectName("Laufanzeige");
-  anzeige.setWindowTitle(fenster != nullptr ? fenster->windowTitle() : QString());
+  // A short caption of its own: the main window's long one would be cut in the dialog's title bar.
+  const QString titel = QStringLiteral("Herstellen (Ordalis)");
+  anzeige.setWindowTitle(titel);
+  anzeige.setMinimumWidth(anzeige.fontMetrics().horizontalAdvance(titel) + 160);  // the caption whole
   anzeige.setWindowModality(Qt::WindowModal);
   anzeige.setAutoClose(false);
   anzeige.setAutoReset(false);

@@ -35,6 +35,9 @@ class LaufanzeigeTest : public QObject {
     lauf.aa().RiHaupt->setPlainText(liste);
 
     QString text;
+    QString titel;
+    int breite = 0;
+    int titelBreite = 0;
     QString barName;
     int stand = -1;
     ModalWaechter waechter([&](QWidget* modal) {
@@ -43,6 +46,9 @@ class LaufanzeigeTest : public QObject {
       // Once the lines are looked up and making has begun.
       QTRY_VERIFY(anzeige->labelText().startsWith(QStringLiteral("Herstellen: ")) && anzeige->value() > 0);
       text = anzeige->labelText();
+      titel = anzeige->windowTitle();
+      breite = anzeige->width();
+      titelBreite = anzeige->fontMetrics().horizontalAdvance(titel);
       stand = anzeige->value();
       if (auto* balken = anzeige->findChild<QProgressBar*>()) barName = balken->accessibleName();
       if (escape)
@@ -55,6 +61,9 @@ class LaufanzeigeTest : public QObject {
     QVERIFY2(text.startsWith(QStringLiteral("Herstellen: ")) && text.endsWith(QStringLiteral(" von 60.000")),
              qPrintable(text));
     QVERIFY(stand > 0);
+    // A caption of its own, whole, not the main window's cut short.
+    QCOMPARE(titel, QStringLiteral("Herstellen (Ordalis)"));
+    QVERIFY2(breite >= titelBreite + 160, qPrintable(QStringLiteral("%1 < %2 + 160").arg(breite).arg(titelBreite)));
     QCOMPARE(barName, QStringLiteral("Fortschritt"));
     const Protokollbestand bestand = ProtokolleLesen(ProtokollOrdner());
     QCOMPARE(bestand.funde.size(), std::size_t(1));
