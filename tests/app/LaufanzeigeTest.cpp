@@ -1,6 +1,6 @@
 // The window's run beside the window: a long run shows how far it is, and cancelling it stops it
-// after the lines in flight. What it made is then exactly what its record holds, and the run ends
-// like one whose list ended there.
+// after the lines in flight. What it made is then exactly what its record holds; a box says how
+// far it came, and the window stays with its list.
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -79,9 +79,22 @@ class LaufanzeigeTest : public QObject {
     QVERIFY(!aufgezeichnet.empty());
     QVERIFY(aufgezeichnet.size() < 60'600);
     QVERIFY(aufgezeichnet == daraussen);
-    // No line failed: the run ends as a successful one does.
-    QVERIFY(lauf.Beendet());
-    QCOMPARE(waechter.Boxen().size(), 1);
+    // The window stays with its list, and a box says how far the run came: the lines of the
+    // innermost folders made, of all 60.000.
+    std::size_t zeilen = 0;
+    for (const QString& e : daraussen) zeilen += e.count('/') == 3 ? 1 : 0;
+    QVERIFY(!lauf.Beendet());
+    QVERIFY(lauf.aa().isVisible());
+    QCOMPARE(lauf.aa().RiHaupt->toPlainText(), liste);
+    QCOMPARE(waechter.Boxen().size(), 2);
+    const Box& meldung = waechter.Boxen().back();
+    QVERIFY(meldung.istMeldung);
+    QCOMPARE(meldung.symbol, QMessageBox::Information);
+    QCOMPARE(meldung.titel, lauf.aa().windowTitle());
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    QCOMPARE(meldung.text, QStringLiteral("Abgebrochen: %1 von 60.000 Zeilen hergestellt; das Hergestellte ist "
+                                          "aufgezeichnet und kann rückgängig gemacht werden.")
+                               .arg(deutsch.toString(static_cast<qulonglong>(zeilen))));
   }
 
   // A short run shows nothing.
