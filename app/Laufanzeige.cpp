@@ -103,7 +103,19 @@ void Ausfuehren(const Fensterlauf& lauf, Stand& stand, Laufausgang& ausgang) {
     stand.begonnen.fetch_add(1, std::memory_order_relaxed);
     if (weiter) weiter(zeile, pfad, faden);
   };
+  // The lines that made an entry; never two threads at once (Laufbegleitung::hergestellt).
+  std::vector<char> gemacht(plan->zeilen.size(), 0);
+  const auto eintragen = begleitung.hergestellt;
+  begleitung.hergestellt = [&gemacht, eintragen](const GemachterEintrag& eintrag) {
+    if (eintrag.zeile < gemacht.size()) gemacht[eintrag.zeile] = 1;
+    if (eintragen) eintragen(eintrag);
+  };
   ausgang.fehler = PlanAusfuehren(*plan, begleitung, plattform::FaedenFuer(ziel));
+  // A failing chain takes back what it made: its line counts as not made.
+  for (const NichtHergestellt& f : ausgang.fehler)
+    if (f.zeile < gemacht.size()) gemacht[f.zeile] = 0;
+  ausgang.zeilen = stand.gesamt.load();
+  ausgang.zeilenGemacht = static_cast<std::size_t>(std::count(gemacht.begin(), gemacht.end(), 1));
   const std::size_t begonnen = stand.begonnen.load();
   // Cancelled before the first line: as if nothing had been asked.
   ausgang.nichts = begonnen == 0 && stand.anhalten.load();
@@ -119,7 +131,10 @@ Laufausgang FensterlaufAusfuehren(const Fensterlauf& lauf, QWidget* fenster) {
   Stand stand;
   QProgressDialog anzeige(fenster);
   anzeige.setObjectName("Laufanzeige");
-  anzeige.setWindowTitle(fenster != nullptr ? fenster->windowTitle() : QString());
+  // A short caption of its own: the main window's long one would be cut in the dialog's title bar.
+  const QString titel = QStringLiteral("Herstellen (Ordalis)");
+  anzeige.setWindowTitle(titel);
+  anzeige.setMinimumWidth(anzeige.fontMetrics().horizontalAdvance(titel) + 160);  // the caption whole
   anzeige.setWindowModality(Qt::WindowModal);
   anzeige.setAutoClose(false);
   anzeige.setAutoReset(false);

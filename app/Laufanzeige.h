@@ -1,11 +1,12 @@
 // Laufanzeige: the window's creation run, planned and carried out beside the window so that it
 // repaints and answers throughout, also on a share where every look-up waits for the network. A
-// run that takes longer than half a second shows how far it is in a small dialog over the window:
-// "Prüfen …" while the lines are looked up on the disk, then "Herstellen: 1.234 von 20.000", with
-// a progress bar a screen reader reads. It can be cancelled there with "Abbrechen" (Alt+A) or
-// Escape, and closing the window cancels it too: while the lines are looked up nothing has been
-// made and nothing is; once making has begun, the run stops after the lines in flight and keeps
-// what it made, recorded for undo. The window takes no other input meanwhile.
+// run that takes longer than half a second shows how far it is in a small dialog over the window,
+// titled "Herstellen (Ordalis)": "Prüfen …" while the lines are looked up on the disk, then
+// "Herstellen: 1.234 von 20.000", with a progress bar a screen reader reads. It can be cancelled
+// there with "Abbrechen" (Alt+A) or Escape, and closing the window cancels it too: while the lines
+// are looked up nothing has been made and nothing is; once making has begun, the run stops after
+// the lines in flight and keeps what it made, recorded for undo. The window takes no other input
+// meanwhile, and stays open with its list after a cancel.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +37,8 @@ struct Laufausgang {
   Aufzeichnung aufzeichnung = Aufzeichnung::Keine;
   std::size_t aufgezeichnet = 0;  // entries the record holds
   std::size_t gemacht = 0;        // entries made
+  std::size_t zeilen = 0;         // lines to make (new in the plan): the "20.000" of the dialog
+  std::size_t zeilenGemacht = 0;  // of them, lines that made what they name
 };
 
 // Opens the template, plans the run, records it into the records' folder (lib/Protokollablage.h)

@@ -67,7 +67,11 @@ QString Benutzungshinweis(const Text& programmDatei) {
 }
 
 void DeutscheUebersetzungLaden() {
+  const QString name = QStringLiteral("qtbase_de");
+  if (qApp->findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly) != nullptr) return;
   auto* uebersetzung = new QTranslator(qApp);
+  uebersetzung->setObjectName(name);
+  // German whatever the locale: the program speaks German everywhere, Qt's own dialogs too.
   if (uebersetzung->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(uebersetzung);
@@ -76,6 +80,7 @@ void DeutscheUebersetzungLaden() {
 }
 
 void AnwendungEinrichten() {
+  DeutscheUebersetzungLaden();
   // The icon installed under the desktop entry's id, so the window and the task bar show the same;
   // the program's own picture when it is not installed.
   if (QApplication::windowIcon().isNull())

@@ -37,11 +37,14 @@ Text EinstellungsDateiName(const Text& programmDatei);
 // usage box shows them as its text and the options without a window (kKommandozeilenHilfe) below.
 QString Benutzungshinweis(const Text& programmDatei);
 
-// Loads Qt's own German texts (standard buttons and dialogs) into the application.
+// Loads Qt's own German texts (standard buttons and dialogs, the file chooser) into the
+// application, whatever the locale (LANG=C too); once, however often it is called. Without
+// qtbase_de.qm in Qt's translations folder (Debian: qt6-translations-l10n) Qt speaks English.
 void DeutscheUebersetzungLaden();
 
-// What every window of the program shares: the application's icon (the installed one, else the
-// program's own picture), its desktop entry, and the windows' font for the message boxes too.
+// What every window of the program shares: Qt's German texts (DeutscheUebersetzungLaden), the
+// application's icon (the installed one, else the program's own picture), its desktop entry, and
+// the windows' font for the message boxes too.
 void AnwendungEinrichten();
 
 class Programm {

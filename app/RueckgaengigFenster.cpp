@@ -97,7 +97,9 @@ RueckgaengigFenster::RueckgaengigFenster(const Laufprotokoll& protokoll, const R
 
   const QString zeit =
       QDateTime::fromSecsSinceEpoch(protokoll.zeit).toString(QStringLiteral("dd.MM.yyyy, HH:mm"));
-  LaLauf = new QLabel(QStringLiteral("Herstellung vom %1 in\n%2").arg(zeit, Pfad(protokoll.ziel)), this);
+  const QString herstellung = protokoll.stand == Protokollstand::Abgebrochen ? QStringLiteral("Abgebrochene Herstellung")
+                                                                             : QStringLiteral("Herstellung");
+  LaLauf = new QLabel(QStringLiteral("%1 vom %2 in\n%3").arg(herstellung, zeit, Pfad(protokoll.ziel)), this);
   LaLauf->setObjectName("LaLauf");
   LaLauf->setFont(DialogSchrift(11, true));
   LaLauf->setWordWrap(true);

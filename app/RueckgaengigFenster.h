@@ -37,7 +37,8 @@ class RueckgaengigFenster : public Dialogfenster {
   RueckgaengigFenster(const Laufprotokoll& protokoll, const RueckgaengigErgebnis& vorschau,
                       const std::vector<std::string>& fremd = {}, QWidget* parent = nullptr);
 
-  QLabel* LaLauf;           // "Herstellung vom 17.12.2026, 09:30 in" and the target folder
+  QLabel* LaLauf;           // "Herstellung vom 17.12.2026, 09:30 in" and the target folder;
+                            // "Abgebrochene Herstellung vom …" for a cancelled run
   QLabel* LaEntfernen;      // "Entfernt werden 12 Einträge:"
   QListWidget* LiEntfernen; // the names
   QLabel* LaBehalten;       // "3 Einträge sind geändert und bleiben erhalten." (hidden when none)

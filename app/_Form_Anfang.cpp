@@ -24,6 +24,7 @@
 
 #include "app/Herstellungslauf.h"
 #include "app/Laufanzeige.h"
+#include "app/Nebenlauf.h"
 #include "app/Ordnerwahl.h"
 #include "app/Vorlagenwahl.h"
 #include "app/Vorschau.h"
@@ -134,6 +135,41 @@ QString Gekuerzt(const Text& roh) {
   if (name.size() <= kLaenge) return NachQt(name);
   return NachQt(name.substr(0, kLaenge / 2 - 1)) + QChar(0x2026) +
          NachQt(name.substr(name.size() - (kLaenge / 2 - 1)));
+}
+
+// How far the run's record holds what it made, as the end of a sentence about the run: "ist
+// aufgezeichnet und kann rückgängig gemacht werden." ("Die Herstellung …", "das Hergestellte …").
+QString Aufzeichnungsstand(const Laufausgang& ausgang) {
+  switch (ausgang.aufzeichnung) {
+    case Aufzeichnung::Fehlgeschlagen:
+      return QStringLiteral("ist nicht aufgezeichnet und kann nicht rückgängig gemacht werden.");
+    case Aufzeichnung::Unvollstaendig:
+      return QStringLiteral("ist nicht vollständig aufgezeichnet: nur %1 von %2 Einträgen lassen sich "
+                            "rückgängig machen.")
+          .arg(ausgang.aufgezeichnet)
+          .arg(ausgang.gemacht);
+    case Aufzeichnung::Keine:
+    case Aufzeichnung::Vollstaendig:
+      break;
+  }
+  return QStringLiteral("ist aufgezeichnet und kann rückgängig gemacht werden.");
+}
+
+// The names a run could not make, at most kMeldungHoechstens with their reasons, one a line:
+// "2 Namen konnten nicht hergestellt werden:\n\n„a“: Grund\n…". A line that cleaning left
+// without a name is quoted as typed (from `zeilen`), as the preview does.
+QString NichtHergestelltListe(const std::vector<NichtHergestellt>& fehler, const std::vector<Text>& zeilen) {
+  QString text = fehler.size() == 1 ? QStringLiteral("Ein Name konnte nicht hergestellt werden:\n\n")
+                                    : QStringLiteral("%1 Namen konnten nicht hergestellt werden:\n\n")
+                                          .arg(fehler.size());
+  const std::size_t gezeigt = std::min<std::size_t>(fehler.size(), kMeldungHoechstens);
+  for (std::size_t i = 0; i < gezeigt; ++i) {
+    const NichtHergestellt& f = fehler[i];
+    const Text& name = f.name.empty() && f.zeile < zeilen.size() ? OhneLeerzeichenAmRand(zeilen[f.zeile]) : f.name;
+    text += QStringLiteral("\u201E%1\u201C: %2\n").arg(Gekuerzt(name), NachQt(f.grund));
+  }
+  if (fehler.size() > gezeigt) text += QStringLiteral("und %1 weitere\n").arg(fehler.size() - gezeigt);
+  return text;
 }
 
 // The mouse shows the wait cursor while folders are scanned.
@@ -460,7 +496,7 @@ void Taa::BuOKVClick(QPushButton* sender) {
   }
 
   // Planned, carried out and recorded for undo (ordalis --rueckgaengig) beside the window, which
-  // shows how far it is and can cancel it; a run cancelled ends like a run whose list ended there.
+  // shows how far it is and can cancel it; a run cancelled keeps the window and its list.
   const Laufausgang ausgang = FensterlaufAusfuehren(lauf, this);
   if (!ausgang.vorlagenFehler.empty()) {
     MeldungFensterZeigen(QMessageBox::Warning, NachQt(werte_.titel),
@@ -472,32 +508,25 @@ void Taa::BuOKVClick(QPushButton* sender) {
   if (ausgang.nichts) return;
   const std::vector<NichtHergestellt>& fehler = ausgang.fehler;
   const Aufzeichnung aufzeichnung = ausgang.aufzeichnung;
-  if (aufzeichnung == Aufzeichnung::Fehlgeschlagen || aufzeichnung == Aufzeichnung::Unvollstaendig) {
-    const QString text =
-        aufzeichnung == Aufzeichnung::Fehlgeschlagen
-            ? QStringLiteral("Die Herstellung ist nicht aufgezeichnet und kann nicht rückgängig gemacht werden.")
-            : QStringLiteral("Die Herstellung ist nicht vollständig aufgezeichnet: nur %1 von %2 Einträgen "
-                             "lassen sich rückgängig machen.")
-                  .arg(ausgang.aufgezeichnet)
-                  .arg(ausgang.gemacht);
-    MeldungFensterZeigen(QMessageBox::Warning, NachQt(werte_.titel), text);
+  const bool ganzAufgezeichnet =
+      aufzeichnung != Aufzeichnung::Fehlgeschlagen && aufzeichnung != Aufzeichnung::Unvollstaendig;
+  if (ausgang.abgebrochen) {
+    QString text = QStringLiteral("Abgebrochen: %1 von %2 Zeilen hergestellt; das Hergestellte ")
+                       .arg(Anzahl(ausgang.zeilenGemacht), Anzahl(ausgang.zeilen)) +
+                   Aufzeichnungsstand(ausgang);
+    if (!fehler.empty()) text += QStringLiteral("\n\n") + NichtHergestelltListe(fehler, lauf.zeilen);
+    MeldungFensterZeigen(ganzAufgezeichnet && fehler.empty() ? QMessageBox::Information : QMessageBox::Warning,
+                         NachQt(werte_.titel), text);
+    return;
   }
+  if (!ganzAufgezeichnet)
+    MeldungFensterZeigen(QMessageBox::Warning, NachQt(werte_.titel),
+                         QStringLiteral("Die Herstellung ") + Aufzeichnungsstand(ausgang));
   if (!fehler.empty()) {
-    QString text = fehler.size() == 1 ? QStringLiteral("Ein Name konnte nicht hergestellt werden:\n\n")
-                                      : QStringLiteral("%1 Namen konnten nicht hergestellt werden:\n\n")
-                                            .arg(fehler.size());
-    const std::size_t gezeigt = std::min<std::size_t>(fehler.size(), kMeldungHoechstens);
-    for (std::size_t i = 0; i < gezeigt; ++i) {
-      // A line that cleaning left without a name is quoted as typed, as the preview does.
-      const NichtHergestellt& f = fehler[i];
-      const Text& name =
-          f.name.empty() && f.zeile < lauf.zeilen.size() ? OhneLeerzeichenAmRand(lauf.zeilen[f.zeile]) : f.name;
-      text += QStringLiteral("\u201E%1\u201C: %2\n").arg(Gekuerzt(name), NachQt(f.grund));
-    }
-    if (fehler.size() > gezeigt) text += QStringLiteral("und %1 weitere\n").arg(fehler.size() - gezeigt);
-    text += QStringLiteral("\nAlle anderen Namen sind jetzt vorhanden. Die Liste bleibt stehen, "
-                           "damit sie berichtigt und noch einmal hergestellt werden kann.");
-    MeldungFensterZeigen(QMessageBox::Warning, NachQt(werte_.titel), text);
+    MeldungFensterZeigen(QMessageBox::Warning, NachQt(werte_.titel),
+                         NichtHergestelltListe(fehler, lauf.zeilen) +
+                             QStringLiteral("\nAlle anderen Namen sind jetzt vorhanden. Die Liste bleibt stehen, "
+                                            "damit sie berichtigt und noch einmal hergestellt werden kann."));
     return;
   }
   if (EinstellungenGespeichert(fenster_, werte_.titel)) emit beendenAngefordert();

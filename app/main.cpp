@@ -36,7 +36,6 @@ int main(int argc, char** argv) {
     ordalis::OhneAnzeigeBeenden(name, "--rueckgaengig [ORDNER]", false);
     QApplication anwendung(argc, argv);
     ordalis::AnzeigeGefunden();
-    ordalis::DeutscheUebersetzungLaden();
     return ordalis::RueckgaengigMitFenster(ordalis::RueckgaengigAuftragLesen(rohArgumente).ordner);
   }
   const bool rueckgaengig = ordalis::RueckgaengigGewuenscht(rohArgumente);
@@ -59,7 +58,6 @@ int main(int argc, char** argv) {
   ordalis::OhneAnzeigeBeenden(name, "--herstellen ORDNER [V|D] --liste DATEI", hilfe);
   QApplication anwendung(argc, argv);
   ordalis::AnzeigeGefunden();
-  ordalis::DeutscheUebersetzungLaden();
   ordalis::Programm programm(ordalis::AusUtf8(programmDatei), argumente);
   if (!programm.Starten()) return 1;
   return QApplication::exec();

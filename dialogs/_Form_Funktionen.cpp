@@ -224,7 +224,8 @@ Tff::Tff(QWidget* parent)
   setWindowTitle(QStringLiteral("Spezial-Funktionen"));
   setFont(DialogSchrift(11, false));
 
-  // Made first so that "Abbrechen" heads the focus chain and has the focus when the dialog opens.
+  // Made first so that "Abbrechen" heads the focus chain; it has the focus each time the dialog
+  // opens (showEvent).
   BuAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
   BuAbbrechen->setObjectName("BuAbbrechen");
   BuAbbrechen->resize(120, kKnopfHoehe);
@@ -319,6 +320,7 @@ Tff::Tff(QWidget* parent)
   TasteGeben(*BuUmschreiben, QKeySequence(Qt::ALT | Qt::Key_U));
   TasteGeben(*BuSpalten, QKeySequence(Qt::ALT | Qt::Key_S));
   TasteGeben(*BuGeruest, QKeySequence(Qt::ALT | Qt::Key_D));
+  TasteGeben(*BuZurueck, QKeySequence(Qt::ALT | Qt::Key_R));
 }
 
 void Tff::FormCreate() {
@@ -364,6 +366,8 @@ void Tff::ZurueckAbfragen() {
 void Tff::showEvent(QShowEvent* ereignis) {
   ZurueckAbfragen();
   Dialogfenster::showEvent(ereignis);
+  // Not where the last opening left it (a function button clicked, a field typed in).
+  BuAbbrechen->setFocus();
 }
 
 Text Tff::Ergebnis(const QPushButton* sender) const {

@@ -13,7 +13,8 @@
 // with its line, the list kept, as for the outline. "Gerüst darunter …" (Alt+D): a menu of the four
 // sets of "meine Namen" (Liste 1 to 4, each showing its first lines; an empty one cannot be
 // chosen; the digit chooses, Esc goes back to the dialog); the chosen set's lines go beneath every
-// line of the list (SkelettDarunter, lib/Skelett.h).
+// line of the list (SkelettDarunter, lib/Skelett.h). "letzte Funktion rückgängig" (Alt+R) takes
+// the last function back. "Abbrechen" has the focus each time the dialog opens.
 #pragma once
 
 #include <functional>

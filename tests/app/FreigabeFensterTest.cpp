@@ -130,13 +130,14 @@ class FreigabeFensterTest : public QObject {
   }
 
   // Cancelled while the top folders are made side by side on the share: what is there is exactly
-  // what the record holds, and the run ends like one whose list ended there.
+  // what the record holds; a box says how far the run came, and the window stays with its list.
   void abbrechenBeimHerstellen() {
     LangsamesDateisystem freigabe(ORDALIS_LANGSAMFS, 5);
     if (!freigabe.Bereit()) QSKIP(freigabe.Grund().c_str());
     Lauf lauf;
     QVERIFY(lauf.Starten({QString::fromStdString(freigabe.Pfad())}));
-    lauf.aa().RiHaupt->setPlainText(Verschachtelt(40, 20));
+    const QString liste = Verschachtelt(40, 20);
+    lauf.aa().RiHaupt->setPlainText(liste);
     ModalWaechter waechter([&](QWidget* modal) {
       auto* anzeige = qobject_cast<QProgressDialog*>(modal);
       if (anzeige == nullptr) return;
@@ -157,7 +158,15 @@ class FreigabeFensterTest : public QObject {
     QVERIFY(darin.size() >= 100);
     QVERIFY(darin.size() < 840);
     QVERIFY(aufgezeichnet == darin);
-    QVERIFY(lauf.Beendet());
+    QVERIFY(!lauf.Beendet());
+    QVERIFY(lauf.aa().isVisible());
+    QCOMPARE(lauf.aa().RiHaupt->toPlainText(), liste);
+    QCOMPARE(waechter.Boxen().size(), 2);
+    const QString meldung = waechter.Boxen().back().text;
+    QVERIFY2(meldung.startsWith(QStringLiteral("Abgebrochen: ")) &&
+                 meldung.endsWith(QStringLiteral(" von 800 Zeilen hergestellt; das Hergestellte ist aufgezeichnet "
+                                                 "und kann rückgängig gemacht werden.")),
+             qPrintable(meldung));
   }
 
   // Undo in its window on the share: "Prüfen …" while it looks, beside the window's thread; the

@@ -454,6 +454,46 @@ class FunktionenTest : public QObject {
     QCOMPARE(l.Inhalt(), QStringLiteral("Kunde\tProjekt\tAkten"));
   }
 
+  // Alt+R presses "letzte Funktion rückgängig", whose caption stays as it is; its hint names the key.
+  void zurueckTaste() {
+    Liste l;
+    l.editor.setPlainText("eins");
+    QVERIFY(Bedienen(l.ff, [&] { QTest::mouseClick(l.ff.BuAlleGross, Qt::LeftButton); }));
+    QCOMPARE(l.Inhalt(), QStringLiteral("EINS"));
+    QCOMPARE(l.ff.BuZurueck->text(), QStringLiteral("letzte Funktion rückgängig"));
+    QVERIFY2(l.ff.BuZurueck->toolTip().endsWith("Taste: Alt+R"), qPrintable(l.ff.BuZurueck->toolTip()));
+    QVERIFY(Bedienen(l.ff, [&] { AltTaste(l.ff, Qt::Key_R); }));
+    QCOMPARE(l.Inhalt(), QStringLiteral("eins"));
+    QCOMPARE(l.Schnappschuesse(), std::size_t{0});
+  }
+
+  // Each opening starts with the focus on "Abbrechen", wherever the last one left it.
+  void ersterFokus_data() {
+    QTest::addColumn<QString>("zuletzt");  // the control that had the focus when the dialog closed
+    for (const char* name : {"BuAlleKlein", "BuUmdrehen", "EdZeichenVor", "BuErsetzen", "BuGeruest", "BuZurueck"})
+      QTest::newRow(name) << name;
+  }
+  void ersterFokus() {
+    QFETCH(QString, zuletzt);
+    Liste l;
+    l.stapel.push_back(U"x");
+    QWidget* ziel = l.ff.findChild<QWidget*>(zuletzt);
+    QVERIFY(ziel != nullptr);
+    QWidget* zuerst = nullptr;
+    QWidget* danach = nullptr;
+    for (QWidget** fokus : {&zuerst, &danach})
+      QVERIFY(Bedienen(l.ff, [&] {
+        QApplication::setActiveWindow(&l.ff);
+        if (!QTest::qWaitForWindowActive(&l.ff)) return;
+        *fokus = QApplication::focusWidget();
+        ziel->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), ziel);
+        l.ff.reject();
+      }));
+    QCOMPARE(zuerst, l.ff.BuAbbrechen);
+    QCOMPARE(danach, l.ff.BuAbbrechen);
+  }
+
   // A snapshot is taken even when nothing changes, and it is trimmed of blanks and line breaks.
   void schnappschussGetrimmt() {
     Liste l;

@@ -1,6 +1,6 @@
 // The window's run beside the window: a long run shows how far it is, and cancelling it stops it
-// after the lines in flight. What it made is then exactly what its record holds, and the run ends
-// like one whose list ended there.
+// after the lines in flight. What it made is then exactly what its record holds; a box says how
+// far it came, and the window stays with its list.
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -35,6 +35,9 @@ class LaufanzeigeTest : public QObject {
     lauf.aa().RiHaupt->setPlainText(liste);
 
     QString text;
+    QString titel;
+    int breite = 0;
+    int titelBreite = 0;
     QString barName;
     int stand = -1;
     ModalWaechter waechter([&](QWidget* modal) {
@@ -43,6 +46,9 @@ class LaufanzeigeTest : public QObject {
       // Once the lines are looked up and making has begun.
       QTRY_VERIFY(anzeige->labelText().startsWith(QStringLiteral("Herstellen: ")) && anzeige->value() > 0);
       text = anzeige->labelText();
+      titel = anzeige->windowTitle();
+      breite = anzeige->width();
+      titelBreite = anzeige->fontMetrics().horizontalAdvance(titel);
       stand = anzeige->value();
       if (auto* balken = anzeige->findChild<QProgressBar*>()) barName = balken->accessibleName();
       if (escape)
@@ -55,6 +61,9 @@ class LaufanzeigeTest : public QObject {
     QVERIFY2(text.startsWith(QStringLiteral("Herstellen: ")) && text.endsWith(QStringLiteral(" von 60.000")),
              qPrintable(text));
     QVERIFY(stand > 0);
+    // A caption of its own, whole, not the main window's cut short.
+    QCOMPARE(titel, QStringLiteral("Herstellen (Ordalis)"));
+    QVERIFY2(breite >= titelBreite + 160, qPrintable(QStringLiteral("%1 < %2 + 160").arg(breite).arg(titelBreite)));
     QCOMPARE(barName, QStringLiteral("Fortschritt"));
     const Protokollbestand bestand = ProtokolleLesen(ProtokollOrdner());
     QCOMPARE(bestand.funde.size(), std::size_t(1));
@@ -70,9 +79,22 @@ class LaufanzeigeTest : public QObject {
     QVERIFY(!aufgezeichnet.empty());
     QVERIFY(aufgezeichnet.size() < 60'600);
     QVERIFY(aufgezeichnet == daraussen);
-    // No line failed: the run ends as a successful one does.
-    QVERIFY(lauf.Beendet());
-    QCOMPARE(waechter.Boxen().size(), 1);
+    // The window stays with its list, and a box says how far the run came: the lines of the
+    // innermost folders made, of all 60.000.
+    std::size_t zeilen = 0;
+    for (const QString& e : daraussen) zeilen += e.count('/') == 3 ? 1 : 0;
+    QVERIFY(!lauf.Beendet());
+    QVERIFY(lauf.aa().isVisible());
+    QCOMPARE(lauf.aa().RiHaupt->toPlainText(), liste);
+    QCOMPARE(waechter.Boxen().size(), 2);
+    const Box& meldung = waechter.Boxen().back();
+    QVERIFY(meldung.istMeldung);
+    QCOMPARE(meldung.symbol, QMessageBox::Information);
+    QCOMPARE(meldung.titel, lauf.aa().windowTitle());
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    QCOMPARE(meldung.text, QStringLiteral("Abgebrochen: %1 von 60.000 Zeilen hergestellt; das Hergestellte ist "
+                                          "aufgezeichnet und kann rückgängig gemacht werden.")
+                               .arg(deutsch.toString(static_cast<qulonglong>(zeilen))));
   }
 
   // A short run shows nothing.

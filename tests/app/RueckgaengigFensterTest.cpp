@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -95,6 +96,31 @@ class RueckgaengigFensterTest : public QObject {
     QCOMPARE(waechter.Boxen().size(), 1);
     QCOMPARE(Inhalt(ziel_), vorher);
     QVERIFY(RueckgaengigVorbereiten(std::nullopt).protokoll.has_value());
+  }
+
+  // The heading names the run by its time and target, and a cancelled run as such.
+  void ueberschrift_data() {
+    QTest::addColumn<bool>("abgebrochen");
+    QTest::addColumn<QString>("anfang");
+    QTest::newRow("zu Ende") << false << "Herstellung vom ";
+    QTest::newRow("abgebrochen") << true << "Abgebrochene Herstellung vom ";
+  }
+  void ueberschrift() {
+    QFETCH(bool, abgebrochen);
+    QFETCH(QString, anfang);
+    Lauf({"A", "B"}, abgebrochen);
+    QString text;
+    test::ModalWaechter waechter([&](QWidget* modal) {
+      if (auto* fenster = qobject_cast<RueckgaengigFenster*>(modal)) {
+        text = fenster->LaLauf->text();
+        fenster->BuAbbrechen->click();
+      }
+    });
+    QCOMPARE(RueckgaengigMitFenster(std::nullopt), 1);
+    const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(anfang) + QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4}, \\d\\d:\\d\\d in\n") +
+        QRegularExpression::escape(QString::fromStdString(ziel_ + "/"))));
+    QVERIFY2(form.match(text).hasMatch(), qPrintable(text));
   }
 
   // "Entfernen" removes what is still as the run made it; the result box says so, or, when
@@ -268,8 +294,8 @@ class RueckgaengigFensterTest : public QObject {
   }
 
  private:
-  // A recorded run of folders into the target, as the create button makes them.
-  void Lauf(const QStringList& namen) {
+  // A recorded run of folders into the target, as the create button makes them; cancelled or not.
+  void Lauf(const QStringList& namen, bool abgebrochen = false) {
     Protokollschreiber schreiber(ProtokollOrdner(), ziel_ + "/", false);
     for (const QString& name : namen) {
       std::string pfad = ziel_;
@@ -280,7 +306,7 @@ class RueckgaengigFensterTest : public QObject {
         schreiber.Eintragen(GemachterEintrag{pfad, true, identitaet});
       }
     }
-    QCOMPARE(schreiber.Abschliessen(), Aufzeichnung::Vollstaendig);
+    QCOMPARE(schreiber.Abschliessen(abgebrochen), Aufzeichnung::Vollstaendig);
   }
 
   QTemporaryDir wurzel_;

@@ -115,7 +115,7 @@ const Fall kFaelle[] = {
     {"Tff", "BuUmschreiben", "Alt+U", "Taste: Alt+U"},
     {"Tff", "BuSpalten", "Alt+S", "Taste: Alt+S"},
     {"Tff", "BuGeruest", "Alt+D", "Taste: Alt+D"},
-    {"Tff", "BuZurueck", "Tab*", ""},
+    {"Tff", "BuZurueck", "Tab*", "Taste: Alt+R"},
     {"Tee", "BuOK", "Tab*", ""},
     {"Tee", "CheSchalterKopieSichtbar", "Alt+K", "Taste: Alt+K"},
     {"Tee", "CheReturnTaste", "Alt+Z", "Taste: Alt+Z"},
