@@ -23,10 +23,12 @@ std::basic_string_view<C> OhneBlanks(std::basic_string_view<C> zelle) {
 }
 
 // Builds the path of one row into pfad, for cells as code points or as UTF-8 bytes (blanks and
-// '/' are the same in both); false with the reason when an empty cell comes before a filled one.
+// '/' are the same in both); false with the reason when an empty cell comes before a filled one
+// that the row above does not fill. `darueber` holds the chosen cells of the row above, as it was
+// taken (empty after an empty row, and before the first), and receives this row's.
 template <typename C>
 bool ZeileAlsPfad(const std::vector<std::basic_string_view<C>>& zellen, const Spaltenwahl& wahl, std::size_t zeile,
-                  std::basic_string<C>& pfad, Text& fehler) {
+                  std::vector<std::basic_string<C>>& darueber, std::basic_string<C>& pfad, Text& fehler) {
   const std::size_t anzahl = wahl.empty() ? zellen.size() : wahl.size();
   const auto spalte = [&](std::size_t i) { return wahl.empty() ? i + 1 : wahl[i]; };
   const auto zelle = [&](std::size_t i) {
@@ -35,9 +37,15 @@ bool ZeileAlsPfad(const std::vector<std::basic_string_view<C>>& zellen, const Sp
   };
   std::size_t letzte = anzahl;  // the last filled cell + 1
   while (letzte > 0 && zelle(letzte - 1).empty()) --letzte;
+  std::size_t erste = 0;  // the first filled cell
+  while (erste < letzte && zelle(erste).empty()) ++erste;
   pfad.clear();
+  std::vector<std::basic_string<C>> genommen;
+  genommen.reserve(letzte);
   for (std::size_t i = 0; i < letzte; ++i) {
-    const std::basic_string_view<C> inhalt = zelle(i);
+    std::basic_string_view<C> inhalt = zelle(i);
+    // Leading cells left empty repeat the row above, as spreadsheets leave a repeated column.
+    if (inhalt.empty() && i < erste && i < darueber.size()) inhalt = darueber[i];
     if (inhalt.empty()) {
       std::size_t gefuellt = i + 1;
       while (zelle(gefuellt).empty()) ++gefuellt;
@@ -47,7 +55,9 @@ bool ZeileAlsPfad(const std::vector<std::basic_string_view<C>>& zellen, const Sp
     }
     if (i > 0) pfad += C('/');
     pfad += inhalt;
+    genommen.emplace_back(inhalt);
   }
+  darueber = std::move(genommen);
   return true;
 }
 
@@ -137,6 +147,7 @@ Spaltenergebnis SpaltenAlsEbenen(const std::vector<Text>& zeilen, const Spaltenw
   Spaltenergebnis e;
   e.pfade.reserve(zeilen.size());
   std::vector<std::u32string_view> zellen;
+  std::vector<std::u32string> darueber;
   for (std::size_t z = 0; z < zeilen.size(); ++z) {
     const std::u32string_view zeile = zeilen[z];
     zellen.clear();
@@ -147,7 +158,7 @@ Spaltenergebnis SpaltenAlsEbenen(const std::vector<Text>& zeilen, const Spaltenw
       anfang = tab + 1;
     }
     Text pfad;
-    if (!ZeileAlsPfad(zellen, wahl, z + 1, pfad, e.fehler)) return Abgelehnt(std::move(e.fehler));
+    if (!ZeileAlsPfad(zellen, wahl, z + 1, darueber, pfad, e.fehler)) return Abgelehnt(std::move(e.fehler));
     e.pfade.push_back(std::move(pfad));
   }
   e.ok = true;
@@ -176,9 +187,10 @@ Spaltenergebnis TabelleAlsEbenen(std::string_view inhalt, char trenner, const Sp
   // Mostly one row a line: room for them at once spares moving every path while the list grows.
   e.pfade.reserve(static_cast<std::size_t>(std::count(inhalt.begin(), inhalt.end(), '\n')) + 1);
   std::string pfad;
+  std::vector<std::string> darueber;
   Text zeilenFehler;
   const std::optional<Text> fehler = Zerlegen(inhalt, trenner, [&](std::size_t zeile, const auto& zellen) {
-    if (!ZeileAlsPfad(zellen, wahl, zeile, pfad, zeilenFehler)) return false;
+    if (!ZeileAlsPfad(zellen, wahl, zeile, darueber, pfad, zeilenFehler)) return false;
     e.pfade.push_back(AusUtf8(pfad));
     return true;
   });

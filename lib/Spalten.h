@@ -24,14 +24,17 @@ using Spaltenwahl = std::vector<std::size_t>;
 // The rules for a row, the same for both sources below: the chosen cells are joined with '/'.
 // Blanks (U+0020) at both ends of a cell are no part of it; a cell that is then empty, or that the
 // row does not have, is empty. Empty cells at the end of a row are dropped (a row without any
-// filled cell gives an empty line); an empty cell before a filled one refuses the whole table,
-// naming the row's line and both columns. A cell is taken as it is otherwise: a '/' in it makes
+// filled cell gives an empty line). Empty cells at the start of a row are those of the row above
+// ("wie darüber", as a spreadsheet leaves a repeated first column empty): {"Müller\tHaus",
+// "\tGarten"} -> {"Müller/Haus", "Müller/Garten"}. Any other empty cell before a filled one (in
+// the first row, after an empty row, below a shorter row, or between filled cells) refuses the
+// whole table, naming the row's line and both columns. A cell is taken as it is otherwise: a '/' in it makes
 // one more level, and a control character (a line break inside a quoted CSV cell) stays, so that
 // the plan refuses that name as it refuses every control character.
 
 // Each line is one row, its cells separated by TAB, as a spreadsheet puts cells on the clipboard
 // (no quoting). {"Kunde A\tProjekt 1\t\t", "", "Kunde B"} -> {"Kunde A/Projekt 1", "", "Kunde B"};
-// {"Kunde A", "\tProjekt 2"} -> refused: "Zeile 2: Spalte 1 ist leer, Spalte 2 nicht."
+// {"", "\tProjekt 2"} -> refused: "Zeile 2: Spalte 1 ist leer, Spalte 2 nicht."
 Spaltenergebnis SpaltenAlsEbenen(const std::vector<Text>& zeilen, const Spaltenwahl& wahl = {});
 
 // One row of a CSV or TSV text: its cells, and the line of the text it begins on (from 1).

@@ -271,6 +271,8 @@ class FunktionenTest : public QObject {
         << "Kunde A/Projekt 1\nKunde B\n\nKunde C/Projekt 2/Akten";
     QTest::newRow("Spalten, ohne Tab bleibt die Zeile") << "BuSpalten" << "Kunde A\nKunde B/Akten" << leer
                                                          << "Kunde A\nKunde B/Akten";
+    QTest::newRow("Spalten, leere erste Zelle wie darüber")
+        << "BuSpalten" << "Müller\tHaus\n\tGarten\nSchmidt\tHof" << leer << "Müller/Haus\nMüller/Garten\nSchmidt/Hof";
     QTest::newRow("Gliederung, tree")
         << "BuGliederung"
         << ".\n├── Kunde\n│\u00a0\u00a0 └── Rechnungen\n└── Lieferant\n\n3 directories, 0 files" << leer
@@ -323,13 +325,13 @@ class FunktionenTest : public QObject {
     QCOMPARE(l.Schnappschuesse(), std::size_t{0});
   }
 
-  // An empty cell before a filled one: a warning that names the line and both columns, the dialog
-  // closed, the list as it was and no snapshot taken.
+  // An empty cell before a filled one, not filled by the row above: a warning that names the line
+  // and both columns, the dialog closed, the list as it was and no snapshot taken.
   void spaltenAbgelehnt_data() {
     QTest::addColumn<QString>("liste");
     QTest::addColumn<QString>("meldung");
-    QTest::newRow("leere erste Zelle") << "Kunde A\tProjekt 1\n\tProjekt 2"
-                                       << "Zeile 2: Spalte 1 ist leer, Spalte 2 nicht.";
+    QTest::newRow("leere erste Zelle in der ersten Zeile") << "\tProjekt 1\nKunde A\tProjekt 2"
+                                                           << "Zeile 1: Spalte 1 ist leer, Spalte 2 nicht.";
     QTest::newRow("Lücke in der Mitte") << "a\t \tc\t" << "Zeile 1: Spalte 2 ist leer, Spalte 3 nicht.";
   }
   void spaltenAbgelehnt() {

@@ -179,12 +179,38 @@ TEST(TabelleAlsEbenenTest, RowsBecomePaths) {
   }
 }
 
+// Leading cells left empty are those of the row above, as a spreadsheet leaves a repeated first
+// column empty, also over several levels and with chosen columns; not in the first row, not after
+// an empty row, not below a shorter row, never between filled cells.
+TEST(SpaltenAlsEbenenTest, LeadingEmptyCellsRepeatTheRowAbove) {
+  EXPECT_EQ(Pfade(SpaltenAlsEbenen(Texte({"Müller\tHaus", "\tGarten", " \tKeller", "Schmidt\tHof"}))),
+            (Liste{"Müller/Haus", "Müller/Garten", "Müller/Keller", "Schmidt/Hof"}));
+  EXPECT_EQ(Pfade(SpaltenAlsEbenen(Texte({"2024\tMärz\tBelege", "\t\tKontoauszüge", "\tApril\tBelege"}))),
+            (Liste{"2024/März/Belege", "2024/März/Kontoauszüge", "2024/April/Belege"}));
+  EXPECT_EQ(Pfade(SpaltenAlsEbenen(Texte({"Haus\tMüller", "Garten"}), {2, 1})), (Liste{"Müller/Haus", "Müller/Garten"}));
+  EXPECT_EQ(Pfade(TabelleAlsEbenen("Müller,Haus\r\n,Garten\r\n", ',')), (Liste{"Müller/Haus", "Müller/Garten"}));
+  struct Fall {
+    const char* name;
+    Liste zeilen;
+    std::string fehler;
+  };
+  for (const Fall& f : {
+           Fall{"first row", {"\tHaus"}, "Zeile 1: Spalte 1 ist leer, Spalte 2 nicht."},
+           Fall{"after an empty row", {"Müller\tHaus", "", "\tGarten"}, "Zeile 3: Spalte 1 ist leer, Spalte 2 nicht."},
+           Fall{"below a shorter row", {"Müller", "\t\tKeller"}, "Zeile 2: Spalte 2 ist leer, Spalte 3 nicht."},
+           Fall{"between filled cells", {"a\tb\tc", "x\t\tz"}, "Zeile 2: Spalte 2 ist leer, Spalte 3 nicht."},
+       }) {
+    SCOPED_TRACE(f.name);
+    Abgelehnt(SpaltenAlsEbenen(Texte(f.zeilen)), f.fehler);
+  }
+}
+
 // The line named is the line of the text the row begins on, line breaks in quotes counted.
 TEST(TabelleAlsEbenenTest, AnEmptyInnerCellNamesTheLineOfItsRow) {
   Abgelehnt(TabelleAlsEbenen("a,b\n\"x\ny\",z\n\n,c\n", ','), "Zeile 5: Spalte 1 ist leer, Spalte 2 nicht.");
   EXPECT_EQ(NachUtf8(TabelleAlsEbenen("a\t\tb", '\t', {1, 2, 3}).fehler), "Zeile 1: Spalte 2 ist leer, Spalte 3 nicht.");
   // The first fault of the text counts, a cell's or a quote's.
-  EXPECT_EQ(NachUtf8(TabelleAlsEbenen("a\r\n,b\r\nc\"\r\n", ',').fehler), "Zeile 2: Spalte 1 ist leer, Spalte 2 nicht.");
+  EXPECT_EQ(NachUtf8(TabelleAlsEbenen("a\r\n\r\n,b\r\nc\"\r\n", ',').fehler), "Zeile 3: Spalte 1 ist leer, Spalte 2 nicht.");
   EXPECT_EQ(NachUtf8(TabelleAlsEbenen("a\"\r\n,b\r\n", ',').fehler),
             "Zeile 1: Anführungszeichen an falscher Stelle (in \"…\" wird \" verdoppelt).");
 }
