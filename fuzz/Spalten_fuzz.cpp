@@ -36,8 +36,11 @@ std::string Geschrieben(const std::string& zelle, bool quoten) {
   return aus + "\"";
 }
 
-// The path of a row as the rules say, or nothing when an empty cell comes before a filled one.
-std::optional<std::string> Pfad(const std::vector<std::string>& zellen, const Spaltenwahl& wahl) {
+// The path of a row as the rules say, or nothing when an empty cell comes before a filled one that
+// the row above does not fill: cells empty at the start of a row are those of the row above
+// (`darueber`, the cells taken of the row above; it receives this row's).
+std::optional<std::string> Pfad(const std::vector<std::string>& zellen, const Spaltenwahl& wahl,
+                                std::vector<std::string>& darueber) {
   std::vector<std::string> gewaehlt;
   const std::size_t anzahl = wahl.empty() ? zellen.size() : wahl.size();
   for (std::size_t i = 0; i < anzahl; ++i) {
@@ -48,11 +51,14 @@ std::optional<std::string> Pfad(const std::vector<std::string>& zellen, const Sp
     gewaehlt.push_back(z);
   }
   while (!gewaehlt.empty() && gewaehlt.back().empty()) gewaehlt.pop_back();
+  for (std::size_t i = 0; i < gewaehlt.size() && gewaehlt[i].empty() && i < darueber.size(); ++i)
+    gewaehlt[i] = darueber[i];
   std::string pfad;
   for (std::size_t i = 0; i < gewaehlt.size(); ++i) {
     if (gewaehlt[i].empty()) return std::nullopt;
     pfad += (i ? "/" : "") + gewaehlt[i];
   }
+  darueber = gewaehlt;
   return pfad;
 }
 
@@ -120,8 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   // Every row's path, or the first row refused.
   const Spaltenergebnis e = TabelleAlsEbenen(text, trenner, wahl);
   std::vector<std::string> pfade;
+  std::vector<std::string> darueber;
   for (const auto& zellen : zeilen) {
-    const std::optional<std::string> pfad = Pfad(zellen, wahl);
+    const std::optional<std::string> pfad = Pfad(zellen, wahl, darueber);
     if (!pfad) break;
     pfade.push_back(*pfad);
   }
