@@ -2,18 +2,14 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTimer>
 #include <algorithm>
 #include <atomic>
-#include <exception>
 #include <functional>
-#include <thread>
 #include <utility>
 
 #include "app/Nebenlauf.h"

@@ -132,6 +132,22 @@ bool TreiberFinden(const std::string& geraet, Laufwerk& l) {
   });
 }
 
+// A property of the block device major:minor in udev's record of it ("ID_FS_TYPE" -> "exfat");
+// empty when udev has none.
+std::string UdevWert(unsigned major, unsigned minor, std::string_view schluessel) {
+  const std::string udev = "/run/udev/data/b" + std::to_string(major) + ':' + std::to_string(minor);
+  const int fd = ::open(udev.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string daten = "\n";
+  AllesLesen(fd, daten, 1 << 16);
+  ::close(fd);
+  const std::string suche = "\nE:" + std::string(schluessel) + '=';
+  const std::size_t stelle = daten.find(suche);
+  if (stelle == std::string::npos) return {};
+  const std::size_t anfang = stelle + suche.size();
+  return daten.substr(anfang, daten.find('\n', anfang) - anfang);
+}
+
 // The file system on the device by its first sector, or by udev's record of it.
 std::string InhaltFinden(const std::string& geraet, unsigned major, unsigned minor) {
   const int fd = ::open(geraet.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -146,17 +162,7 @@ std::string InhaltFinden(const std::string& geraet, unsigned major, unsigned min
       if (s.substr(54, 3) == "FAT" || s.substr(82, 5) == "FAT32") return "vfat";
     }
   }
-  const std::string udev = "/run/udev/data/b" + std::to_string(major) + ':' + std::to_string(minor);
-  const int ufd = ::open(udev.c_str(), O_RDONLY | O_CLOEXEC);
-  if (ufd < 0) return {};
-  std::string daten;
-  AllesLesen(ufd, daten, 1 << 16);
-  ::close(ufd);
-  constexpr std::string_view kArt = "\nE:ID_FS_TYPE=";
-  const std::size_t stelle = ("\n" + daten).find(kArt);
-  if (stelle == std::string::npos) return {};
-  const std::size_t anfang = stelle + kArt.size() - 1;
-  return daten.substr(anfang, daten.find('\n', anfang) - anfang);
+  return UdevWert(major, minor, "ID_FS_TYPE");
 }
 
 
@@ -216,22 +222,9 @@ std::string KennungFinden(const std::string& geraet, unsigned major, unsigned mi
       }
     }
   }
-  const std::string udev = "/run/udev/data/b" + std::to_string(major) + ':' + std::to_string(minor);
-  const int ufd = ::open(udev.c_str(), O_RDONLY | O_CLOEXEC);
-  if (ufd < 0) return {};
-  std::string daten;
-  AllesLesen(ufd, daten, 1 << 16);
-  ::close(ufd);
-  daten.insert(0, "\n");
-  const auto wert = [&](std::string_view schluessel) {
-    const std::size_t stelle = daten.find(schluessel);
-    if (stelle == std::string::npos) return std::string();
-    const std::size_t anfang = stelle + schluessel.size();
-    return daten.substr(anfang, daten.find('\n', anfang) - anfang);
-  };
-  std::string uuid = wert("\nE:ID_FS_UUID=");
+  std::string uuid = UdevWert(major, minor, "ID_FS_UUID");
   if (uuid.empty()) return {};
-  const std::string art = wert("\nE:ID_FS_TYPE=");
+  const std::string art = UdevWert(major, minor, "ID_FS_TYPE");
   if (art == "vfat" || art == "exfat" || art == "ntfs") {
     // The serial as udev writes it ("ABCD-1234"), in the form read from the boot sector.
     uuid.erase(std::remove(uuid.begin(), uuid.end(), '-'), uuid.end());
