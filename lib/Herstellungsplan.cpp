@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,12 +44,15 @@ const Text kNameMitPunkt = U"Name enthält . oder ..";
 const Text kNichtAbsolut = U"Kein absoluter Pfad";
 const Text kKeinName = U"Nach dem Bereinigen bleibt kein Name";
 const Text kSteuerzeichen = U"Steuerzeichen im Namen";
+const Text kFatWurzelVoll = U"Der oberste Ordner eines FAT-Laufwerks fasst nicht mehr Einträge";
+const Text kNichtDa = U"Das Laufwerk meldet den Namen als vorhanden, er ist aber nicht da";
 
 // The reason of a refused line as planning keeps it: an errno value, or one of these.
 constexpr std::int32_t kGrundPunkt = -1;
 constexpr std::int32_t kGrundNichtAbsolut = -2;
 constexpr std::int32_t kGrundKeinName = -3;
 constexpr std::int32_t kGrundSteuerzeichen = -4;
+constexpr std::int32_t kGrundFatWurzel = -5;
 // A name the target's drive refuses: kGrundLaufwerk minus the fault's kind (shifted past every
 // character) and its character or device name.
 constexpr std::int32_t kGrundLaufwerk = -16;
@@ -68,6 +72,7 @@ Text GrundText(std::int32_t grund) {
     case kGrundNichtAbsolut: return kNichtAbsolut;
     case kGrundKeinName: return kKeinName;
     case kGrundSteuerzeichen: return kSteuerzeichen;
+    case kGrundFatWurzel: return kFatWurzelVoll;
     default: return GrundAlsText(std::error_code(grund, std::generic_category()));
   }
 }
@@ -101,7 +106,8 @@ std::optional<Text> NameBilden(const Text& zeile, bool dateilauf, bool txtEndung
     // The spelling of a letter with a mark is no cleaning: it looks the same.
     name = NameNormiert(std::move(name));
   }
-  if (dateilauf && txtEndung && TextKlein(TextRechts(name, 4)) != U".txt") name += U".txt";
+  // A line cleaned away stays without a name, and is refused as such; it never makes ".txt".
+  if (dateilauf && txtEndung && !NurTrenner(name) && TextKlein(TextRechts(name, 4)) != U".txt") name += U".txt";
   return name;
 }
 
@@ -173,7 +179,7 @@ class Abbruch {
 class Bestand {
  public:
   Bestand(std::size_t zeilen, const Abbruch& abbruch, const Laufwerksregeln& regeln)
-      : hoechstensGelesen_(4 * zeilen + 256), abbruch_(abbruch), regeln_(regeln) {
+      : hoechstensGelesen_(4 * zeilen + 256), abbruch_(abbruch), regeln_(regeln), schreibweisen_(&regeln) {
     tafel_.assign(1024, 0);
     (*this)[Neu()].art = Art::Ordner;
   }
@@ -194,8 +200,9 @@ class Bestand {
       if (const Nummer n = Finden(eltern, name, streuwert)) return n;
     }
     const Nummer n = Anlegen(eltern, name, streuwert);
-    // A folder this run makes holds nothing yet; a folder read whole has nothing else.
-    if (e.vonDiesemLauf || e.vollstaendig) return n;
+    // A folder this run makes holds nothing yet; a folder read whole has nothing else, but for the
+    // short names of FAT and NTFS, which no listing shows.
+    if (e.vonDiesemLauf || (e.vollstaendig && !(regeln_.kurznamen && KannKurznameSein(name)))) return n;
     Knoten& k = (*this)[n];
     const std::string ganz(pfad);
     // The entry itself first: one call for all but links, which are followed then.
@@ -314,13 +321,7 @@ class Bestand {
 
   // Whether the folder holds names its listing does not show: the root of an NTFS volume.
   bool VerbirgtNamen(std::string_view pfad) const {
-    const std::string& wurzel = regeln_.verborgeneNamenIn;
-    if (wurzel.empty()) return false;
-    std::string einfach;  // without doubled and trailing separators
-    for (char c : pfad)
-      if (c != '/' || einfach.empty() || einfach.back() != '/') einfach += c;
-    if (einfach.size() > 1 && einfach.back() == '/') einfach.pop_back();
-    return einfach == wurzel || (einfach.empty() && wurzel == "/");
+    return !regeln_.verborgeneNamenIn.empty() && IstOrdnerPfad(pfad, regeln_.verborgeneNamenIn);
   }
 
   static int Zugriff(std::string_view pfad, int art) {
@@ -409,6 +410,7 @@ class Planer {
   bool wieSie_;
   long nameMax_;
   std::vector<Teil> teile_;
+  std::optional<std::size_t> wurzelBelegt_;  // the entries of a FAT root folder taken, once asked
 };
 
 Ausgang Planer::Planen(std::size_t nummer, const Text& zeilenName, bool bereinigt, std::string& bytes) {
@@ -493,9 +495,12 @@ Ausgang Planer::Planen(std::size_t nummer, const Text& zeilenName, bool bereinig
   if (dateien_ && mitTrennerAmEnde) return ungueltig(EINVAL);
   // A file or a link where a folder must be.
   if (e.art != Art::Ordner) return ungueltig(ImWegGrund(std::string(bis(k))).value());
-  // A name the drive refuses is reported as such, and the run does not try it.
-  for (std::size_t j = k; j < n; ++j) {
-    if (const Namensfehler fehler = NamePruefen(regeln_, name(j))) {
+  // A name the drive refuses is reported as such, and the run does not try it; so is a way
+  // through one of the files NTFS keeps at its root.
+  for (std::size_t j = 0; j < n; ++j) {
+    Namensfehler fehler = NtfsSystemname(regeln_, bis(j), name(j));
+    if (!fehler && j >= k) fehler = NamePruefen(regeln_, name(j));
+    if (fehler) {
       a.nachRegeln = true;
       return ungueltig(LaufwerksGrund(fehler));
     }
@@ -508,6 +513,17 @@ Ausgang Planer::Planen(std::size_t nummer, const Text& zeilenName, bool bereinig
   if (const int fehler = Bestand::SchreibFehler(e, bis(k))) return ungueltig(fehler);
   for (std::size_t j = k + 1; j < n; ++j)
     if (ZuLang(name(j))) return ungueltig(ENAMETOOLONG);
+  // A FAT12 or FAT16 root folder holds a fixed number of entries, the names made so far counted.
+  std::size_t wurzelPlaetze = 0;
+  if (regeln_.wurzelPlaetze > 0 && IstOrdnerPfad(bis(k), regeln_.wurzel)) {
+    if (!wurzelBelegt_) wurzelBelegt_ = WurzelBelegt(regeln_);
+    wurzelPlaetze = FatPlaetze(regeln_, name(k));
+    if (*wurzelBelegt_ + wurzelPlaetze > regeln_.wurzelPlaetze) {
+      a.nachRegeln = true;
+      return ungueltig(kGrundFatWurzel);
+    }
+  }
+  if (wurzelBelegt_) *wurzelBelegt_ += wurzelPlaetze;
 
   // Made: the missing folders, and the file at the end of a file run.
   a.einSchritt = k + 1 == n;
@@ -523,9 +539,63 @@ Ausgang Planer::Planen(std::size_t nummer, const Text& zeilenName, bool bereinig
   return a;
 }
 
+// Whether something on the way to pfad (a folder above it) is not a folder: a file, a dangling link.
+bool EtwasImWeg(const std::string& pfad) {
+  struct stat st;
+  for (std::size_t ende = pfad.find('/', 1); ende != std::string::npos; ende = pfad.find('/', ende + 1)) {
+    if (::stat(pfad.substr(0, ende).c_str(), &st) == 0) {
+      if (!S_ISDIR(st.st_mode)) return true;
+    } else {
+      return errno == ELOOP || (errno == ENOENT && ::lstat(pfad.substr(0, ende).c_str(), &st) == 0);
+    }
+  }
+  return false;
+}
+
+// What a failure means where the drive says less than the truth, found out only when a line
+// failed: a driver may answer "exists" for a name that is not there, or "no permission", once the
+// drive or its FAT root folder is full. The drive's rules are looked up once, on the first failure.
+class Fehlerdeutung {
+ public:
+  explicit Fehlerdeutung(const std::string& basis) : basis_(basis) {}
+
+  // The reason for the line that failed with grund making pfad.
+  Text Grund(std::error_code grund, const std::string& pfad) {
+    const bool vorhanden = grund == std::errc::file_exists;
+    const bool verweigert = grund == std::errc::permission_denied || grund == std::errc::operation_not_permitted;
+    if (!vorhanden && !verweigert && grund != std::errc::no_space_on_device) return GrundAlsText(grund);
+    const Laufwerksregeln& regeln = Regeln();
+    const std::string_view ohneEnde(pfad.data(), pfad.find_last_not_of('/') + 1);
+    const std::size_t schnitt = ohneEnde.rfind('/');
+    const std::string_view eltern = ohneEnde.substr(0, schnitt);
+    if (regeln.wurzelPlaetze > 0 && IstOrdnerPfad(eltern, regeln.wurzel) &&
+        WurzelBelegt(regeln) + FatPlaetze(regeln, ohneEnde.substr(schnitt + 1)) > regeln.wurzelPlaetze)
+      return kFatWurzelVoll;
+    if ((vorhanden || !regeln.dateisystem.empty()) && Voll(std::string(eltern.empty() ? "/" : eltern)))
+      return GrundAlsText(std::make_error_code(std::errc::no_space_on_device));
+    return vorhanden ? kNichtDa : GrundAlsText(grund);
+  }
+
+ private:
+  const Laufwerksregeln& Regeln() {
+    std::call_once(einmal_, [this] { regeln_ = LaufwerksregelnVon(basis_); });
+    return regeln_;
+  }
+  // Whether the drive that holds the folder has no block left.
+  static bool Voll(const std::string& ordner) {
+    struct statvfs platz;
+    return ::statvfs(ordner.c_str(), &platz) == 0 && (platz.f_bavail == 0 || platz.f_bfree == 0);
+  }
+
+  std::string basis_;
+  std::once_flag einmal_;
+  Laufwerksregeln regeln_;
+};
+
 // How one thread of a run tells its begleitung: its number, and the lock all threads share.
 struct Melder {
   const Laufbegleitung& begleitung;
+  Fehlerdeutung& deutung;
   unsigned faden = 0;
   std::mutex* sperre = nullptr;  // none: a single thread
   mutable std::size_t zeile = 0;  // the line begun last on this thread
@@ -562,9 +632,12 @@ std::optional<NichtHergestellt> EinzelnHerstellen(const Text& name, const Text& 
       melder.Gemacht(angelegt[i].pfad, !(dateien && i + 1 == angelegt.size()), angelegt[i].identitaet);
     return std::nullopt;
   }
-  // "Exists" for a path that is not there: what exists is a file or a link on the way to it.
-  const bool imWeg = e.grund == std::errc::file_exists && !IstVorhanden(voll);
-  return NichtHergestellt{name, GrundAlsText(imWeg ? ImWegGrund(NachUtf8(voll)) : e.grund)};
+  // "Exists" for a path that is not there: what exists is a file or a link on the way to it, or
+  // nothing, and the drive said what is not so.
+  const std::string pfad = NachUtf8(voll);
+  if (e.grund == std::errc::file_exists && !IstVorhanden(voll) && EtwasImWeg(pfad))
+    return NichtHergestellt{name, GrundAlsText(ImWegGrund(pfad))};
+  return NichtHergestellt{name, melder.deutung.Grund(e.grund, pfad)};
 }
 
 // Makes the entries of the lines made in one step. The folder they go into is opened once a
@@ -813,7 +886,17 @@ std::optional<NichtHergestellt> ZeileAusfuehren(const Herstellungsplan& plan, co
       melder.Gemacht(ganz, !plan.dateien, identitaet);
       return std::nullopt;
     }
-    if (ec == std::errc::file_exists) return std::nullopt;
+    // "Exists": made meanwhile by another program, when it is there. Another failure is the
+    // line's, unless a folder on the way went missing or became a file meanwhile, which the whole
+    // way below makes again or names. A driver may leave a broken entry behind when it fails,
+    // which must not count as made.
+    if (ec == std::errc::file_exists && plattform::ArtVon(ganz) != plattform::EintragArt::Fehlt) return std::nullopt;
+    if (ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+      // A full FAT drive (fusefat) answers "no permission" and leaves an empty folder entry
+      // behind, which only a disk check would remove.
+      if (!plan.dateien && ec != std::errc::file_exists) ::rmdir(ganz.c_str());
+      return NichtHergestellt{z.name, melder.deutung.Grund(ec, ganz), i};
+    }
   }
   std::optional<NichtHergestellt> fehler = EinzelnHerstellen(z.name, plan.basis + z.name, plan.dateien, melder);
   if (fehler) fehler->zeile = i;
@@ -854,13 +937,6 @@ Text Gruppenschluessel(std::u32string_view erster) {
   return plattform::Faltung(erster);
 }
 
-// A short name such as "PROJEK~1", which FAT and NTFS give a long name as a second one.
-bool KannKurznameSein(std::u32string_view name) {
-  for (std::size_t i = name.find(U'~'); i != std::u32string_view::npos; i = name.find(U'~', i + 1))
-    if (i + 1 < name.size() && name[i + 1] >= U'0' && name[i + 1] <= U'9') return true;
-  return false;
-}
-
 // The lines to carry out, grouped by the first folder of their path (by Gruppenschluessel), when
 // what two groups make can never meet, so that groups can be made side by side: no line passes a
 // symbolic link on its way (it may lead into another group) and no first folder may be a short
@@ -887,7 +963,7 @@ std::vector<std::vector<std::size_t>> UnabhaengigeGruppen(const Herstellungsplan
     const Planzeile& z = ZeileZumAusfuehren(plan, i, puffer);
     if (!Auszufuehren(z)) continue;
     const std::u32string_view erster = ErsterOrdner(z);
-    if (z.ueberVerknuepfung || KannKurznameSein(erster)) return {};
+    if (z.ueberVerknuepfung || KannKurznameSein(NachUtf8(erster))) return {};
     const auto [it, neu] = nachSchluessel.try_emplace(Gruppenschluessel(erster), gruppen.size());
     if (neu) gruppen.emplace_back();
     gruppen[it->second].push_back(i);
@@ -903,12 +979,13 @@ std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const
   std::vector<std::vector<std::size_t>> gruppen;
   if (faeden > 1) gruppen = UnabhaengigeGruppen(plan);
   const std::string basis = NachUtf8(plan.basis);
+  Fehlerdeutung deutung(basis);
   if (gruppen.empty()) {
     std::vector<NichtHergestellt> fehler;
     Elternordner eltern;
     std::string pfad;
     Planzeile puffer;
-    const Melder melder{begleitung};
+    const Melder melder{begleitung, deutung};
     for (std::size_t i = 0; i < Zeilenzahl(plan); ++i) {
       if (Angehalten(begleitung)) break;
       if (std::optional<NichtHergestellt> f =
@@ -924,7 +1001,7 @@ std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const
   std::mutex sperre;
   std::exception_ptr problem;
   auto arbeiten = [&](unsigned faden) {
-    const Melder melder{begleitung, faden, &sperre};
+    const Melder melder{begleitung, deutung, faden, &sperre};
     try {
       Elternordner eltern;
       std::string pfad;

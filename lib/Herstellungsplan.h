@@ -26,7 +26,8 @@ namespace ordalis {
 // characters are removed, each '\' becomes '/' (both separate folders), and the name is put in
 // Unicode normalization form C ("A\u0308rger" -> "Ärger"); the result may be empty.
 // In a file run with txtEndung, ".txt" is appended unless the last four characters, lower-cased,
-// are ".txt": " Jahr\Mo?nat " -> "Jahr/Monat"; "Liste.TXT" stays; "txt" -> "txt.txt"; "???" -> ".txt".
+// are ".txt", and a name is left: " Jahr\Mo?nat " -> "Jahr/Monat"; "Liste.TXT" stays; "txt" -> "txt.txt";
+// "???" -> "" (refused: "Nach dem Bereinigen bleibt kein Name").
 std::optional<Text> NameAusZeile(const Text& zeile, bool dateilauf, bool txtEndung);
 
 // What the run does with one line.

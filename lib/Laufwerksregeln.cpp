@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lib/Namenszeichen.h"
+#include "platform/Dateisystem.h"
 #include "platform/Unicode.h"
 
 namespace ordalis {
@@ -75,6 +76,10 @@ Namensfehler Geraetename(std::string_view name) {
   return {};
 }
 
+constexpr std::array<std::string_view, 11> kNtfsSystem = {"$MFT",  "$MFTMirr", "$LogFile", "$Volume",
+                                                          "$AttrDef", "$Bitmap", "$Boot", "$BadClus",
+                                                          "$Secure", "$UpCase", "$Extend"};
+
 bool HatOption(std::string_view optionen, std::string_view option) {
   while (!optionen.empty()) {
     const std::size_t ende = optionen.find(',');
@@ -110,6 +115,18 @@ Laufwerksregeln Fat() {
 Laufwerksregeln Fusefat() {
   Laufwerksregeln r = Windowslaufwerk("FAT", Faltart::Unicode);
   r.windowsZeichen = r.nurAscii = true;
+  r.immerLangname = true;
+  return r;
+}
+
+// The drive's FAT12 or FAT16 root folder and its size, where the boot sector told them.
+Laufwerksregeln MitFatWurzel(Laufwerksregeln r, const plattform::Laufwerk& l) {
+  r.kurznamen = true;
+  if (l.fatWurzelPlaetze > 0 && l.vonDerWurzel) {
+    r.wurzelPlaetze = l.fatWurzelPlaetze;
+    r.wurzel = l.einhaengepunkt;
+    r.wurzelBezeichnung = l.fatBezeichnung;
+  }
   return r;
 }
 
@@ -117,6 +134,7 @@ Laufwerksregeln Ntfs(bool windowsNamen, bool ohneFall, const plattform::Laufwerk
   Laufwerksregeln r = Windowslaufwerk("NTFS", ohneFall ? Faltart::Unicode : Faltart::Keine);
   r.windowsZeichen = r.punktAmEnde = r.leerAmEnde = r.geraetenamen = windowsNamen;
   if (l.vonDerWurzel) r.verborgeneNamenIn = l.einhaengepunkt;
+  r.kurznamen = true;
   return r;
 }
 
@@ -148,17 +166,20 @@ char16_t ExfatGross(char16_t c) {
 Laufwerksregeln RegelnFuer(const plattform::Laufwerk& l) {
   const std::string& typ = l.typ;
   const std::string& o = l.optionen;
-  if (typ == "vfat" || typ == "msdos") return Fat();
+  if (typ == "vfat" || typ == "msdos") return MitFatWurzel(Fat(), l);
   if (typ == "exfat") return Exfat(!HatOption(o, "keep_last_dots"));
   if (typ == "ntfs3" || typ == "ntfs") return Ntfs(HatOption(o, "windows_names"), HatOption(o, "nocase"), l);
-  const bool block = typ == "fuseblk" || typ.rfind("fuseblk.", 0) == 0;
+  // A FUSE driver of a block device, or of an image file (the type "fuse" with a driver or a file
+  // system found for it).
+  const bool block = typ == "fuseblk" || typ.rfind("fuseblk.", 0) == 0 ||
+                     (typ == "fuse" && (!l.programm.empty() || !l.inhalt.empty()));
   if (!block && typ.rfind("fuse.", 0) != 0) return {};
   // A FUSE driver: by its program, else by the subtype of the mount.
   std::string_view treiber = l.programm;
   if (treiber.empty()) treiber = std::string_view(typ).substr(typ.find('.') == std::string::npos ? typ.size() : typ.find('.') + 1);
   if (treiber.substr(0, 6) == "mount.") treiber.remove_prefix(6);
   const bool gefunden = !l.programm.empty();
-  if (treiber == "fusefat") return Fusefat();
+  if (treiber == "fusefat") return MitFatWurzel(Fusefat(), l);
   if (treiber == "exfat-fuse" || treiber == "exfat") return Exfat(false);
   if (treiber == "ntfs-3g" || treiber == "ntfs" || treiber == "lowntfs-3g") {
     if (!gefunden) return NtfsStrengste(l);
@@ -168,9 +189,68 @@ Laufwerksregeln RegelnFuer(const plattform::Laufwerk& l) {
   }
   if (!block) return {};
   if (l.inhalt == "exfat") return Exfat(false);
-  if (l.inhalt == "vfat") return Fat();
+  if (l.inhalt == "vfat") return MitFatWurzel(Fat(), l);
   if (l.inhalt == "ntfs") return NtfsStrengste(l);
   return Strengste(l);
+}
+
+std::size_t FatPlaetze(const Laufwerksregeln& regeln, std::string_view name) {
+  std::size_t einheiten = 0;
+  for (const Zeichen c : AusUtf8(name)) einheiten += c > 0xFFFF ? 2 : 1;
+  const std::size_t lang = 1 + (einheiten + 12) / 13;
+  if (regeln.immerLangname) return lang;
+  // A short name: 1 to 8 characters, then perhaps a dot and 1 to 3, each of its part in one case.
+  const std::size_t punkt = name.find('.');
+  const std::string_view stamm = name.substr(0, punkt);
+  const std::string_view endung = punkt == std::string_view::npos ? std::string_view() : name.substr(punkt + 1);
+  const auto kurz = [](std::string_view teil, std::size_t hoechstens) {
+    if (teil.empty() || teil.size() > hoechstens) return false;
+    bool gross = false, klein = false;
+    for (const char c : teil) {
+      gross = gross || (c >= 'A' && c <= 'Z');
+      klein = klein || (c >= 'a' && c <= 'z');
+      const bool erlaubt = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+      if (!erlaubt) return false;
+    }
+    return !(gross && klein);
+  };
+  const bool ohnePunkt = punkt == std::string_view::npos;
+  return kurz(stamm, 8) && (ohnePunkt || kurz(endung, 3)) ? 1 : lang;
+}
+
+std::size_t WurzelBelegt(const Laufwerksregeln& regeln) {
+  std::size_t belegt = regeln.wurzelBezeichnung ? 1 : 0;
+  plattform::VerzeichnisLesen(regeln.wurzel, [&](const plattform::VerzeichnisEintrag& e) {
+    belegt += FatPlaetze(regeln, e.name);
+    return true;
+  });
+  return belegt;
+}
+
+bool IstOrdnerPfad(std::string_view pfad, std::string_view ordner) {
+  const auto einfach = [](std::string_view p) {
+    std::string e;
+    for (const char c : p)
+      if (c != '/' || e.empty() || e.back() != '/') e += c;
+    if (e.size() > 1 && e.back() == '/') e.pop_back();
+    return e.empty() ? std::string("/") : e;
+  };
+  return einfach(pfad) == einfach(ordner);
+}
+
+Namensfehler NtfsSystemname(const Laufwerksregeln& regeln, std::string_view elternPfad, std::string_view name) {
+  if (regeln.verborgeneNamenIn.empty() || name.empty() || name.front() != '$') return {};
+  for (std::size_t i = 0; i < kNtfsSystem.size(); ++i)
+    if (GleichOhneFall(name, kNtfsSystem[i]) && IstOrdnerPfad(elternPfad, regeln.verborgeneNamenIn))
+      return {Namensfehlerart::Systemname, static_cast<char32_t>(i)};
+  return {};
+}
+
+bool KannKurznameSein(std::string_view name) {
+  for (std::size_t i = name.find('~'); i != std::string_view::npos; i = name.find('~', i + 1))
+    if (i + 1 < name.size() && name[i + 1] >= '0' && name[i + 1] <= '9') return true;
+  return false;
 }
 
 Laufwerksregeln LaufwerksregelnVon(const std::string& ordner) {
@@ -220,6 +300,7 @@ Text FehlerText(const Namensfehler& f) {
       was = U"Name " + (f.wert < 10 ? AusUtf8(kGeraete3[f.wert])
                                      : AusUtf8(kGeraete4[f.wert / 10 - 1]) + Text(1, U'0' + f.wert % 10));
       break;
+    case Namensfehlerart::Systemname: was = U"Name " + AusUtf8(kNtfsSystem[f.wert]); break;
   }
   return was + U" ist auf diesem Laufwerk nicht erlaubt";
 }

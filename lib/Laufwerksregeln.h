@@ -56,14 +56,24 @@ struct Laufwerksregeln {
   // NTFS seen from its root: the folder that holds $MFT, $Extend ... which no listing shows; empty
   // when there is none. Names there are looked up one by one.
   std::string verborgeneNamenIn;
+  // FAT and NTFS: a long name has a short one as well ("PROJEK~1"), which the drive finds but no
+  // listing shows.
+  bool kurznamen = false;
+  // FAT12 and FAT16: the root folder `wurzel` (the mount point) holds at most wurzelPlaetze
+  // entries of 32 bytes, a long name taking several (FatPlaetze); 0 without such a limit.
+  unsigned wurzelPlaetze = 0;
+  std::string wurzel;
+  bool wurzelBezeichnung = false;  // the volume label takes one of them
+  bool immerLangname = false;      // the driver writes a long name for every name (fusefat)
 };
 
 // What is wrong with a name on a drive: its kind, and the character or the device name meant.
 enum class Namensfehlerart : std::uint8_t { Keiner, Zeichen, Steuerzeichen, KeinUtf8, ZuLang, ZuVieleBytes,
-                                            PunktAmEnde, LeerAmEnde, Geraetename };
+                                            PunktAmEnde, LeerAmEnde, Geraetename, Systemname };
 struct Namensfehler {
   Namensfehlerart art = Namensfehlerart::Keiner;
-  // Zeichen: the character; Geraetename: which of CON, PRN, AUX, NUL (0-3), COM1-9 (11-19), LPT1-9 (21-29).
+  // Zeichen: the character; Geraetename: which of CON, PRN, AUX, NUL (0-3), COM1-9 (11-19), LPT1-9 (21-29);
+  // Systemname: which of NTFS' own files at its root ($MFT 0, ... $Extend 10).
   char32_t wert = 0;
   explicit operator bool() const { return art != Namensfehlerart::Keiner; }
 };
@@ -83,6 +93,11 @@ Laufwerksregeln LaufwerksregelnVon(const std::string& ordner);
 // exFAT: "co:lon" -> Zeichen ':'; NTFS with windows_names: "Con.txt" -> Geraetename 0, "a." -> PunktAmEnde.
 Namensfehler NamePruefen(const Laufwerksregeln& regeln, std::string_view name);
 
+// Whether the name, inside the folder at elternPfad, is one of the files NTFS keeps at the root of
+// its volume ($MFT, $MFTMirr, $LogFile, $Volume, $AttrDef, $Bitmap, $Boot, $BadClus, $Secure,
+// $UpCase, $Extend, in any case): no listing shows them, and nothing can be made in or beside them.
+Namensfehler NtfsSystemname(const Laufwerksregeln& regeln, std::string_view elternPfad, std::string_view name);
+
 // The reason in German, as the preview and the failure report give it:
 // "Zeichen : ist auf diesem Laufwerk nicht erlaubt", "Name CON ist auf diesem Laufwerk nicht erlaubt".
 Text FehlerText(const Namensfehler& fehler);
@@ -91,6 +106,22 @@ Text FehlerText(const Namensfehler& fehler);
 // Keine gives the name itself; otherwise the result lies in puffer. Dots at the end are dropped
 // where the driver drops them. exFAT: "Ärger" and "ÄRGER" -> "ÄRGER".
 std::string_view Vergleichsform(const Laufwerksregeln& regeln, std::string_view name, std::string& puffer);
+
+// The 32-byte entries of a FAT folder a name takes: one for its short name, and one for each 13
+// UTF-16 units of its long name where it needs one (a name that is no short name as it is, or
+// any name on a driver that always writes one): "BRIEF.TXT" -> 1, "Brief.txt" -> 2 (but 1 where
+// only the case of all the name or all the extension differs: "brief.txt"), "Ordner mit langem
+// Namen 1" -> 3.
+std::size_t FatPlaetze(const Laufwerksregeln& regeln, std::string_view name);
+
+// The entries of the FAT root folder already taken: by the names in it and the volume label.
+std::size_t WurzelBelegt(const Laufwerksregeln& regeln);
+
+// Whether the path (doubled and trailing separators aside) is the folder ordner; "" names "/".
+bool IstOrdnerPfad(std::string_view pfad, std::string_view ordner);
+
+// Whether a name may be a short name that FAT and NTFS give a long one ("PROJEK~1"): a '~' and a digit.
+bool KannKurznameSein(std::string_view name);
 
 // exFAT's up-case table, as mkfs.exfat and Windows write it onto a volume: U'ä' -> U'Ä', U'µ' -> U'µ'.
 char16_t ExfatGross(char16_t c);

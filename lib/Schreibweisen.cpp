@@ -18,30 +18,36 @@ std::string Normiert(std::string_view bytes) { return NachUtf8(NameNormiert(AusU
 
 }  // namespace
 
+std::string Schreibweisen::Schluessel(std::string_view name) const {
+  std::string form = Normiert(name);
+  if (regeln_ == nullptr || regeln_->faltart == Faltart::Keine) return form;
+  std::string puffer;
+  return std::string(Vergleichsform(*regeln_, form, puffer));
+}
+
 std::optional<std::string> Schreibweisen::Finden(std::string_view ordner, std::string_view name) {
   if (NurAscii(name)) return std::nullopt;
   auto [eintrag, neu] = ordner_.try_emplace(std::string(ordner));
   auto& anders = eintrag->second;
   if (neu) {
     plattform::VerzeichnisLesen(ordner.empty() ? std::string("/") : std::string(ordner),
-                                [&anders](const plattform::VerzeichnisEintrag& e) {
-                                  if (NurAscii(e.name)) return true;
-                                  std::string form = Normiert(e.name);
-                                  if (form == e.name) return true;
-                                  auto [it, dazu] = anders.try_emplace(std::move(form), e.name);
+                                [this, &anders](const plattform::VerzeichnisEintrag& e) {
+                                  if (NurAscii(e.name) || Normiert(e.name) == e.name) return true;
+                                  auto [it, dazu] = anders.try_emplace(Schluessel(e.name), e.name);
                                   if (!dazu && std::string_view(it->second) > e.name) it->second = e.name;
                                   return true;
                                 });
   }
   if (anders.empty()) return std::nullopt;
-  const auto gefunden = anders.find(Normiert(name));
+  const auto gefunden = anders.find(Schluessel(name));
   if (gefunden == anders.end() || gefunden->second == name) return std::nullopt;
   return gefunden->second;
 }
 
 Text GespeicherteSchreibweise(const std::string& basis, const Text& name) {
   std::string pfad = basis + NachUtf8(name);
-  Schreibweisen schreibweisen;
+  const Laufwerksregeln regeln = LaufwerksregelnVon(basis);
+  Schreibweisen schreibweisen(&regeln);
   // Each component that begins in the name, as long as the way so far is a folder.
   for (std::size_t anfang = basis.size(); anfang < pfad.size();) {
     if (pfad[anfang] == '/' || (anfang > 0 && pfad[anfang - 1] != '/')) {

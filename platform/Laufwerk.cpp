@@ -311,6 +311,27 @@ std::vector<std::string> EinhaengepunkteVon(const std::string& kennung) {
 }
 
 
+namespace {
+
+// The size of a FAT12 or FAT16 root folder, from the boot sector of the mount's device.
+void FatWurzelLesen(const Einhaengung& e, Laufwerk& l) {
+  const std::optional<Blockgeraet> geraet = BlockgeraetVon(e);
+  if (!geraet) return;
+  const int fd = ::open(geraet->pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return;
+  unsigned char s[512] = {};
+  const bool gelesen = ::pread(fd, s, sizeof s, 0) == static_cast<ssize_t>(sizeof s);
+  ::close(fd);
+  const std::string_view sektor(reinterpret_cast<const char*>(s), sizeof s);
+  // FAT32 keeps its root folder in clusters like any other, and 0 as its size here.
+  if (!gelesen || sektor.substr(54, 3) != "FAT" || sektor.substr(82, 5) == "FAT32") return;
+  l.fatWurzelPlaetze = static_cast<unsigned>(KleinEndian(s + 17, 2));
+  const std::string_view bezeichnung = sektor.substr(43, 11);
+  l.fatBezeichnung = bezeichnung != "NO NAME    " && bezeichnung.find_first_not_of(' ') != std::string_view::npos;
+}
+
+}  // namespace
+
 std::optional<Laufwerk> LaufwerkVon(const std::string& pfad) {
   std::string ordner = pfad.empty() ? std::string("/") : pfad;
   struct stat st;
@@ -348,10 +369,14 @@ std::optional<Laufwerk> LaufwerkVon(const std::string& pfad) {
   std::optional<Einhaengung> gefunden = besteGeraet ? besteGeraet : besteOrt;
   if (!gefunden) return std::nullopt;
   Laufwerk& l = gefunden->laufwerk;
-  if (l.typ == "fuseblk" || l.typ.rfind("fuseblk.", 0) == 0) {
+  // ntfs-3g mounted straight from an image file shows the type "fuse" and the file as its source.
+  struct stat quelle;
+  const bool abbild = l.typ == "fuse" && ::stat(l.quelle.c_str(), &quelle) == 0 && S_ISREG(quelle.st_mode);
+  if (l.typ == "fuseblk" || l.typ.rfind("fuseblk.", 0) == 0 || abbild) {
     TreiberFinden(l.quelle, l);
     l.inhalt = InhaltFinden(l.quelle, gefunden->major, gefunden->minor);
   }
+  if (l.typ == "vfat" || l.typ == "msdos" || l.typ == "fuse.fusefat" || l.inhalt == "vfat") FatWurzelLesen(*gefunden, l);
   return l;
 }
 

@@ -26,7 +26,12 @@ struct Laufwerk {
   // order, comma-separated: "rw,nosuid,...,allow_other,windows_names".
   std::string optionen;
   std::string programm;        // FUSE: the driver's program name without its folder ("ntfs-3g"), else empty
-  std::string inhalt;          // fuseblk: the device's file system, "exfat", "ntfs" or "vfat"; empty when unknown
+  std::string inhalt;          // fuseblk (and "fuse" of an image file): the file system it holds, "exfat", "ntfs" or "vfat"; empty when unknown
+  // FAT12 and FAT16 (from the boot sector, where the device may be read): the root folder's fixed
+  // number of 32-byte entries (512 as mkfs.vfat makes it), of which a volume label takes one; 0
+  // for FAT32, other file systems and a device that cannot be read.
+  unsigned fatWurzelPlaetze = 0;
+  bool fatBezeichnung = false;
 };
 
 // The drive that holds the path, or the nearest folder above it that exists; nothing when no

@@ -41,7 +41,7 @@ class HerstellungslaufTest : public QObject {
     QTest::newRow("Doppelpunkt") << "a:b" << false << false << "ab";
     QTest::newRow("alle sieben") << "x:\"<>|?*y" << false << false << "xy";
     QTest::newRow("nur verbotene: leer") << "???" << false << false << "";
-    QTest::newRow("nur verbotene, .txt") << "???" << true << true << ".txt";
+    QTest::newRow("nur verbotene, .txt: leer") << "???" << true << true << "";
     QTest::newRow("nicht wieder getrimmt") << " a ? " << false << false << "a ";
     QTest::newRow("Backslash trennt") << "Jahr\\Monat" << false << false << "Jahr/Monat";
     QTest::newRow("Schrägstrich trennt") << "Jahr/Monat" << false << false << "Jahr/Monat";
@@ -78,8 +78,7 @@ class HerstellungslaufTest : public QObject {
                                           << QStringList{"ziel/", "ziel/Briefe/"} << true;
     QTest::newRow("verbotene Zeichen") << QStringList{} << "Rech?nung*\na:b" << 'V' << true
                                        << QStringList{"ziel/", "ziel/Rechnung/", "ziel/ab/"} << true;
-    QTest::newRow("??? im Dateilauf mit .txt") << QStringList{} << "???" << 'D' << true
-                                               << QStringList{"ziel/", "ziel/.txt"} << true;
+    QTest::newRow("??? im Dateilauf mit .txt") << QStringList{} << "???" << 'D' << true << nurZiel << false;
     QTest::newRow("Jahr\\Monat, Ordner") << QStringList{} << "Jahr\\Monat" << 'V' << true
                                          << QStringList{"ziel/", "ziel/Jahr/", "ziel/Jahr/Monat/"} << true;
     QTest::newRow("Jahr/Monat, Ordner") << QStringList{} << "Jahr/Monat" << 'V' << true
@@ -233,8 +232,8 @@ class HerstellungslaufTest : public QObject {
   }
 
   // A line that cleaning leaves without a name makes nothing, and the run says so, naming the line
-  // as typed, as the preview does; the program stays open. With the ".TXT" option a file run
-  // makes ".txt" of it, and ends.
+  // as typed, as the preview does; the program stays open. The ".TXT" option gives it no name
+  // either: a hidden ".txt" is never made of it.
   void zeileOhneName_data() {
     QTest::addColumn<QString>("zeile");
     QTest::addColumn<char>("knopf");
@@ -243,7 +242,7 @@ class HerstellungslaufTest : public QObject {
     QTest::newRow("??? im Ordnerlauf") << "???" << 'V' << true << QStringLiteral("\u201E???\u201C");
     QTest::newRow("??? im Dateilauf ohne .txt") << " ?*? " << 'D' << false << QStringLiteral("\u201E?*?\u201C");
     QTest::newRow("nur Trenner") << "?/\\" << 'V' << true << QStringLiteral("\u201E//\u201C");
-    QTest::newRow("??? im Dateilauf mit .txt") << "???" << 'D' << true << QString();
+    QTest::newRow("??? im Dateilauf mit .txt") << "???" << 'D' << true << QStringLiteral("\u201E???\u201C");
   }
   void zeileOhneName() {
     QFETCH(QString, zeile);

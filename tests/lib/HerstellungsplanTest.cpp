@@ -161,7 +161,7 @@ TEST(HerstellungPlanen, EveryOutcomeOfAFileRun) {
                   {U"Liste.TXT", Vorhaben::Neu, U"Liste.TXT"},
                   {U"notiz", Vorhaben::Vorhanden, U"notiz.txt", 0, false},
                   {U"Rechnung.txt", Vorhaben::Doppelt, U"Rechnung.txt", 1},
-                  {U"???", Vorhaben::Bereinigt, U".txt"},
+                  {U"???", Vorhaben::Ungueltig, U"", 0, false, kKeinName},
                   {U"Akten\\2024", Vorhaben::Bereinigt, U"Akten/2024.txt"},
                   {U"Akten/2025", Vorhaben::Neu, U"Akten/2025.txt"},
                   {U"Rechnung.txt/x", Vorhaben::Ungueltig, U"Rechnung.txt/x.txt", 0, false, kDatei},
