@@ -23,7 +23,10 @@
 
 namespace ordalis::test {
 
-enum class Abbildart { Exfat, Fat, Ntfs, NtfsWindowsNamen, NtfsOhneFall };
+// Fat16: FAT16 with its root folder of 512 entries, as mkfs.vfat makes it on a small drive (the
+// others' FAT is FAT12 at 16 MiB and less); NtfsAusDatei: NTFS through ntfs-3g -o windows_names,
+// mounted straight from the image file without a loop device (no replug then).
+enum class Abbildart { Exfat, Fat, Ntfs, NtfsWindowsNamen, NtfsOhneFall, Fat16, NtfsAusDatei };
 
 inline const char* Name(Abbildart art) {
   switch (art) {
@@ -32,6 +35,8 @@ inline const char* Name(Abbildart art) {
     case Abbildart::Ntfs: return "NTFS (ntfs-3g)";
     case Abbildart::NtfsWindowsNamen: return "NTFS (ntfs-3g -o windows_names)";
     case Abbildart::NtfsOhneFall: return "NTFS (lowntfs-3g -o ignore_case)";
+    case Abbildart::Fat16: return "FAT16 (fusefat)";
+    case Abbildart::NtfsAusDatei: return "NTFS (ntfs-3g -o windows_names, aus der Datei)";
   }
   return "";
 }
@@ -106,8 +111,17 @@ class Laufwerksabbild {
       case Abbildart::Fat:
         if (!Laufen({"mkfs.vfat", abbild})) return;
         break;
+      case Abbildart::Fat16:
+        if (!Laufen({"mkfs.vfat", "-F", "16", abbild})) return;
+        break;
       default:
         if (!Laufen({"mkntfs", "-F", "-q", "-f", abbild})) return;
+    }
+    art_ = art;
+    if (art == Abbildart::NtfsAusDatei) {
+      abbild_ = abbild;
+      Einhaengen();
+      return;
     }
     const Befehlsergebnis loop = BefehlLaufen({"losetup", "-f", "--show", abbild});
     if (loop.status != 0) {
@@ -118,7 +132,6 @@ class Laufwerksabbild {
     // Kept open (and inherited by losetup) for a replug, the image needs no name.
     abbildFd_ = ::open(abbild.c_str(), O_RDWR);
     std::filesystem::remove(abbild);
-    art_ = art;
     Einhaengen();
   }
 
@@ -188,13 +201,15 @@ class Laufwerksabbild {
     std::vector<std::string> einhaengen;
     switch (art_) {
       case Abbildart::Exfat: einhaengen = {"mount.exfat-fuse", geraet_, pfad_}; break;
-      case Abbildart::Fat: einhaengen = {"fusefat", "-o", "rw+", geraet_, pfad_}; break;
+      case Abbildart::Fat:
+      case Abbildart::Fat16: einhaengen = {"fusefat", "-o", "rw+", geraet_, pfad_}; break;
+      case Abbildart::NtfsAusDatei: einhaengen = {"ntfs-3g", "-o", "windows_names", abbild_, pfad_}; break;
       case Abbildart::Ntfs: einhaengen = {"ntfs-3g", geraet_, pfad_}; break;
       case Abbildart::NtfsWindowsNamen: einhaengen = {"ntfs-3g", "-o", "windows_names", geraet_, pfad_}; break;
       case Abbildart::NtfsOhneFall: einhaengen = {"lowntfs-3g", "-o", "ignore_case", geraet_, pfad_}; break;
     }
     if (!Laufen(einhaengen)) {
-      BefehlLaufen({"losetup", "-d", geraet_});
+      if (!geraet_.empty()) BefehlLaufen({"losetup", "-d", geraet_});
       return false;
     }
     eingehaengt_ = true;
@@ -205,7 +220,7 @@ class Laufwerksabbild {
       return false;
     }
     // Detached while in use, the loop device goes away by itself when the driver closes it.
-    BefehlLaufen({"losetup", "-d", geraet_});
+    if (!geraet_.empty()) BefehlLaufen({"losetup", "-d", geraet_});
     return true;
   }
   // Unmounts and waits until the driver has let go of the device.
@@ -234,6 +249,7 @@ class Laufwerksabbild {
 
   std::string hindernis_, fehler_;
   std::string ordner_, pfad_, geraet_;
+  std::string abbild_;  // NtfsAusDatei: the image file, which the driver opens itself
   Abbildart art_ = Abbildart::Exfat;
   int abbildFd_ = -1;
   bool eingehaengt_ = false;
