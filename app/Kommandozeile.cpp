@@ -23,6 +23,7 @@
 
 #include "lib/Gliederung.h"
 #include "lib/Herstellungsplan.h"
+#include "lib/Listentext.h"
 #include "lib/Protokollablage.h"
 #include "lib/Protokollschreiber.h"
 #include "lib/Ordnerstruktur.h"
@@ -47,6 +48,7 @@ const char* const kKommandozeilenHilfe =
     "  --spalten                  die Liste ist eine Tabelle (CSV, TSV): jede Spalte eine Ebene\n"
     "  --trenner ZEICHEN          mit --spalten: Trenner, etwa ';' oder '\\t' (Vorgabe ',', *.tsv: '\\t')\n"
     "  --spalte 2,3               mit --spalten: nur diese Spalten, in dieser Reihenfolge\n"
+    "  --kodierung NAME           Listen lesen als utf-8, utf-16 oder windows-1252 (sonst erkannt)\n"
     "  --txt                      mit D: \".txt\" anhängen\n"
     "  --vorlage DATEI            jede neue Datei eine Kopie von DATEI, mit deren Endung (schließt D ein)\n"
     "  --ausfuehrlich             jeden hergestellten Namen ausgeben\n"
@@ -68,7 +70,7 @@ namespace {
 constexpr std::string_view kOptionen[] = {"--herstellen",  "--vorschau",   "--struktur", "--liste",
                                           "--txt",         "--ausfuehrlich", "--versteckte", "--null",
                                           "-0",            "--gliederung", "--unter",    "--spalten",
-                                          "--trenner",     "--spalte",     "--vorlage"};
+                                          "--trenner",     "--spalte",     "--vorlage",  "--kodierung"};
 
 struct Auftrag {
   bool herstellen = false;
@@ -89,6 +91,7 @@ struct Auftrag {
   std::optional<std::string> trenner;  // the table's separator as given
   std::optional<std::string> spalte;   // the table's columns as given: "2,3"
   std::optional<std::string> vorlage;  // every file a copy of this one
+  std::optional<std::string> kodierung;  // the lists' encoding as given: "utf-16"
 };
 
 class Ausgabe {
@@ -153,7 +156,8 @@ class SignaleFangen {
 
 // The lines of the text: LF ends a line, a CR before it belongs to the line end; a last line
 // without LF counts, an empty text has no line. "a\r\nb\n" -> "a", "b"; "a\n\n" -> "a", "".
-// With null, NUL ends a line instead and a CR is part of it: "a\r\0b" -> "a\r", "b".
+// With null, NUL ends a line instead and a CR is part of it: "a\r\0b" -> "a\r", "b". (A list
+// read by ListeLesen has LF line ends only.)
 std::vector<std::string_view> Zeilen(std::string_view inhalt, bool null) {
   std::vector<std::string_view> zeilen;
   const char ende = null ? '\0' : '\n';
@@ -167,9 +171,19 @@ std::vector<std::string_view> Zeilen(std::string_view inhalt, bool null) {
   return zeilen;
 }
 
-// The text of a list file, or of standard input for "-" or no file, a byte order mark at the start
-// dropped. False with errno set when it cannot be read.
-bool ListeLesen(const std::optional<std::string>& datei, std::FILE* eingabe, std::string& inhalt) {
+// How a list is named in a message: its file, or "Standardeingabe".
+std::string QuellName(const std::optional<std::string>& datei) {
+  return !datei || *datei == "-" ? std::string("Standardeingabe") : *datei;
+}
+
+// The text of a list file, or of standard input for "-" or no file, as UTF-8 with LF line ends
+// (ListentextLesen, lib/Listentext.h: UTF-16, Windows-1252 and CR line ends read right, or as
+// `wahl` forces); an encoding guessed from the bytes is said once on err ("ordalis: namen.txt:
+// Liste als Windows-1252 gelesen"). With null (-0) the bytes stay as they are, only a UTF-8 byte
+// order mark at the start dropped: names ended by NUL come from other programs byte for byte.
+// False with errno set when it cannot be read.
+bool ListeLesen(const std::optional<std::string>& datei, std::FILE* eingabe, bool null, Kodierungswahl wahl,
+                Ausgabe& err, const std::string& vorsatz, std::string& inhalt) {
   const bool standard = !datei || *datei == "-";
   const int fd = standard ? ::fileno(eingabe) : ::open(datei->c_str(), O_RDONLY | O_CLOEXEC);
   const bool gelesen = fd >= 0 && plattform::AllesLesen(fd, inhalt);
@@ -177,15 +191,16 @@ bool ListeLesen(const std::optional<std::string>& datei, std::FILE* eingabe, std
   if (fd >= 0 && !standard) ::close(fd);
   errno = grund;
   if (!gelesen) return false;
-  // A byte order mark before the first line (Windows editors, spreadsheet exports) is no part of a name.
-  constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  if (std::string_view(inhalt).substr(0, kBom.size()) == kBom) inhalt.erase(0, kBom.size());
+  if (null) {
+    // A byte order mark before the first line (Windows editors, spreadsheet exports) is no part of a name.
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (std::string_view(inhalt).substr(0, kBom.size()) == kBom) inhalt.erase(0, kBom.size());
+    return true;
+  }
+  Listentext text = ListentextLesen(inhalt, wahl);
+  if (text.geraten) err << vorsatz << QuellName(datei) << ": Liste als " << KodierungsName(text.kodierung) << " gelesen\n";
+  inhalt = std::move(text.text);
   return true;
-}
-
-// How a list is named in a message: its file, or "Standardeingabe".
-std::string QuellName(const std::optional<std::string>& datei) {
-  return !datei || *datei == "-" ? std::string("Standardeingabe") : *datei;
 }
 
 std::vector<Text> AlsTexte(const std::vector<std::string_view>& zeilen) {
@@ -359,7 +374,8 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
       const char* wertName;
     } mitWert[] = {{"--liste", &auftrag.liste, "DATEI"},        {"--struktur", &auftrag.struktur, "QUELLE"},
                    {"--unter", &auftrag.unter, "DATEI"},        {"--trenner", &auftrag.trenner, "ZEICHEN"},
-                   {"--spalte", &auftrag.spalte, "SPALTEN"},    {"--vorlage", &auftrag.vorlage, "DATEI"}};
+                   {"--spalte", &auftrag.spalte, "SPALTEN"},    {"--vorlage", &auftrag.vorlage, "DATEI"},
+                   {"--kodierung", &auftrag.kodierung, "NAME"}};
     const auto mit = std::find_if(std::begin(mitWert), std::end(mitWert), [&](const auto& m) { return option == m.name; });
     if (mit != std::end(mitWert)) {
       if (*mit->ziel) return falsch(option + " ist mehrfach angegeben");
@@ -395,8 +411,8 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   if (auftrag.hilfe) {
     aus << "Aufruf: " << programmName << " [ORDNER] [V|D]   mit Fenster\n"
         << "        " << programmName
-        << " --herstellen ORDNER [V|D] [--txt | --vorlage DATEI] [--liste DATEI [--gliederung | --spalten] [--unter DATEI] | "
-           "--struktur QUELLE]\n"
+        << " --herstellen ORDNER [V|D] [--txt | --vorlage DATEI] [--liste DATEI [--gliederung | --spalten] [--unter DATEI] "
+           "[--kodierung NAME] | --struktur QUELLE]\n"
         << kKommandozeilenHilfe;
     return ende(0);
   }
@@ -417,6 +433,12 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   if (auftrag.spalten && auftrag.null) return falsch("--spalten und -0 schließen sich aus");
   if (auftrag.trenner && !auftrag.spalten) return falsch("--trenner nur mit --spalten");
   if (auftrag.spalte && !auftrag.spalten) return falsch("--spalte nur mit --spalten");
+  if (auftrag.kodierung && auftrag.struktur) return falsch("--kodierung und --struktur schließen sich aus");
+  // -0 reads names byte for byte, as find -print0 gives them.
+  if (auftrag.kodierung && auftrag.null) return falsch("--kodierung und -0 schließen sich aus");
+  const std::optional<Kodierungswahl> kodierung =
+      auftrag.kodierung ? KodierungswahlAus(*auftrag.kodierung) : Kodierungswahl::Erkennen;
+  if (!kodierung) return falsch("Ungültige Kodierung: " + *auftrag.kodierung + " (utf-8, utf-16 oder windows-1252)");
   const std::optional<char> trenner =
       auftrag.trenner ? TrennerLesen(*auftrag.trenner) : std::optional<char>(TrennerVorgabe(auftrag.liste));
   if (!trenner) return falsch("Ungültiger Trenner: " + *auftrag.trenner + " (ein Zeichen wie ; oder \\t)");
@@ -463,14 +485,14 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
       return 1;
     }
     for (const Text& pfad : struktur.unlesbar) err << AlsZeilenfeld(NachUtf8(pfad)) << "\tInhalt nicht lesbar\n";
-  } else if (!ListeLesen(auftrag.liste, eingabe, inhalt)) {
+  } else if (!ListeLesen(auftrag.liste, eingabe, auftrag.null, *kodierung, err, vorsatz, inhalt)) {
     err << vorsatz << QuellName(auftrag.liste) << ": " << GrundAlsText(std::error_code(errno, std::generic_category()))
         << "\n";
     return 1;
   }
   // The skeleton, read before anything is planned, so that a wrong one stops the run at once.
   std::string skelettInhalt;
-  if (auftrag.unter && !ListeLesen(auftrag.unter, eingabe, skelettInhalt)) {
+  if (auftrag.unter && !ListeLesen(auftrag.unter, eingabe, auftrag.null, *kodierung, err, vorsatz, skelettInhalt)) {
     err << vorsatz << QuellName(auftrag.unter) << ": "
         << GrundAlsText(std::error_code(errno, std::generic_category())) << "\n";
     return 1;
@@ -484,8 +506,9 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
     return 128 + signale.Signal();
   };
 
-  // A plain list is planned from its text as read: the plan keeps the text and a few bytes a line
-  // instead of each line's name and path, and takes a name from its line again where it needs one.
+  // A plain list is planned from its text as read (UTF-8, LF line ends; with -0 its bytes as they
+  // are): the plan keeps the text and a few bytes a line instead of each line's name and path, and
+  // takes a name from its line again where it needs one.
   // A structure, an outline, a table, a skeleton and a run from a template give their lines as Text.
   // Listing each name made wants every name at hand.
   const bool txtEndung = auftrag.dateien && auftrag.txt;

@@ -17,7 +17,7 @@ extern const char* const kKommandozeilenHilfe;
 // Whether the arguments (argv without the program) ask for the run without a window: one of them
 // is "--herstellen" or "--vorschau", or another option of that run ("--struktur", "--liste",
 // "--txt", "--ausfuehrlich", "--versteckte", "--null", "-0", "--gliederung", "--unter",
-// "--spalten", "--trenner", "--spalte", "--vorlage", also as "--option=..."), or any other
+// "--spalten", "--trenner", "--spalte", "--vorlage", "--kodierung", also as "--option=..."), or any other
 // argument that begins with "--" but "--help" and "--": the window takes none of them (a relative
 // path names nothing there), and a misspelt option is then answered as "Unbekannte Angabe"
 // instead of a window. {"--vorshau", "/a"} -> true; {"/a", "V", "--help"} -> false.
@@ -26,11 +26,17 @@ bool OhneFensterGewuenscht(const std::vector<std::string>& argumente);
 // Runs the command line without a window and returns the exit status:
 //   --herstellen ORDNER [V|D] [--txt | --vorlage VORLAGE] [--ausfuehrlich] [-0]
 //                [--liste DATEI [--gliederung | --spalten [--trenner Z] [--spalte 2,3]] [--unter SKELETT]
-//                 | --struktur QUELLE [--versteckte]]
+//                 [--kodierung NAME] | --struktur QUELLE [--versteckte]]
 //   --vorschau   (the same)
 // The names come from DATEI, from standard input without --liste or with "-", or from the folders
-// below QUELLE; a line ends with LF or CR LF (with -0 or --null: with NUL, and a CR is part of
-// it); a byte order mark at the start of the text is dropped. With --gliederung the lines are an
+// below QUELLE. A list and a skeleton are read by ListentextLesen (lib/Listentext.h): UTF-8,
+// UTF-16 by its byte order mark or its NUL bytes, else Windows-1252, or as --kodierung NAME says
+// (utf-8, utf-16, windows-1252; another is wrong arguments); an encoding guessed from the bytes is
+// said once per list on fehler ("ordalis: Standardeingabe: Liste als Windows-1252 gelesen"); a byte
+// order mark at the start is dropped; CR LF, LF and a lone CR end a line. With -0 or --null NUL
+// ends a line instead, a CR is part of it, and the bytes are read as they are (UTF-8, only a
+// byte order mark dropped; --kodierung is then wrong arguments, as with --struktur). A line that is
+// not valid UTF-8 is refused ("Kein gültiges UTF-8 im Namen"). With --gliederung the lines are an
 // outline and become its paths (GliederungLesen, lib/Gliederung.h) before anything is planned; with
 // --unter each line is followed by itself joined with each line of SKELETT (SkelettDarunter,
 // lib/Skelett.h; SKELETT read like the list, "-" standard input, an outline too with --gliederung):

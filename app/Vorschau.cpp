@@ -27,9 +27,11 @@
 #include <unordered_map>
 #include <utility>
 
+#include "lib/Listentext.h"
 #include "lib/Namenszeichen.h"
 #include "lib/Vorlage.h"
 #include "ui/TextQt.h"
+#include "ui/_lx_Dialog_1.h"
 
 namespace ordalis {
 
@@ -246,18 +248,34 @@ void Namenseditor::keyPressEvent(QKeyEvent* ereignis) {
 }
 
 void Namenseditor::insertFromMimeData(const QMimeData* quelle) {
-  constexpr QChar kBom(0xFEFF);
   if (quelle == nullptr || isReadOnly()) return;
   // The clipboard's data lives with the program that owns it, which may answer once and be gone
   // (closed while the user pastes): asked again, it has nothing, and Qt's own insert has crashed
   // on such data. It is asked once here, and only the copy is used.
   QString text = quelle->text();
   if (text.isNull()) return;
-  if (text.startsWith(kBom)) text.remove(0, 1);
+  Listentext gelesen;
+  // Qt reads the bytes of "text/plain" as UTF-8: bytes that are none become U+FFFD, UTF-16 gives
+  // NUL characters. Only then are the bytes asked for (a second request, which an owner that is
+  // gone answers with nothing) and read as a list file is.
+  if (text.contains(QChar(0xFFFD)) || text.contains(QChar(0))) {
+    const QByteArray roh = quelle->data(QStringLiteral("text/plain"));
+    gelesen = ListentextLesen(std::string_view(roh.constData(), std::size_t(roh.size())));
+  }
+  // Else, and for bytes that were UTF-8 after all, the text as Qt gives it: a byte order mark at
+  // its start dropped, and every line end (CR LF, a lone CR too) one line break.
+  if (gelesen.kodierung == Kodierung::Utf8) gelesen = ListentextLesen(NachUtf8(AusQt(text)), Kodierungswahl::Utf8);
   QTextCursor cursor = textCursor();
-  cursor.insertText(text);
+  cursor.insertText(NachQt(AusUtf8(gelesen.text)));
   setTextCursor(cursor);
   ensureCursorVisible();
+  if (gelesen.geraten) {
+    // Said once, after the paste or the drop has ended (a drag source is not kept waiting).
+    const std::string_view name = KodierungsName(gelesen.kodierung);
+    const QString meldung =
+        QStringLiteral("Eingefügter Text als %1 gelesen.").arg(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    QTimer::singleShot(0, this, [meldung] { MeldungZeigen(meldung); });
+  }
 }
 
 void Namenseditor::RandAnordnen() {

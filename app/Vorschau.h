@@ -71,7 +71,12 @@ class Namenseditor : public QPlainTextEdit {
   // Text pasted or dropped in: its plain text, asked of the source once (the clipboard's owner may
   // be gone at a second request), put in at the caret over the selection as one undo step; a byte
   // order mark at its start (U+FEFF, which Windows editors and spreadsheet exports put before the
-  // first line) is left out, it would be part of the first name. Data without text changes nothing.
+  // first line) is left out, it would be part of the first name, and every line end (CR LF, LF, a
+  // lone CR as old Mac programs write) is one line break. Where Qt's text is garbled (U+FFFD or
+  // NUL: "text/plain" bytes that are not UTF-8), the bytes are asked for and read as a list file is
+  // (ListentextLesen, lib/Listentext.h: Windows-1252, UTF-16); an encoding guessed so is said in a
+  // message after the insert ("Eingefügter Text als Windows-1252 gelesen."). Data without text
+  // changes nothing.
   void insertFromMimeData(const QMimeData* quelle) override;
 
  private:

@@ -21,6 +21,7 @@
 #include <unordered_set>
 
 #include "lib/Laufwerksregeln.h"
+#include "lib/Listentext.h"
 #include "lib/Namenszeichen.h"
 #include "lib/Schreibweisen.h"
 #include "lib/_lx_Adresse_2.h"
@@ -44,6 +45,7 @@ const Text kNameMitPunkt = U"Name enthält . oder ..";
 const Text kNichtAbsolut = U"Kein absoluter Pfad";
 const Text kKeinName = U"Nach dem Bereinigen bleibt kein Name";
 const Text kSteuerzeichen = U"Steuerzeichen im Namen";
+const Text kKeinUtf8 = U"Kein gültiges UTF-8 im Namen";
 const Text kFatWurzelVoll = U"Der oberste Ordner eines FAT-Laufwerks fasst nicht mehr Einträge";
 const Text kNichtDa = U"Das Laufwerk meldet den Namen als vorhanden, er ist aber nicht da";
 
@@ -52,7 +54,8 @@ constexpr std::int32_t kGrundPunkt = -1;
 constexpr std::int32_t kGrundNichtAbsolut = -2;
 constexpr std::int32_t kGrundKeinName = -3;
 constexpr std::int32_t kGrundSteuerzeichen = -4;
-constexpr std::int32_t kGrundFatWurzel = -5;
+constexpr std::int32_t kGrundKeinUtf8 = -5;
+constexpr std::int32_t kGrundFatWurzel = -6;
 // A name the target's drive refuses: kGrundLaufwerk minus the fault's kind (shifted past every
 // character) and its character or device name.
 constexpr std::int32_t kGrundLaufwerk = -16;
@@ -72,6 +75,7 @@ Text GrundText(std::int32_t grund) {
     case kGrundNichtAbsolut: return kNichtAbsolut;
     case kGrundKeinName: return kKeinName;
     case kGrundSteuerzeichen: return kSteuerzeichen;
+    case kGrundKeinUtf8: return kKeinUtf8;
     case kGrundFatWurzel: return kFatWurzelVoll;
     default: return GrundAlsText(std::error_code(grund, std::generic_category()));
   }
@@ -424,6 +428,13 @@ Ausgang Planer::Planen(std::size_t nummer, const Text& zeilenName, bool bereinig
     return a;
   };
   if (const std::int32_t grund = RegelGrund(zeilenName)) return ungueltig(grund);
+  if (!wieSie_ && HatUngueltigesUtf8(zeilenName)) {
+    // A line of a list whose bytes are not UTF-8 (read so on purpose, or cut short) would make a
+    // name no other program shows right; the run reports it without trying. A structure's names
+    // are copied as the source has them.
+    a.nachRegeln = true;
+    return ungueltig(kGrundKeinUtf8);
+  }
   if (HatPunktKomponente(bytes)) return ungueltig(kGrundPunkt);
   if (bytes.empty() || bytes.front() != '/') {
     // What a relative path names depends on the working folder; only an existing file counts there.

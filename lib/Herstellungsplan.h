@@ -50,6 +50,11 @@ enum class Vorhaben : std::uint8_t {
 // holds one is refused ("Steuerzeichen im Namen"): "Rechnung\t2024", "a\x7f" are never made.
 constexpr bool IstSteuerzeichen(Zeichen c) { return c < 32 || (c >= 127 && c <= 159); }
 
+// A line whose name holds a byte that is not UTF-8 (a stand-in U+DC80..U+DCFF, see AusUtf8: a list
+// read as UTF-8 that is none, lib/Listentext.h) is refused as well ("Kein gültiges UTF-8 im
+// Namen"), and the run reports it without trying: on a Linux file system it would become a name
+// that every other program shows garbled. Only StrukturPlanen copies such names, byte for byte.
+
 struct Planzeile {
   Vorhaben vorhaben = Vorhaben::Leer;
   bool ordner = false;       // Vorhanden: the existing entry is a folder (else a file or a link)
@@ -59,8 +64,9 @@ struct Planzeile {
   // For PlanAusfuehren: whether a single call makes the entry (every folder above it is there or
   // made by an earlier line).
   bool einSchritt = false;
-  // Ungueltig: refused by the rules of the target's drive; the run reports it with `grund`
-  // without trying it (the drive might make something else of it, or refuse it for another reason).
+  // Ungueltig: refused by the rules of the target's drive, or a typed line that is not valid
+  // UTF-8; the run reports it with `grund` without trying it (the drive might make something else
+  // of it, or refuse it for another reason).
   bool nachRegeln = false;
   // Whether the part of its path that exists passes a symbolic link (which may lead anywhere).
   bool ueberVerknuepfung = false;

@@ -3,70 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "lib/Listentext.h"
+
 namespace ordalis {
 
 namespace {
-
-// Windows-1252 bytes 0x80..0x9F; the five bytes the code page leaves free keep their C1 value.
-constexpr char32_t kCp1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-// The Windows-1252 byte of a character, or -1 when it has none.
-int Cp1252Byte(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
-  for (int i = 0; i < 32; ++i)
-    if (kCp1252[i] == c) return 0x80 + i;
-  return -1;
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool GueltigesUtf8(std::string_view b) {
-  std::size_t i = 0;
-  const std::size_t n = b.size();
-  while (i < n) {
-    const auto c = static_cast<unsigned char>(b[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    int folge;
-    unsigned char min2 = 0x80, max2 = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      folge = 1;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      folge = 2;
-      if (c == 0xE0) min2 = 0xA0;
-      if (c == 0xED) max2 = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      folge = 3;
-      if (c == 0xF0) min2 = 0x90;
-      if (c == 0xF4) max2 = 0x8F;
-    } else {
-      return false;
-    }
-    if (i + folge >= n) return false;
-    for (int j = 1; j <= folge; ++j) {
-      const auto f = static_cast<unsigned char>(b[i + j]);
-      const unsigned char lo = j == 1 ? min2 : 0x80, hi = j == 1 ? max2 : 0xBF;
-      if (f < lo || f > hi) return false;
-    }
-    i += folge + 1;
-  }
-  return true;
-}
-
-Text AusCp1252(std::string_view bytes) {
-  Text text(bytes.size(), U' ');
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto u = static_cast<unsigned char>(bytes[i]);
-    text[i] = u >= 0x80 && u < 0xA0 ? kCp1252[u - 0x80] : static_cast<char32_t>(u);
-  }
-  return text;
-}
 
 bool NurAscii(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
@@ -76,7 +17,7 @@ bool NurAscii(std::string_view bytes) {
 constexpr std::size_t kKeinUtf8 = std::string_view::npos;
 std::size_t Utf8Anfang(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return 3;
-  return !NurAscii(bytes) && GueltigesUtf8(bytes) ? 0 : kKeinUtf8;
+  return !NurAscii(bytes) && IstGueltigesUtf8(bytes) ? 0 : kKeinUtf8;
 }
 
 void Cp1252Anhaengen(std::string& aus, std::u32string_view text) {

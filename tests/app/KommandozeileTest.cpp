@@ -42,6 +42,16 @@ std::set<std::string> Inhalt(const std::string& ordner) {
   return inhalt;
 }
 
+// The text in UTF-16, low byte first (le) or high byte first, with a byte order mark in front (bom).
+QByteArray Utf16(const QString& text, bool le, bool bom) {
+  QByteArray bytes;
+  for (const QChar c : (bom ? QString(QChar(0xFEFF)) : QString()) + text) {
+    const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+    bytes.append(le ? lo : hi).append(le ? hi : lo);
+  }
+  return bytes;
+}
+
 void Schreiben(const std::string& datei, const QByteArray& inhalt) {
   std::ofstream aus(datei, std::ios::binary);
   aus.write(inhalt.constData(), inhalt.size());
@@ -70,8 +80,8 @@ class KommandozeileTest : public QObject {
   }
 
   // The names from a list file (--liste) and, the same list, from standard input (without
-  // --liste and with "-"): every mode, the rules of the window's run, CR LF and LF, a line that
-  // is not valid UTF-8; exit status 0 and nothing on either output.
+  // --liste and with "-"): every mode, the rules of the window's run, CR LF and LF; exit status 0
+  // and nothing on either output. (Lists in other encodings: kodierungen.)
   void herstellen_data() {
     QTest::addColumn<QString>("weg");            // "Datei", "Eingabe" or "Strich" (--liste -)
     QTest::addColumn<QStringList>("argumente");  // %Z% the target
@@ -92,9 +102,6 @@ class KommandozeileTest : public QObject {
                                << QStringList{"Brief.txt", "Liste.TXT", "txt.txt"};
       fall("--txt ohne D") << QStringList{"--txt", "--herstellen", "%Z%"} << QByteArray("Brief\n")
                            << QStringList{"Brief/"};
-      fall("nicht UTF-8") << QStringList{"--herstellen", "%Z%"} << QByteArray("caf\xE9\n\xFF\xFE/x\n")
-                          << QStringList{QString::fromLatin1("caf\xE9/"), QString::fromLatin1("\xFF\xFE/"),
-                                         QString::fromLatin1("\xFF\xFE/x/")};
       fall("Byte-Reihenfolge-Zeichen am Anfang")
           << QStringList{"--herstellen", "%Z%"} << QByteArray("\xEF\xBB\xBF" "Erster\r\nZweiter\r\n")
           << QStringList{"Erster/", "Zweiter/"};
@@ -129,6 +136,147 @@ class KommandozeileTest : public QObject {
     QCOMPARE(lauf.aus, QByteArray());
     QCOMPARE(lauf.status, 0);
     QCOMPARE(Inhalt(ziel), MitEltern(soll));
+  }
+
+  // Lists from Windows and old programs, from a list file and from standard input: Windows-1252,
+  // UTF-16 with and without a byte order mark, lines ended by a lone CR, as a plain list, an
+  // outline, a table and beneath a skeleton. The right names are made, status 0; an encoding
+  // guessed from the bytes is said exactly once on standard error, for each list that needed it.
+  void kodierungen_data() {
+    QTest::addColumn<QString>("weg");            // "Datei" (--liste) or "Eingabe"
+    QTest::addColumn<QStringList>("argumente");  // %Z% the target, %S% the skeleton file
+    QTest::addColumn<QByteArray>("liste");
+    QTest::addColumn<QByteArray>("skelett");     // written to %S%
+    QTest::addColumn<QStringList>("erwartet");   // what the target holds afterwards, in UTF-8
+    QTest::addColumn<QByteArray>("fehler");      // all of standard error; %Q% the list as messages name it
+    const QByteArray cp1252 = "Br\xFC" "cke\r\nStra\xDF" "e\r\nGr\xF6\xDF" "e\r\n";
+    const QString deutschUndChinesisch = QStringLiteral("Br\u00FCcke\r\nStra\u00DFe\r\n\u65E5\u672C\r\n\u8BD5\u8FC7\r\n");
+    const QStringList deutschUndChinesischOrdner{QStringLiteral("Br\u00FCcke/"), QStringLiteral("Stra\u00DFe/"),
+                                                 QStringLiteral("\u65E5\u672C/"), QStringLiteral("\u8BD5\u8FC7/")};
+    const QByteArray gelesen1252 = "ordalis: %Q%: Liste als Windows-1252 gelesen\n";
+    for (const QString weg : {"Datei", "Eingabe"}) {
+      auto fall = [&](const char* name) -> QTestData& {
+        return QTest::newRow(qPrintable(QString::fromUtf8(name) + ", " + weg)) << weg;
+      };
+      fall("Windows-1252") << QStringList{"--herstellen", "%Z%"} << cp1252 << QByteArray()
+                           << QStringList{QStringLiteral("Br\u00FCcke/"), QStringLiteral("Stra\u00DFe/"),
+                                          QStringLiteral("Gr\u00F6\u00DFe/")}
+                           << gelesen1252;
+      fall("Windows-1252, Dateien") << QStringList{"--herstellen", "%Z%", "D"} << QByteArray("\x80 Kasse\r\n")
+                                    << QByteArray() << QStringList{QStringLiteral("\u20AC Kasse")} << gelesen1252;
+      fall("UTF-16 LE mit BOM") << QStringList{"--herstellen", "%Z%"} << Utf16(deutschUndChinesisch, true, true)
+                                << QByteArray() << deutschUndChinesischOrdner << QByteArray();
+      fall("UTF-16 BE mit BOM") << QStringList{"--herstellen", "%Z%"} << Utf16(deutschUndChinesisch, false, true)
+                                << QByteArray() << deutschUndChinesischOrdner << QByteArray();
+      fall("UTF-16 LE ohne BOM") << QStringList{"--herstellen", "%Z%"}
+                                 << Utf16(QStringLiteral("Rechnung\r\nGr\u00F6\u00DFe\r\n"), true, false) << QByteArray()
+                                 << QStringList{"Rechnung/", QStringLiteral("Gr\u00F6\u00DFe/")}
+                                 << QByteArray("ordalis: %Q%: Liste als UTF-16 LE gelesen\n");
+      fall("nur CR") << QStringList{"--herstellen", "%Z%"} << QByteArray("Rechnung\rBriefe\rAlt\r") << QByteArray()
+                     << QStringList{"Rechnung/", "Briefe/", "Alt/"} << QByteArray();
+      fall("--kodierung windows-1252 für gültiges UTF-8")
+          << QStringList{"--herstellen", "%Z%", "--kodierung", "windows-1252"} << QByteArray("\xC3\xA4\n") << QByteArray()
+          << QStringList{QStringLiteral("\u00C3\u00A4/")} << QByteArray();
+      fall("--kodierung utf-16 ohne BOM") << QStringList{"--herstellen", "%Z%", "--kodierung=UTF-16"}
+                                          << Utf16(QStringLiteral("\u65E5\u672C"), true, false) << QByteArray()
+                                          << QStringList{QStringLiteral("\u65E5\u672C/")} << QByteArray();
+      fall("--gliederung, Windows-1252 mit CR") << QStringList{"--herstellen", "%Z%", "--gliederung"}
+                                                << QByteArray("Kunde\r  Vertr\xE4ge\r    2027\r") << QByteArray()
+                                                << QStringList{"Kunde/Vertr\u00E4ge/2027/"} << gelesen1252;
+      fall("--spalten, Windows-1252") << QStringList{"--herstellen", "%Z%", "--spalten", "--trenner", ";"}
+                                      << QByteArray("M\xFCller;Haus\r\n;Garten\r\n") << QByteArray()
+                                      << QStringList{QStringLiteral("M\u00FCller/Haus/"), QStringLiteral("M\u00FCller/Garten/")}
+                                      << gelesen1252;
+      fall("--unter: Liste UTF-16, Skelett Windows-1252 mit CR")
+          << QStringList{"--herstellen", "%Z%", "--unter", "%S%"} << Utf16(QStringLiteral("Kunde A\r\n"), true, true)
+          << QByteArray("Rechnungen\rVertr\xE4ge\r") << QStringList{QStringLiteral("Kunde A/Rechnungen/"),
+                                                                   QStringLiteral("Kunde A/Vertr\u00E4ge/")}
+          << QByteArray("ordalis: %S%: Liste als Windows-1252 gelesen\n");
+      fall("--unter: beide Windows-1252") << QStringList{"--herstellen", "%Z%", "--unter", "%S%"}
+                                          << QByteArray("B\xE4r\n") << QByteArray("Vertr\xE4ge\n")
+                                          << QStringList{QStringLiteral("B\u00E4r/Vertr\u00E4ge/")}
+                                          << gelesen1252 + "ordalis: %S%: Liste als Windows-1252 gelesen\n";
+      fall("--vorlage, Windows-1252") << QStringList{"--herstellen", "%Z%", "--vorlage", "%S%"}
+                                      << QByteArray("Br\xFC" "cke\r\n") << QByteArray("Inhalt")
+                                      << QStringList{QStringLiteral("Br\u00FCcke.txt")} << gelesen1252;
+    }
+  }
+  void kodierungen() {
+    QFETCH(QString, weg);
+    QFETCH(QStringList, argumente);
+    QFETCH(QByteArray, liste);
+    QFETCH(QByteArray, skelett);
+    QFETCH(QStringList, erwartet);
+    QFETCH(QByteArray, fehler);
+    const std::string ziel = NeuerOrdner();
+    const std::string ablage = NeuerOrdner();
+    const std::string skelettDatei = ablage + (argumente.contains("--vorlage") ? "/vorlage.txt" : "/skelett.txt");
+    Schreiben(skelettDatei, skelett);
+    QStringList args;
+    for (QString a : argumente)
+      args << a.replace("%Z%", QString::fromStdString(ziel)).replace("%S%", QString::fromStdString(skelettDatei));
+    QByteArray standard = liste;
+    QByteArray quelle = "Standardeingabe";
+    if (weg == "Datei") {
+      const std::string datei = ablage + "/namen.txt";
+      Schreiben(datei, liste);
+      args << "--liste" << QString::fromStdString(datei);
+      standard = "nicht diese Namen\n";
+      quelle = QByteArray::fromStdString(datei);
+    }
+    const Lauf lauf = Ausfuehren(args, standard);
+    QCOMPARE(lauf.fehler, fehler.replace("%Q%", quelle).replace("%S%", QByteArray::fromStdString(skelettDatei)));
+    QCOMPARE(lauf.aus, QByteArray());
+    QCOMPARE(lauf.status, 0);
+    std::set<std::string> soll;
+    for (const QString& e : erwartet) soll.insert(e.toStdString());
+    QCOMPARE(Inhalt(ziel), MitEltern(soll));
+  }
+
+  // A line that is not valid UTF-8 after reading (forced UTF-8, a UTF-8 list with a stray Latin-1
+  // line, names ended by NUL, which are read byte for byte) is "ungueltig" in the preview and not
+  // made: "Name<TAB>Kein gültiges UTF-8 im Namen", status 2; nothing is guessed, nothing garbled made.
+  void keinUtf8_data() {
+    QTest::addColumn<QStringList>("argumente");
+    QTest::addColumn<QByteArray>("liste");
+    QTest::addColumn<QByteArrayList>("abgelehnt");
+    QTest::addColumn<QStringList>("erwartet");
+    QTest::newRow("--kodierung utf-8, Latin-1") << QStringList{"--kodierung", "utf-8"}
+                                                << QByteArray("caf\xE9\r\nBr\xFC" "cke\r\n")
+                                                << QByteArrayList{"caf\xE9", "Br\xFC" "cke"} << QStringList{};
+    QTest::newRow("UTF-8 mit einer Latin-1-Zeile") << QStringList{}
+                                                   << QByteArray("Gr\xC3\xB6\xC3\x9F" "e\ncaf\xE9\n\xC3\x84rger\n")
+                                                   << QByteArrayList{"caf\xE9"}
+                                                   << QStringList{QStringLiteral("Gr\u00F6\u00DFe/"),
+                                                                  QStringLiteral("\u00C4rger/")};
+    QTest::newRow("-0 liest Byte für Byte") << QStringList{"-0"} << QByteArray("Br\xFC" "cke\0gut\0", 11)
+                                            << QByteArrayList{"Br\xFC" "cke"} << QStringList{"gut/"};
+  }
+  void keinUtf8() {
+    QFETCH(QStringList, argumente);
+    QFETCH(QByteArray, liste);
+    QFETCH(QByteArrayList, abgelehnt);
+    QFETCH(QStringList, erwartet);
+    const bool null = argumente.contains("-0");
+    const std::string ziel = NeuerOrdner();
+    const Lauf vorschau = Ausfuehren(QStringList{"--vorschau", QString::fromStdString(ziel)} + argumente, liste);
+    QCOMPARE(vorschau.fehler, QByteArray());
+    QCOMPARE(vorschau.status, 0);
+    for (const QByteArray& name : abgelehnt) {
+      const QByteArray zeile = null ? "ungueltig" + QByteArray(1, '\0') + name + '\0' + "Kein gültiges UTF-8 im Namen" + '\0'
+                                    : "ungueltig\t" + name + "\tKein gültiges UTF-8 im Namen\n";
+      QVERIFY2(vorschau.aus.contains(zeile), vorschau.aus.constData());
+    }
+    const Lauf lauf = Ausfuehren(QStringList{"--herstellen", QString::fromStdString(ziel)} + argumente, liste);
+    QByteArray fehler;
+    for (const QByteArray& name : abgelehnt) fehler += name + "\tKein gültiges UTF-8 im Namen\n";
+    fehler += "ordalis: " + QByteArray::number(abgelehnt.size()) + (abgelehnt.size() == 1 ? " Name" : " Namen") +
+              " nicht hergestellt\n";
+    QCOMPARE(lauf.fehler, fehler);
+    QCOMPARE(lauf.status, 2);
+    std::set<std::string> soll;
+    for (const QString& e : erwartet) soll.insert(e.toStdString());
+    QCOMPARE(Inhalt(ziel), soll);
   }
 
   // Names that cannot be made: each on standard error as "Name<TAB>Grund", a count last, exit
@@ -211,6 +359,18 @@ class KommandozeileTest : public QObject {
       QTest::addRow("Spalten '%s'", spalte)
           << QStringList{"--herstellen", "%Z%", "--spalten", "--spalte=" + QString::fromUtf8(spalte)}
           << "ordalis: Ungültige Spalten: " + QByteArray(spalte) + " (Nummern ab 1, etwa 2,3)\n";
+    for (const char* kodierung : {"latin1", "", "utf-16le", "UTF-8 "})
+      QTest::addRow("Kodierung '%s'", kodierung)
+          << QStringList{"--herstellen", "%Z%", "--kodierung=" + QString::fromUtf8(kodierung)}
+          << "ordalis: Ungültige Kodierung: " + QByteArray(kodierung) + " (utf-8, utf-16 oder windows-1252)\n";
+    QTest::newRow("--kodierung ohne Namen") << QStringList{"--herstellen", "%Z%", "--kodierung"}
+                                            << QByteArray("ordalis: --kodierung ohne NAME\n");
+    QTest::newRow("--kodierung zweimal") << QStringList{"--herstellen", "%Z%", "--kodierung", "utf-8", "--kodierung=utf-8"}
+                                         << QByteArray("ordalis: --kodierung ist mehrfach angegeben\n");
+    QTest::newRow("Kodierung und -0") << QStringList{"--herstellen", "%Z%", "-0", "--kodierung", "utf-8"}
+                                      << QByteArray("ordalis: --kodierung und -0 schließen sich aus\n");
+    QTest::newRow("Kodierung und Struktur") << QStringList{"--herstellen", "%Z%", "--kodierung=utf-16", "--struktur", "%Z%"}
+                                            << QByteArray("ordalis: --kodierung und --struktur schließen sich aus\n");
     QTest::newRow("Quelle fehlt") << QStringList{"--herstellen", "%Z%", "--struktur", "%F%"}
                                   << QByteArray("ordalis: %F%: Ein Teil des Pfades fehlt");
     // A misspelt option alone starts no window.
@@ -557,19 +717,20 @@ class KommandozeileTest : public QObject {
     }
   }
 
-  // A line break inside a quoted cell stays in the name: the preview shows it refused like every
-  // control character, the run makes the other rows, reports that one and ends with status 2.
+  // A line break inside a quoted cell stays in the name (as LF: the list's line ends are read as
+  // LF before the table is): the preview shows it refused like every control character, the run
+  // makes the other rows, reports that one and ends with status 2.
   void spaltenZeilenumbruchInZelle() {
     const QByteArray tabelle = "Kunde,Notiz\r\nMüller,\"zwei\r\nZeilen\"\r\nSchmidt,Akten\r\n";
     const std::string ziel = NeuerOrdner();
     const Lauf vorschau = Ausfuehren({"--vorschau", QString::fromStdString(ziel), "--spalten"}, tabelle);
     QCOMPARE(vorschau.fehler, QByteArray());
     QCOMPARE(vorschau.status, 0);
-    QCOMPARE(vorschau.aus.split('\n'), QByteArrayList({"neu\tKunde/Notiz", "ungueltig\t$'Müller/zwei\\r\\nZeilen'\t"
+    QCOMPARE(vorschau.aus.split('\n'), QByteArrayList({"neu\tKunde/Notiz", "ungueltig\t$'Müller/zwei\\nZeilen'\t"
                                                        "Steuerzeichen im Namen", "neu\tSchmidt/Akten", ""}));
     const Lauf lauf = Ausfuehren({"--herstellen", QString::fromStdString(ziel), "--spalten"}, tabelle);
     QCOMPARE(lauf.status, 2);
-    QCOMPARE(lauf.fehler, QByteArray("$'Müller/zwei\\r\\nZeilen'\tSteuerzeichen im Namen\n"
+    QCOMPARE(lauf.fehler, QByteArray("$'Müller/zwei\\nZeilen'\tSteuerzeichen im Namen\n"
                                      "ordalis: 1 Name nicht hergestellt\n"));
     QCOMPARE(Inhalt(ziel), (std::set<std::string>{"Kunde/", "Kunde/Notiz/", "Schmidt/", "Schmidt/Akten/"}));
   }
@@ -765,7 +926,7 @@ class KommandozeileTest : public QObject {
     QCOMPARE(lauf.fehler, QByteArray());
     for (const char* option : {"--herstellen", "--vorschau", "--liste", "--struktur", "--versteckte", "--txt",
                                "--ausfuehrlich", "--gliederung", "--unter DATEI", "--spalten", "--trenner ZEICHEN",
-                               "--spalte 2,3"})
+                               "--spalte 2,3", "--kodierung NAME", "[--kodierung NAME]"})
       QVERIFY2(lauf.aus.contains(option), option);
   }
 

@@ -224,6 +224,7 @@ class VorschauTest : public QObject {
     QTest::newRow("Zeilen") << "Erster\nZweiter\n" << "Akte\nErster\nZweiter\n";
     QTest::newRow("mit BOM") << QChar(0xFEFF) + QStringLiteral("Erster") << "Akte\nErster";
     QTest::newRow("BOM allein") << QString(QChar(0xFEFF)) << "Akte\n";
+    QTest::newRow("Zeilenenden mit CR") << QStringLiteral("Erster\rZweiter\r\nDritter\r") << "Akte\nErster\nZweiter\nDritter\n";
   }
   void einfuegenVonEinmaligerAblage() {
     QFETCH(QString, ablage);
@@ -244,6 +245,52 @@ class VorschauTest : public QObject {
     QCOMPARE(daten->anfragen, 1);
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(editor->toPlainText(), QStringLiteral("Akte\nweg"));
+  }
+
+  // Text from old programs and from Windows, pasted (Ctrl+V) or dropped: lines ended by a lone CR
+  // become lines; where Qt cannot read the clipboard's bytes as UTF-8, they are read as a list
+  // file is: Windows-1252, said once in a message after the paste, or UTF-16 by its byte order
+  // mark, said by nothing.
+  void zeilenendenUndKodierungBeimEinfuegen() {
+    Lauf lauf;
+    lauf.Anlegen(QStringLiteral("ziel/Briefe/"));
+    QVERIFY(lauf.Starten({QStringLiteral("%ZIEL%")}));
+    QPlainTextEdit* editor = lauf.aa().RiHaupt;
+    editor->setFocus();
+    ModalWaechter waechter;
+    QGuiApplication::clipboard()->setText(QStringLiteral("Rechnung\rBriefe\rAlt\r"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Rechnung\nBriefe\nAlt\n"));
+    QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("NVN."));
+    QCOMPARE(editor->blockCount(), 4);
+
+    auto* roh = new QMimeData;
+    roh->setData(QStringLiteral("text/plain"), QByteArray("Br\xFC" "cke\r\nGr\xF6\xDF" "e\r"));
+    QGuiApplication::clipboard()->setMimeData(roh);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Rechnung\nBriefe\nAlt\nBr\u00FCcke\nGr\u00F6\u00DFe\n"));
+    QTRY_COMPARE(waechter.Boxen().size(), 1);
+    QCOMPARE(waechter.Boxen().first().text, QStringLiteral("Eingefügter Text als Windows-1252 gelesen."));
+    QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("NVNNN."));
+
+    // Dropped: UTF-16 with its byte order mark, and a lone CR.
+    auto* daten = new QMimeData;
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const QChar c : QStringLiteral("\u65E5\u672C\r\u8BD5\u8FC7"))
+      utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    daten->setData(QStringLiteral("text/plain"), utf16);
+    const QPoint stelle = editor->viewport()->rect().bottomLeft() - QPoint(-4, 4);
+    QDragEnterEvent hinein(stelle, Qt::CopyAction, daten, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &hinein);
+    QVERIFY(hinein.isAccepted());
+    QDropEvent fallen(QPointF(stelle), Qt::CopyAction, daten, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &fallen);
+    QCOMPARE(editor->toPlainText(),
+             QStringLiteral("Rechnung\nBriefe\nAlt\nBr\u00FCcke\nGr\u00F6\u00DFe\n\u65E5\u672C\n\u8BD5\u8FC7"));
+    QTRY_COMPARE(Zeichenfolge(lauf), QStringLiteral("NVNNNNN"));
+    delete daten;
+    QTest::qWait(50);
+    QCOMPARE(waechter.Boxen().size(), 1);
   }
 
   // The caret's line in words for keyboard and screen reader users: the totals' description.

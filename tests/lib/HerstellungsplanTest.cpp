@@ -306,6 +306,48 @@ TEST(HerstellungPlanen, ControlCharactersAndLinesWithoutNameAreRefusedAndReporte
   }
 }
 
+// A typed line whose bytes are not UTF-8 (U+DC80.. stand-ins) is refused and reported without
+// being tried, in the plan of lines and of a list text alike; a structure's folder of the same
+// name is copied byte for byte.
+TEST(HerstellungPlanen, LinesThatAreNotUtf8AreRefusedStructuresCopied) {
+  const std::u32string_view kKeinUtf8 = U"Kein gültiges UTF-8 im Namen";
+  const Text latin1 = AusUtf8("caf\xE9");
+  const Text tief = AusUtf8("Akte/Gr\xF6\xDF" "e");
+  Ordner o;
+  PlanPruefen(o, false, false,
+              {{latin1, Vorhaben::Ungueltig, latin1, 0, false, kKeinUtf8},
+               {U"caf\u00E9", Vorhaben::Neu, U"caf\u00E9"},
+               {tief, Vorhaben::Ungueltig, tief, 0, false, kKeinUtf8},
+               {U"\xDCFF?", Vorhaben::Ungueltig, U"\xDCFF", 0, false, kKeinUtf8},
+               {U"Akte", Vorhaben::Neu, U"Akte"}});
+  for (const bool dateien : {false, true}) {
+    SCOPED_TRACE(dateien ? "Dateien" : "Ordner");
+    Ordner ziel;
+    const std::optional<Herstellungsplan> plan = HerstellungPlanen(ziel.Basis(), {latin1, U"gut"}, dateien, false);
+    ASSERT_TRUE(plan.has_value());
+    EXPECT_TRUE(plan->zeilen[0].gemeldet);
+    EXPECT_TRUE(plan->zeilen[0].nachRegeln);
+    const std::vector<NichtHergestellt> bericht = PlanAusfuehren(*plan);
+    ASSERT_EQ(bericht.size(), 1u);
+    EXPECT_EQ(bericht[0].zeile, 0u);
+    EXPECT_EQ(NachUtf8(bericht[0].grund), NachUtf8(kKeinUtf8));
+    EXPECT_EQ(ziel.Eintraege(), (std::set<std::string>{dateien ? "gut" : "gut/"}));
+
+    Ordner liste;
+    const Herstellungsplan listenplan = ListePlanen(liste.Basis(), "caf\xE9\ngut\n", dateien, false).value();
+    EXPECT_EQ(NachUtf8(PlanZeile(listenplan, 0).grund), NachUtf8(kKeinUtf8));
+    EXPECT_EQ(PlanAusfuehren(listenplan).size(), 1u);
+    EXPECT_EQ(liste.Eintraege(), (std::set<std::string>{dateien ? "gut" : "gut/"}));
+
+    Ordner kopie;
+    const std::optional<Herstellungsplan> struktur = StrukturPlanen(kopie.Basis(), {latin1}, dateien, false);
+    ASSERT_TRUE(struktur.has_value());
+    EXPECT_STREQ(Wort(struktur->zeilen[0].vorhaben), Wort(Vorhaben::Neu));
+    EXPECT_TRUE(PlanAusfuehren(*struktur).empty());
+    EXPECT_EQ(kopie.Eintraege(), (std::set<std::string>{dateien ? "caf\xE9" : "caf\xE9/"}));
+  }
+}
+
 // Runs `tun` in a child process without the privileges of root (as "nobody" when the test runs as
 // root, since root may search and write every folder) and returns what it gave back; nothing, with
 // the reason in `warum`, when the child could not give them up.

@@ -114,7 +114,7 @@ warnungen=$(gzip -dc "$man1" | groff -man -Tutf8 -ww -z 2>&1)
 [ -z "$warnungen" ] || fail "groff warnings: $warnungen"
 seite=$(MANWIDTH=80 man -l "$man1" 2>&1)
 for teil in BEZEICHNUNG ÜBERSICHT OPTIONEN EXIT-STATUS DATEIEN VORSCHAU '--help' '--herstellen' '--vorschau' \
-            '--struktur' '--gliederung' '--unter' '--spalten' '--trenner' '--spalte' 'XDG_CONFIG_HOME/ordalis/ordalis_CHS1.CFG' '--rueckgaengig' '--verlauf' \
+            '--struktur' '--gliederung' '--unter' '--spalten' '--trenner' '--spalte' '--kodierung' 'XDG_CONFIG_HOME/ordalis/ordalis_CHS1.CFG' '--rueckgaengig' '--verlauf' \
             'XDG_STATE_HOME/ordalis/' '--vorlage' 'KALENDERREIHEN' 'VORLAGEN' 'XDG_CONFIG_HOME/ordalis/ordalis.conf'; do
   grep -qF -- "$teil" <<<"$seite" || fail "man page shows no '$teil'"
 done
@@ -187,6 +187,9 @@ ergaenzt() { # WORT...: the completions of the last word
 [ "$(ergaenzt ordalis --spa)" = "--spalte|--spalten|" ] || fail "completion of --spa: $(ergaenzt ordalis --spa)"
 [ "$(ergaenzt ordalis --herstellen . --spalten --trenner Qu)" = "|" ] ||
   fail "completion after --trenner: $(ergaenzt ordalis --herstellen . --spalten --trenner Qu)"
+[ "$(ergaenzt ordalis --ko)" = "--kodierung|" ] || fail "completion of --ko: $(ergaenzt ordalis --ko)"
+[ "$(ergaenzt ordalis --herstellen . --kodierung utf)" = "utf-16|utf-8|" ] ||
+  fail "completion after --kodierung: $(ergaenzt ordalis --herstellen . --kodierung utf)"
 [ "$(ergaenzt ordalis --herstellen . --vorlage Qu)" = "Quelle Alt|Quellen.txt|" ] ||
   fail "completion after --vorlage: $(ergaenzt ordalis --herstellen . --vorlage Qu)"
 [ "$(ergaenzt ordalis --vo)" = "--vorlage|--vorschau|" ] || fail "completion of --vo: $(ergaenzt ordalis --vo)"
