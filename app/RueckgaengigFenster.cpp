@@ -28,7 +28,7 @@ namespace {
 QString Pfad(const std::string& pfad) { return NachQt(Sichtbar(AusUtf8(pfad))); }
 
 QString Eintraege(std::size_t n) {
-  return n == 1 ? QStringLiteral("1 Eintrag") : QStringLiteral("%1 Einträge").arg(n);
+  return n == 1 ? QStringLiteral("1 Eintrag") : QStringLiteral("%1 Einträge").arg(Anzahl(n));
 }
 
 // At most kRueckgaengigHoechstens names, parents first, one a line, then "und N weitere".
@@ -123,7 +123,7 @@ RueckgaengigFenster::RueckgaengigFenster(const Laufprotokoll& protokoll, const R
 
   const std::size_t geaendert = vorschau.behalten.size();
   QString behalten = geaendert == 1 ? QStringLiteral("1 Eintrag ist geändert und bleibt erhalten.")
-                                    : QStringLiteral("%1 Einträge sind geändert und bleiben erhalten.").arg(geaendert);
+                                    : QStringLiteral("%1 Einträge sind geändert und bleiben erhalten.").arg(Anzahl(geaendert));
   if (geaendert == 0) behalten.clear();
   if (const std::size_t verdeckt = vorschau.verdeckt.size(); verdeckt > 0)
     behalten += (behalten.isEmpty() ? QString() : QStringLiteral(" ")) +

@@ -618,6 +618,10 @@ void Vorschau::Uebernehmen(std::shared_ptr<const Ergebnis> ergebnis) {
   emit geplant();
 }
 
+void Vorschau::ZahlenEinpassen() {
+  if (ergebnis_ != nullptr) ZahlenZeigen();
+}
+
 void Vorschau::ZahlenZeigen() {
   const QString voll = ZahlenText(ergebnis_->zahlen);
   const QString text = ZahlenPassend(ergebnis_->zahlen, zahlen_.fontMetrics(), zahlen_.width());

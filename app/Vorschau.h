@@ -141,6 +141,8 @@ class Vorschau : public QObject {
 
   // Whether the preview shows the file run.
   bool Dateilauf() const;
+  // The totals fitted again into their label, after the window gave it another width.
+  void ZahlenEinpassen();
 
   // What the preview knows of a block of the editor: its lines' plan, from the plan shown or, for
   // a block unchanged since, the plan it last showed; null for a block edited since. Valid until

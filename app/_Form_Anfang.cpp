@@ -10,12 +10,12 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTextBlock>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
@@ -31,6 +31,7 @@
 #include "dialogs/_Form_Dateien.h"
 #include "dialogs/_Form_Einstellungen.h"
 #include "dialogs/_Form_Funktionen.h"
+#include "lib/Strukturvermutung.h"
 #include "dialogs/_Form_Kalender.h"
 #include "dialogs/_Form_Letzte.h"
 #include "dialogs/_Form_Standard.h"
@@ -320,6 +321,31 @@ Taa::Taa(const Programmwerte& werte) : werte_(werte) {
   vorschauZahlen->setGeometry(zahlenLinks, Label1->y(), SpeedButton2->x() - 4 - zahlenLinks, Label1->height());
   vorschau_ = new Vorschau(*this, *namenseditor, *MePfad, *vorschauZahlen, *BuOKD, werte_.verzeichnisseGewuenscht,
                            werte_.dateienGewuenscht);
+  // Right of the totals, before "+": what the list looks like, flat as a link.
+  const auto hinweis = [&](const char* name, const QString& text, const QString& vollstaendig) {
+    auto* knopf = new QPushButton(text, this);
+    knopf->setObjectName(name);
+    knopf->setFlat(true);
+    knopf->setFont(DialogSchrift(11, false));
+    knopf->setCursor(Qt::PointingHandCursor);
+    knopf->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); text-decoration: underline; "
+                                        "border: none; padding: 0; text-align: right; }"));
+    knopf->setToolTip(vollstaendig);
+    knopf->setAccessibleDescription(vollstaendig);
+    const int breite = knopf->fontMetrics().horizontalAdvance(text) + 4;
+    knopf->setGeometry(SpeedButton2->x() - 4 - breite, Label1->y(), breite, Label1->height());
+    knopf->hide();
+    return knopf;
+  };
+  BuGliederungHinweis = hinweis("BuGliederungHinweis", QStringLiteral("Gliederung? Alt+G"),
+                                QStringLiteral("Die Liste sieht aus wie eine Gliederung: Alt+G oder ein Klick macht "
+                                               "Pfade daraus (Spezial-Funktionen, Gliederung \u2192 Pfade)."));
+  BuGliederungHinweis->setAccessibleName(QStringLiteral("Gliederung in Pfade umwandeln"));
+  BuTabelleHinweis = hinweis("BuTabelleHinweis", QStringLiteral("Tabelle? Alt+T"),
+                             QStringLiteral("Die Liste sieht aus wie Tabellenzellen: Alt+T oder ein Klick macht "
+                                            "Ordnerebenen daraus (Spezial-Funktionen, Spalten \u2192 Ebenen)."));
+  BuTabelleHinweis->setAccessibleName(QStringLiteral("Spalten in Ordnerebenen umwandeln"));
+  connect(vorschau_, &Vorschau::geplant, this, &Taa::StrukturHinweisen);
 
   TastaturZugangEinrichten();
 
@@ -344,6 +370,14 @@ Taa::Taa(const Programmwerte& werte) : werte_(werte) {
   connect(BuMeineStandardNamen, &QPushButton::clicked, this, &Taa::BuMeineStandardNamenClick);
   connect(BuZahlen, &QPushButton::clicked, this, &Taa::BuZahlenClick);
   connect(BuSpezial, &QPushButton::clicked, this, &Taa::BuSpezialClick);
+  connect(BuGliederungHinweis, &QPushButton::clicked, this, [this] {
+    if (fenster_.ff != nullptr) fenster_.ff->GliederungAnwenden();
+    NamenEditorFokussieren();
+  });
+  connect(BuTabelleHinweis, &QPushButton::clicked, this, [this] {
+    if (fenster_.ff != nullptr) fenster_.ff->SpaltenAnwenden();
+    NamenEditorFokussieren();
+  });
   connect(BuSucheHier, &QPushButton::clicked, this, [this] { BuSucheHierClick(BuSucheHier); });
   connect(BuSucheAnders, &QPushButton::clicked, this, [this] { BuSucheHierClick(BuSucheAnders); });
 
@@ -383,6 +417,8 @@ void Taa::TastaturZugangEinrichten() {
       {BuHilfe, QKeySequence(Qt::Key_F1)},
       {Button1, QKeySequence(Qt::ALT | Qt::Key_E)},
       {BuOKV, QKeySequence(Qt::ALT | Qt::Key_V)},
+      {BuGliederungHinweis, QKeySequence(Qt::ALT | Qt::Key_G)},
+      {BuTabelleHinweis, QKeySequence(Qt::ALT | Qt::Key_T)},
   };
   for (const auto& [knopf, taste] : tasten) TasteGeben(*knopf, taste);
   // Escape presses "Abbrechen" from every control (the window's key preview).
@@ -519,16 +555,17 @@ void Taa::BuOKVClick(QPushButton* sender) {
                          NachQt(werte_.titel), text);
     return;
   }
-  if (!ganzAufgezeichnet)
-    MeldungFensterZeigen(QMessageBox::Warning, NachQt(werte_.titel),
-                         QStringLiteral("Die Herstellung ") + Aufzeichnungsstand(ausgang));
+  // One box says all: the names not made, and a record that failed.
+  const QString aufzeichnungText = QStringLiteral("Die Herstellung ") + Aufzeichnungsstand(ausgang);
   if (!fehler.empty()) {
     MeldungFensterZeigen(QMessageBox::Warning, NachQt(werte_.titel),
                          NichtHergestelltListe(fehler, lauf.zeilen) +
                              QStringLiteral("\nAlle anderen Namen sind jetzt vorhanden. Die Liste bleibt stehen, "
-                                            "damit sie berichtigt und noch einmal hergestellt werden kann."));
+                                            "damit sie berichtigt und noch einmal hergestellt werden kann.") +
+                             (ganzAufgezeichnet ? QString() : QStringLiteral("\n\n") + aufzeichnungText));
     return;
   }
+  if (!ganzAufgezeichnet) MeldungFensterZeigen(QMessageBox::Warning, NachQt(werte_.titel), aufzeichnungText);
   if (EinstellungenGespeichert(fenster_, werte_.titel)) emit beendenAngefordert();
 }
 
@@ -703,6 +740,25 @@ void Taa::BuSpezialClick() {
   DialogZeigen(fenster_.ff);
   // The list has just been rewritten (or not): the user goes on working in it.
   NamenEditorFokussieren();
+}
+
+void Taa::StrukturHinweisen() {
+  // The first lines of the list, as the editor cuts them (a block may hold several).
+  std::vector<Text> zeilen;
+  for (QTextBlock absatz = RiHaupt->document()->begin(); absatz.isValid() && zeilen.size() < kVermutungZeilen;
+       absatz = absatz.next())
+    for (const QString& zeile : absatz.text().split(QChar::LineSeparator)) zeilen.push_back(AusQt(zeile));
+  const Vermutung vermutung = StrukturVermuten(zeilen);
+  QPushButton* gezeigt = vermutung == Vermutung::Gliederung ? BuGliederungHinweis
+                         : vermutung == Vermutung::Tabelle  ? BuTabelleHinweis
+                                                            : nullptr;
+  BuGliederungHinweis->setVisible(gezeigt == BuGliederungHinweis);
+  BuTabelleHinweis->setVisible(gezeigt == BuTabelleHinweis);
+  QLabel* zahlen = findChild<QLabel*>(QStringLiteral("LaVorschau"));
+  const int rechts = (gezeigt != nullptr ? gezeigt->x() : SpeedButton2->x()) - 4;
+  if (zahlen->x() + zahlen->width() == rechts) return;
+  zahlen->resize(rechts - zahlen->x(), zahlen->height());
+  vorschau_->ZahlenEinpassen();
 }
 
 void Taa::NamenEditorFokussieren() {

@@ -82,6 +82,9 @@ class Taa : public QWidget {
   // editor's own undo takes it back as one step, as it does with "Zahlen / Buchstaben".
   void KalenderZeigen();
 
+  // Shows the hint that fits the first lines of the list (or none), and fits the totals beside it.
+  void StrukturHinweisen();
+
   // The template of the file run, for this session: chosen in VorlageAuswaehlen (app/Vorlagenwahl.h),
   // which opens at the last one chosen; a file that cannot be opened and read as a template
   // (VorlageOeffnen) is named with the reason in a message box and changes nothing. Chosen, it is
@@ -111,6 +114,10 @@ class Taa : public QWidget {
   QPushButton* Button1;
   QPushButton* BuOKV;
   QPushButton* BuProgEnde;
+  // Beside the totals, while the list looks like an outline or table cells (lib/Strukturvermutung.h):
+  // "Gliederung? Alt+G", "Tabelle? Alt+T"; a click or the key turns it, as "Spezial-Funktionen" does.
+  QPushButton* BuGliederungHinweis;
+  QPushButton* BuTabelleHinweis;
 
   TextListe RueckgaengigStapel;
 

@@ -71,6 +71,11 @@ class Tff : public Dialogfenster {
   // Where "Gerüst darunter …" finds the name sets; until it is known every set counts as empty.
   void NamensaetzeKennen(Namensatzquelle quelle) { namensaetze_ = std::move(quelle); }
 
+  // "Gliederung → Pfade" and "Spalten → Ebenen" as their buttons do them, without the dialog
+  // shown: for the main window's hint that the list looks like one (lib/Strukturvermutung.h).
+  void GliederungAnwenden() { BuGliederungClick(); }
+  void SpaltenAnwenden() { BuSpaltenClick(); }
+
   QFrame* PaBuch;
   QPushButton* BuAlleKlein;
   QPushButton* BuAlleGross;

@@ -605,6 +605,58 @@ class FunktionenTest : public QObject {
     QCOMPARE(editor->toPlainText(), QStringLiteral("Groesse Mueller\nAkte"));
   }
 
+  // A list that looks like an outline (tree output, indentation, a Markdown list) or like table
+  // cells gets a hint beside the totals, clear of them; its key in the main window (or a click)
+  // turns it as the function of "Spezial-Funktionen" does, as one step of the editor's undo. A plain
+  // list gets none.
+  void strukturHinweis_data() {
+    QTest::addColumn<QString>("liste");
+    QTest::addColumn<QString>("hinweis");  // the hint's object name, "" for none
+    QTest::addColumn<int>("taste");
+    QTest::addColumn<QString>("nachher");
+    QTest::newRow("tree") << QStringLiteral(".\n├── Archiv\n│   └── 2024\n└── Briefe\n\n3 directories, 0 files")
+                          << "BuGliederungHinweis" << int(Qt::Key_G) << "Archiv\nArchiv/2024\nBriefe";
+    QTest::newRow("Markdown") << "- Einkauf\n  - Angebote\n- Verkauf" << "BuGliederungHinweis" << int(Qt::Key_G)
+                              << "Einkauf\nEinkauf/Angebote\nVerkauf";
+    QTest::newRow("Tabellenzellen") << QStringLiteral("Müller\tHaus\n\tGarten") << "BuTabelleHinweis"
+                                    << int(Qt::Key_T) << QStringLiteral("Müller/Haus\nMüller/Garten");
+    QTest::newRow("einfache Liste") << "Briefe\nRechnungen" << "" << 0 << "";
+    QTest::newRow("Pfade") << "Jahr/Monat\nJahr/Tag" << "" << 0 << "";
+  }
+  void strukturHinweis() {
+    QFETCH(QString, liste);
+    QFETCH(QString, hinweis);
+    QFETCH(int, taste);
+    QFETCH(QString, nachher);
+    test::Lauf lauf;
+    QVERIFY(lauf.Starten({"%ZIEL%"}));
+    Taa& aa = lauf.aa();
+    QApplication::setActiveWindow(&aa);
+    QVERIFY(QTest::qWaitForWindowActive(&aa));
+    auto* zahlen = aa.findChild<QLabel*>(QStringLiteral("LaVorschau"));
+    aa.RiHaupt->setFocus();
+    aa.RiHaupt->setPlainText(liste);
+    QTRY_VERIFY(zahlen->text().contains(QStringLiteral("neu")));
+    for (QPushButton* knopf : {aa.BuGliederungHinweis, aa.BuTabelleHinweis})
+      QTRY_COMPARE(knopf->isVisible(), knopf->objectName() == hinweis);
+    if (hinweis.isEmpty()) return;
+    auto* knopf = aa.findChild<QPushButton*>(hinweis);
+    QVERIFY(!knopf->accessibleName().isEmpty());
+    QVERIFY(knopf->toolTip().contains(QKeySequence(Qt::ALT | Qt::Key(taste)).toString(QKeySequence::NativeText)));
+    QVERIFY2(zahlen->x() + zahlen->width() <= knopf->x(), qPrintable(zahlen->text()));
+    QVERIFY(zahlen->fontMetrics().horizontalAdvance(zahlen->text()) <= zahlen->width());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(taste), Qt::AltModifier);
+    QTRY_COMPARE(aa.RiHaupt->toPlainText(), nachher);
+    QTRY_VERIFY(!aa.BuGliederungHinweis->isVisible() && !aa.BuTabelleHinweis->isVisible());
+    QCOMPARE(QApplication::focusWidget(), aa.RiHaupt);
+    QTest::keyClick(aa.RiHaupt, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(aa.RiHaupt->toPlainText(), liste);
+    // The hint comes back with the structure, and a click turns it too.
+    QTRY_VERIFY(knopf->isVisible());
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    QCOMPARE(aa.RiHaupt->toPlainText(), nachher);
+  }
+
   // "letzte Funktion rückgängig" brings back the list from before the function. When the list has
   // changed since, it asks first (Return answers "Nein", the default): "Nein" keeps the list and
   // the snapshot, "Ja" brings the list back. A change taken back again counts as none. The list

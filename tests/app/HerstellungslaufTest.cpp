@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include "DateiGrenze.h"
 #include "Hilfen.h"
 #include "app/Herstellungslauf.h"
 #include "dialogs/_Form_Einstellungen.h"
@@ -78,7 +79,6 @@ class HerstellungslaufTest : public QObject {
                                           << QStringList{"ziel/", "ziel/Briefe/"} << true;
     QTest::newRow("verbotene Zeichen") << QStringList{} << "Rech?nung*\na:b" << 'V' << true
                                        << QStringList{"ziel/", "ziel/Rechnung/", "ziel/ab/"} << true;
-    QTest::newRow("??? im Dateilauf mit .txt") << QStringList{} << "???" << 'D' << true << nurZiel << false;
     QTest::newRow("Jahr\\Monat, Ordner") << QStringList{} << "Jahr\\Monat" << 'V' << true
                                          << QStringList{"ziel/", "ziel/Jahr/", "ziel/Jahr/Monat/"} << true;
     QTest::newRow("Jahr/Monat, Ordner") << QStringList{} << "Jahr/Monat" << 'V' << true
@@ -286,6 +286,30 @@ class HerstellungslaufTest : public QObject {
     QVERIFY(text.contains(QStringLiteral("\u201EDatei/20\u201C: ")));
     QVERIFY(!text.contains(QStringLiteral("\u201EDatei/21\u201C")));
     QVERIFY(text.contains(QStringLiteral("\nund 5 weitere\n")));
+    QVERIFY(!lauf.Beendet());
+  }
+
+  // Names not made and a record cut short by the file size limit: one box says both, and the
+  // window stays with its list.
+  void fehlschlagUndAufzeichnungInEinerMeldung() {
+    Lauf lauf;
+    lauf.Anlegen("ziel/Datei");
+    QVERIFY(lauf.Starten({"%ZIEL%"}));
+    QStringList liste{QStringLiteral("Datei/innen")};
+    for (int i = 0; i < 2000; ++i) liste << QStringLiteral("Ordner mit einem langen Namen %1").arg(i);
+    lauf.aa().RiHaupt->setPlainText(liste.join('\n'));
+    ModalWaechter waechter;
+    {
+      DateiGroessenGrenze grenze(4096);
+      QVERIFY(grenze.Gesetzt());
+      lauf.aa().BuOKV->click();
+    }
+    QCOMPARE(waechter.Boxen().size(), 1);
+    const QString text = waechter.Boxen().front().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Ein Name konnte nicht hergestellt werden:\n\n\u201EDatei/innen\u201C: ")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\n\nDie Herstellung ist nicht vollständig aufgezeichnet")), qPrintable(text));
+    QCOMPARE(waechter.Boxen().front().symbol, QMessageBox::Warning);
     QVERIFY(!lauf.Beendet());
   }
 

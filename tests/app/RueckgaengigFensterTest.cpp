@@ -98,6 +98,22 @@ class RueckgaengigFensterTest : public QObject {
     QVERIFY(RueckgaengigVorbereiten(std::nullopt).protokoll.has_value());
   }
 
+  // Counts above 999 are written as everywhere else in the program: "1.234 Einträge".
+  void tausenderpunkt() {
+    QStringList namen;
+    for (int i = 1; i <= 1234; ++i) namen << QStringLiteral("N%1").arg(i);
+    Lauf(namen);
+    QString gezeigt;
+    test::ModalWaechter waechter([&](QWidget* modal) {
+      if (auto* fenster = qobject_cast<RueckgaengigFenster*>(modal)) {
+        gezeigt = fenster->LaEntfernen->text();
+        fenster->BuAbbrechen->click();
+      }
+    });
+    QCOMPARE(RueckgaengigMitFenster(std::nullopt), 1);
+    QCOMPARE(gezeigt, QStringLiteral("Entfernt werden 1.234 Einträge:"));
+  }
+
   // The heading names the run by its time and target, and a cancelled run as such.
   void ueberschrift_data() {
     QTest::addColumn<bool>("abgebrochen");
