@@ -165,6 +165,7 @@ Laufausgang FensterlaufAusfuehren(const Fensterlauf& lauf, QWidget* fenster) {
     anzeige.setValue(static_cast<int>(std::min<std::size_t>(n, 1'000'000'000)));
   };
   const Eingabesperre sperre(fenster, abbruch);
+  const Schliessenwache wache(fenster, abbruch);
 
   Laufausgang ausgang;
   NebenherLaufen([&] { Ausfuehren(lauf, stand, ausgang); }, zeigen);

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 class QProgressDialog;
 class QPushButton;
@@ -41,6 +42,21 @@ void NebenherAusfuehren(QWidget* fenster, const QString& titel, Nebenstand& stan
 // the dialog call `abbruch`. (Qt's own Escape shortcut of the dialog is made once more with every
 // cancel button set, and two shortcuts for one key never fire: it is replaced by one of ours.)
 void AbbruchEinrichten(QProgressDialog& anzeige, QPushButton* knopf, const std::function<void()>& abbruch);
+
+// While it lives, the close box of `fenster` calls `abbruch`: the window system asks the program to
+// close the window (on X11, WM_DELETE_WINDOW), and Qt drops that request for a window that a modal
+// dialog blocks, as the dialog of a run does. Without X11 (or without a window) it does nothing.
+class Schliessenwache {
+ public:
+  Schliessenwache(QWidget* fenster, std::function<void()> abbruch);
+  ~Schliessenwache();
+  Schliessenwache(const Schliessenwache&) = delete;
+  Schliessenwache& operator=(const Schliessenwache&) = delete;
+
+ private:
+  class Filter;
+  std::unique_ptr<Filter> filter_;
+};
 
 // "1.234": a count as German text.
 QString Anzahl(std::size_t n);

@@ -7,6 +7,8 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config
   clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-svg-dev qt6-image-formats-plugins
+  # The main window's close box during a run is read from X11 itself (app/Nebenlauf.cpp).
+  libxcb1-dev
   libicu-dev
   # Tables (CSV, TSV) for --spalten.
   libcsv-dev

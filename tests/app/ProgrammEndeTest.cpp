@@ -4,6 +4,11 @@
 // folder stays untouched.
 #include <signal.h>
 #include <sys/resource.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include <QDir>
 #include <QFile>
@@ -135,6 +140,52 @@ class ProgrammEndeTest : public QObject {
     QCOMPARE(QDir(ziel).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
              (QStringList{"Akte", "Jahr", "Rechnungen"}));
     QVERIFY(QFileInfo(ziel + "/Jahr/Monat").isDir());
+  }
+
+  // The main window's close box while a run makes 180.000 folders: the window system's request
+  // (WM_DELETE_WINDOW, as a window manager sends it) cancels the run as "Abbrechen" does, although
+  // the window is blocked by the small progress window; the program stays with its list and says
+  // how far it came, and ends normally afterwards.
+  void schliessenWaehrendHerstellung() {
+    if (QStandardPaths::findExecutable("xclip").isEmpty())
+      QSKIP("xclip is needed (scripts/install-deps.sh installs it)");
+    QProcess programm;
+    const QString ziel = Ziel("schliessen");
+    Starten(programm, ProgrammKopie("schliessen"), {ziel, "V"});
+    const QString fenster = Fenster("Ordalis \\(Version 9\\)");
+    QVERIFY(!fenster.isEmpty());
+    QVERIFY(Xdotool({"windowfocus", "--sync", fenster}));
+    QProcess besitzer;
+    besitzer.setProcessEnvironment(Umgebung());
+    besitzer.start("xclip", {"-selection", "clipboard", "-loops", "1", "-quiet"});
+    QVERIFY(besitzer.waitForStarted(10000));
+    QByteArray liste;
+    for (int i = 1; i <= 60'000; ++i) liste += "Ordner " + QByteArray::number(i) + "/Unter/Ganz\n";
+    besitzer.write(liste);
+    besitzer.closeWriteChannel();
+    QTRY_VERIFY_WITH_TIMEOUT(Ablageformate().contains("UTF8_STRING"), 15000);
+    QVERIFY(Xdotool({"key", "ctrl+v"}));
+    QVERIFY(besitzer.waitForFinished(15000));
+    const auto anzahl = [&] {
+      return std::distance(std::filesystem::recursive_directory_iterator(ziel.toStdString()),
+                           std::filesystem::recursive_directory_iterator());
+    };
+    QVERIFY(Xdotool({"key", "alt+v"}));
+    // Sent once the run has begun to make folders (before, the window is not blocked yet).
+    QTRY_VERIFY_WITH_TIMEOUT(anzahl() > 0, 15000);
+    QVERIFY(Schliessen(fenster.toUInt()));
+    // The run stops: the progress window goes (if it came at all), and nothing more is made.
+    QTRY_VERIFY_WITH_TIMEOUT(Fenster("Herstellen \\(Ordalis\\)", true).isEmpty(), 15000);
+    const auto gemacht = anzahl();
+    QVERIFY(gemacht < 180'000);
+    QTest::qWait(500);
+    QCOMPARE(anzahl(), gemacht);
+    QCOMPARE(programm.state(), QProcess::Running);
+    // The box says how far it came; Return closes it, Escape then ends the program.
+    QVERIFY(Xdotool({"key", "--delay", "200", "Return", "Escape"}));
+    QVERIFY(programm.waitForFinished(15000));
+    QCOMPARE(programm.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(programm.exitCode(), 0);
   }
 
   // A save past the file size limit: the write fails instead of the signal SIGXFSZ ending the
@@ -351,6 +402,34 @@ class ProgrammEndeTest : public QObject {
       return {};
     }
     return QString::fromLatin1(frage.readAllStandardOutput());
+  }
+
+  // Asks the window's program to close it, as a window manager does for the close box: the
+  // message WM_PROTOCOLS with WM_DELETE_WINDOW.
+  bool Schliessen(std::uint32_t fenster) {
+    xcb_connection_t* verbindung = xcb_connect(anzeige_.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(verbindung)) {
+      xcb_disconnect(verbindung);
+      return false;
+    }
+    const auto atom = [&](const char* name) {
+      xcb_intern_atom_reply_t* antwort = xcb_intern_atom_reply(
+          verbindung, xcb_intern_atom(verbindung, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+      const xcb_atom_t wert = antwort != nullptr ? antwort->atom : XCB_NONE;
+      std::free(antwort);
+      return wert;
+    };
+    xcb_client_message_event_t botschaft{};
+    botschaft.response_type = XCB_CLIENT_MESSAGE;
+    botschaft.format = 32;
+    botschaft.window = fenster;
+    botschaft.type = atom("WM_PROTOCOLS");
+    botschaft.data.data32[0] = atom("WM_DELETE_WINDOW");
+    botschaft.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(verbindung, 0, fenster, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&botschaft));
+    const bool gesendet = xcb_flush(verbindung) > 0;
+    xcb_disconnect(verbindung);
+    return gesendet;
   }
 
   bool Xdotool(const QStringList& argumente) {
