@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "Hilfen.h"
-#include "app/Herstellungslauf.h"
+#include "lib/Herstellungsplan.h"
 #include "dialogs/_Form_Einstellungen.h"
 
 using namespace ordalis;
