@@ -22,10 +22,10 @@
 #include <system_error>
 
 #include "lib/Gliederung.h"
+#include "lib/Herstellungslauf.h"
 #include "lib/Herstellungsplan.h"
 #include "lib/Listentext.h"
 #include "lib/Protokollablage.h"
-#include "lib/Protokollschreiber.h"
 #include "lib/Ordnerstruktur.h"
 #include "lib/Skelett.h"
 #include "lib/Spalten.h"
@@ -510,10 +510,15 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   // are): the plan keeps the text and a few bytes a line instead of each line's name and path, and
   // takes a name from its line again where it needs one.
   // A structure, an outline, a table, a skeleton and a run from a template give their lines as Text.
-  // Listing each name made wants every name at hand.
-  const bool txtEndung = auftrag.dateien && auftrag.txt;
+  Laufeingabe laufdaten;
+  laufdaten.basis = AusUtf8(basis);
+  laufdaten.dateien = auftrag.dateien;
+  laufdaten.txtEndung = auftrag.dateien && auftrag.txt;
+  laufdaten.struktur = auftrag.struktur.has_value();
+  laufdaten.nulGetrennt = auftrag.null;
+  laufdaten.offeneVorlage = vorlage ? &*vorlage : nullptr;
   const bool alsText = auftrag.struktur || auftrag.gliederung || auftrag.unter || auftrag.spalten || vorlage;
-  std::vector<Text> texte;
+  std::vector<Text>& texte = laufdaten.zeilen;
   if (auftrag.struktur) {
     texte = std::move(struktur.pfade);
   } else if (auftrag.spalten) {
@@ -526,6 +531,8 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
     texte = std::move(tabelle.pfade);
   } else if (alsText) {
     texte = AlsTexte(Zeilen(inhalt, auftrag.null));
+  } else {
+    laufdaten.liste = std::move(inhalt);
   }
   // An outline becomes its paths; a malformed one stops the run before anything is planned.
   const auto gegliedert = [&](std::vector<Text>& pfade, const std::optional<std::string>& quelle) {
@@ -544,21 +551,6 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
     if (!gegliedert(skelett, auftrag.unter)) return ende(1);
     texte = SkelettDarunter(texte, skelett);
   }
-  // With a template each line gets its extension as it is planned; the lines stay as typed. A
-  // structure's folders are made as they are named, typed lines are cleaned.
-  Text mitEndung;
-  const Zeilenquelle mitVorlagenEndung = [&](std::size_t i) -> const Text& {
-    return mitEndung = MitVorlagenEndung(texte[i], vorlage->Endung());
-  };
-  const Zeilenquelle wieGelesen = [&](std::size_t i) -> const Text& { return texte[i]; };
-  std::optional<Herstellungsplan> plan =
-      auftrag.struktur ? StrukturPlanen(AusUtf8(basis), texte.size(), vorlage ? mitVorlagenEndung : wieGelesen,
-                                        auftrag.dateien, !vorlage && txtEndung, &gAnhalten)
-      : vorlage ? HerstellungPlanen(AusUtf8(basis), texte.size(), mitVorlagenEndung, true, false, true, &gAnhalten)
-      : alsText ? HerstellungPlanen(AusUtf8(basis), texte, auftrag.dateien, txtEndung, &gAnhalten)
-                : ListePlanen(AusUtf8(basis), std::move(inhalt), auftrag.dateien, txtEndung, auftrag.null, &gAnhalten);
-  if (!plan) return ende(abgebrochen("nichts hergestellt"));
-  if (auftrag.herstellen && auftrag.ausfuehrlich) plan = Ausgeschrieben(std::move(*plan));
   const int unvollstaendig = struktur.unlesbar.empty() ? 0 : 2;
 
   // A name on standard output: as it is after -0, else as a field that cannot break its line.
@@ -569,6 +561,8 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   const char zeilenende = auftrag.null ? '\0' : '\n';
 
   if (auftrag.vorschau) {
+    const std::optional<Herstellungsplan> plan = LaufPlanen(laufdaten, &gAnhalten);
+    if (!plan) return ende(abgebrochen("nichts hergestellt"));
     // "Zustand<TAB>Name[<TAB>Angabe]<LF>"; after -0 always three fields, each ended by NUL.
     const auto zeile = [&](std::string_view zustand, const Text& wer, const std::optional<std::string>& angabe) {
       aus << zustand << (auftrag.null ? std::string_view("\0", 1) : "\t") << name(wer);
@@ -596,55 +590,35 @@ int OhneFensterAusfuehren(const std::vector<std::string>& argumente, const std::
   // What the run makes is recorded as it is made, so that it can be undone (--rueckgaengig); the
   // record exists before the first entry. Below an empty target, folders of their own are made
   // side by side, as many as the machine has cores (at most four).
-  Protokollschreiber protokoll(ProtokollOrdner(), basis, auftrag.dateien, vorlage ? &vorlage->Angaben() : nullptr);
-  Laufbegleitung begleitung = protokoll.Begleitung(&gAnhalten);
-  if (vorlage) begleitung.vorlage = vorlage->Fd();
-  std::vector<bool> begonnen(Zeilenzahl(*plan), false);
-  // The lines that made an entry: a line planned as new may find its name taken meanwhile.
-  std::vector<bool> gemacht(Zeilenzahl(*plan), false);
-  std::vector<NichtHergestellt> nicht;
-  {
-    Fortschritt fortschritt(fehler, PlanZaehlen(*plan).neu);
-    begleitung.beginnt = [&](std::size_t zeile, const std::string& pfad, unsigned faden) {
-      begonnen[zeile] = true;
-      fortschritt.Weiter();
-      protokoll.Beginnt(pfad, faden, zeile);
-    };
-    begleitung.hergestellt = [&, eintragen = std::move(begleitung.hergestellt)](const GemachterEintrag& e) {
-      gemacht[e.zeile] = true;
-      if (eintragen) eintragen(e);
-    };
-    nicht = PlanAusfuehren(*plan, begleitung, plattform::FaedenFuer(basis));
-  }
+  Laufoptionen optionen;
+  optionen.protokollOrdner = ProtokollOrdner();
+  optionen.anhalten = &gAnhalten;
+  std::optional<Fortschritt> fortschritt;
+  optionen.geplant = [&](std::size_t neu) { fortschritt.emplace(fehler, neu); };
+  optionen.beginnt = [&](std::size_t, const std::string&, unsigned) { fortschritt->Weiter(); };
+  const Laufergebnis lauf = Herstellen(std::move(laufdaten), optionen);
+  fortschritt.reset();
+  if (!lauf.plan) return ende(abgebrochen("nichts hergestellt"));
   const bool angehalten = signale.Signal() != 0;
   int status = 0;
-  switch (protokoll.Abschliessen(angehalten)) {
+  switch (lauf.aufzeichnung) {
     case Aufzeichnung::Fehlgeschlagen:
       err << vorsatz << "Nicht aufgezeichnet: diese Herstellung kann nicht rückgängig gemacht werden\n";
       status = 3;
       break;
     case Aufzeichnung::Unvollstaendig:
-      err << vorsatz << "Nicht vollständig aufgezeichnet: nur die ersten " << protokoll.Eintraege() << " von "
-          << protokoll.Gemacht() << " Einträgen lassen sich rückgängig machen\n";
+      err << vorsatz << "Nicht vollständig aufgezeichnet: nur die ersten " << lauf.aufgezeichnet << " von "
+          << lauf.eintraege << " Einträgen lassen sich rückgängig machen\n";
       status = 3;
       break;
     case Aufzeichnung::Keine:
     case Aufzeichnung::Vollstaendig: break;
   }
-  if (auftrag.ausfuehrlich) {
-    // The names not made come in the order of the lines tried: each line tried that is not the
-    // next of them was made.
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < plan->zeilen.size(); ++i) {
-      const Planzeile& z = plan->zeilen[i];
-      const bool machen = z.vorhaben == Vorhaben::Neu || z.vorhaben == Vorhaben::Bereinigt;
-      if (!begonnen[i] || (!machen && !(z.vorhaben == Vorhaben::Ungueltig && z.gemeldet))) continue;
-      if (n < nicht.size() && nicht[n].name == z.name)
-        ++n;
-      else if (machen && gemacht[i])
-        aus << name(z.name) << std::string_view(&zeilenende, 1);
-    }
-  }
+  // Each line that made what it names, in the order of the lines.
+  if (auftrag.ausfuehrlich)
+    for (std::size_t i = 0; i < lauf.gemacht.size(); ++i)
+      if (lauf.gemacht[i]) aus << name(PlanZeile(*lauf.plan, i).name) << std::string_view(&zeilenende, 1);
+  const std::vector<NichtHergestellt>& nicht = lauf.fehler;
   for (const NichtHergestellt& f : nicht) err << AlsZeilenfeld(NachUtf8(f.name)) << "\t" << f.grund << "\n";
   if (!nicht.empty()) {
     err << vorsatz << nicht.size() << (nicht.size() == 1 ? " Name" : " Namen") << " nicht hergestellt\n";

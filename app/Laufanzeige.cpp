@@ -13,9 +13,8 @@
 #include <utility>
 
 #include "app/Nebenlauf.h"
+#include "lib/Herstellungslauf.h"
 #include "lib/Protokollablage.h"
-#include "lib/Vorlage.h"
-#include "platform/Dateisystem.h"
 
 namespace ordalis {
 
@@ -67,58 +66,34 @@ class Eingabesperre : public QObject {
 
 // The run itself, on its own thread.
 void Ausfuehren(const Fensterlauf& lauf, Stand& stand, Laufausgang& ausgang) {
-  // A template is read again now: it may have changed or gone since it was chosen.
-  std::optional<OffeneVorlage> vorlage;
-  if (!lauf.vorlage.empty()) {
-    Vorlagenergebnis offen = VorlageOeffnen(lauf.vorlage);
-    if (!offen.vorlage) {
-      ausgang.nichts = true;
-      ausgang.vorlagenFehler = std::move(offen.fehler);
-      return;
-    }
-    vorlage = std::move(offen.vorlage);
-  }
-  const std::optional<Herstellungsplan> plan =
-      HerstellungPlanen(lauf.basis, lauf.zeilen, lauf.dateien, lauf.txtEndung && !vorlage, &stand.anhalten);
-  if (!plan || stand.anhalten.load() ||
-      std::all_of(plan->zeilen.begin(), plan->zeilen.end(),
-                  [](const Planzeile& z) { return z.vorhaben == Vorhaben::Leer; })) {
-    ausgang.nichts = true;
-    return;
-  }
-  stand.gesamt.store(PlanZaehlen(*plan).neu);
-  stand.geplant.store(true);
-
-  // What the run makes is recorded as it is made, so that it can be undone.
-  const std::string ziel = NachUtf8(lauf.basis);
-  Protokollschreiber protokoll(ProtokollOrdner(), ziel, lauf.dateien, vorlage ? &vorlage->Angaben() : nullptr);
-  Laufbegleitung begleitung = protokoll.Begleitung(&stand.anhalten);
-  if (vorlage) begleitung.vorlage = vorlage->Fd();
-  const auto weiter = begleitung.beginnt;
-  begleitung.beginnt = [&stand, weiter](std::size_t zeile, const std::string& pfad, unsigned faden) {
+  Laufeingabe eingabe;
+  eingabe.basis = lauf.basis;
+  eingabe.zeilen = lauf.zeilen;
+  eingabe.dateien = lauf.dateien;
+  eingabe.txtEndung = lauf.txtEndung;
+  eingabe.vorlage = lauf.vorlage;
+  eingabe.vorlagenEndung = false;  // the lines carry it
+  Laufoptionen optionen;
+  optionen.protokollOrdner = ProtokollOrdner();
+  optionen.anhalten = &stand.anhalten;
+  optionen.geplant = [&stand](std::size_t neu) {
+    stand.gesamt.store(neu);
+    stand.geplant.store(true);
+  };
+  optionen.beginnt = [&stand](std::size_t, const std::string&, unsigned) {
     stand.begonnen.fetch_add(1, std::memory_order_relaxed);
-    if (weiter) weiter(zeile, pfad, faden);
   };
-  // The lines that made an entry; never two threads at once (Laufbegleitung::hergestellt).
-  std::vector<char> gemacht(plan->zeilen.size(), 0);
-  const auto eintragen = begleitung.hergestellt;
-  begleitung.hergestellt = [&gemacht, eintragen](const GemachterEintrag& eintrag) {
-    if (eintrag.zeile < gemacht.size()) gemacht[eintrag.zeile] = 1;
-    if (eintragen) eintragen(eintrag);
-  };
-  ausgang.fehler = PlanAusfuehren(*plan, begleitung, plattform::FaedenFuer(ziel));
-  // A failing chain takes back what it made: its line counts as not made.
-  for (const NichtHergestellt& f : ausgang.fehler)
-    if (f.zeile < gemacht.size()) gemacht[f.zeile] = 0;
-  ausgang.zeilen = stand.gesamt.load();
-  ausgang.zeilenGemacht = static_cast<std::size_t>(std::count(gemacht.begin(), gemacht.end(), 1));
-  const std::size_t begonnen = stand.begonnen.load();
+  Laufergebnis ergebnis = Herstellen(std::move(eingabe), optionen);
+  ausgang.vorlagenFehler = std::move(ergebnis.vorlagenFehler);
   // Cancelled before the first line: as if nothing had been asked.
-  ausgang.nichts = begonnen == 0 && stand.anhalten.load();
-  ausgang.abgebrochen = stand.anhalten.load() && begonnen < stand.gesamt.load();
-  ausgang.aufzeichnung = protokoll.Abschliessen(ausgang.abgebrochen);
-  ausgang.aufgezeichnet = protokoll.Eintraege();
-  ausgang.gemacht = protokoll.Gemacht();
+  ausgang.nichts = !ergebnis.plan || ergebnis.leer || (ergebnis.abgebrochen && ergebnis.begonnen == 0);
+  ausgang.fehler = std::move(ergebnis.fehler);
+  ausgang.abgebrochen = ergebnis.abgebrochen && ergebnis.begonnen < ergebnis.zeilen;
+  ausgang.aufzeichnung = ergebnis.aufzeichnung;
+  ausgang.aufgezeichnet = ergebnis.aufgezeichnet;
+  ausgang.gemacht = ergebnis.eintraege;
+  ausgang.zeilen = ergebnis.zeilen;
+  ausgang.zeilenGemacht = ergebnis.zeilenGemacht;
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ struct Laufausgang {
   std::size_t zeilenGemacht = 0;  // of them, lines that made what they name
 };
 
-// Opens the template, plans the run, records it into the records' folder (lib/Protokollablage.h)
-// and carries it out on as many threads as suit the target (plattform::FaedenFuer), all of it off
-// the window's thread; the window `fenster` takes no input meanwhile.
+// The run (Herstellen, lib/Herstellungslauf.h: the template opened, the run planned, recorded into
+// the records' folder of lib/Protokollablage.h and carried out on as many threads as suit the
+// target), all of it off the window's thread; the window `fenster` takes no input meanwhile.
 Laufausgang FensterlaufAusfuehren(const Fensterlauf& lauf, QWidget* fenster);
 
 }  // namespace ordalis

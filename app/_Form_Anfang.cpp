@@ -22,7 +22,6 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "app/Herstellungslauf.h"
 #include "app/Laufanzeige.h"
 #include "app/Nebenlauf.h"
 #include "app/Ordnerwahl.h"
@@ -36,6 +35,7 @@
 #include "dialogs/_Form_Letzte.h"
 #include "dialogs/_Form_Standard.h"
 #include "dialogs/_Form_Zahlen.h"
+#include "lib/Herstellungsplan.h"
 #include "lib/Namenszeichen.h"
 #include "lib/Vorlage.h"
 #include "lib/_lx_ZeichenEinfach_1.h"

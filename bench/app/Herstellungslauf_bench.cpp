@@ -4,8 +4,9 @@
 // the 1,000 parent folders first with `xargs -d '\n' mkdir -p`, since touch makes no folders).
 //
 // BM_LaufX times the run's own work, what the create button's handler does up to the settings
-// save: the lines taken from an editor (QPlainTextEdit) holding the list, planned with
-// HerstellungPlanen and made with PlanAusfuehren. Boden_LaufX times the
+// save: the lines taken from an editor (QPlainTextEdit) holding the list, planned, made and
+// recorded by the run (Herstellen, lib/Herstellungslauf.h) as the window's run does it, into a
+// records' folder of the benchmark's own. Boden_LaufX times the
 // xargs processes from their start to their end. BM_ProgrammX times the whole program from its
 // process start to its end: start-up with the main window (offscreen), the list put into RiHaupt,
 // the button clicked, the run, the settings saved; it is compared with the same floor.
@@ -27,9 +28,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Herstellungslauf.h"
 #include "app/Programm.h"
 #include "bench/BenchHilfe.h"
+#include "lib/Herstellungslauf.h"
 #include "ui/TextQt.h"
 
 namespace ordalis {
@@ -132,15 +133,21 @@ void Lauf(benchmark::State& state, Form form, bool dateien) {
   editor.setPlainText(fall.text);
   for (auto _ : state) {
     const std::string ordner = NeuerOrdner();
-    const Text basis = AusUtf8(ordner + "/");
+    Laufoptionen optionen;
+    optionen.protokollOrdner = gBasis + "/protokolle";
     const double cpu = bench::CpuSekunden();
     const auto anfang = Uhr::now();
-    const std::optional<Herstellungsplan> plan = HerstellungPlanen(basis, ZeilenAusEditor(editor), dateien, true);
-    const std::vector<NichtHergestellt> fehler = PlanAusfuehren(*plan);
+    Laufeingabe eingabe;
+    eingabe.basis = AusUtf8(ordner + "/");
+    eingabe.zeilen = ZeilenAusEditor(editor);
+    eingabe.dateien = dateien;
+    eingabe.txtEndung = true;
+    const Laufergebnis lauf = Herstellen(std::move(eingabe), optionen);
     const auto ende = Uhr::now();
     bench::CpuZeitSetzen(state, bench::CpuSekunden() - cpu);
     state.SetIterationTime(Sekunden(anfang, ende));
-    if (!fehler.empty()) state.SkipWithError("nicht alle Namen hergestellt");
+    if (!lauf.fehler.empty()) state.SkipWithError("nicht alle Namen hergestellt");
+    else if (lauf.aufzeichnung != Aufzeichnung::Vollstaendig) state.SkipWithError("nicht aufgezeichnet");
     else if (bench::Eintraege(ordner) != Erwartet(form)) state.SkipWithError("falsche Anzahl");
     Aufraeumen(ordner);
   }

@@ -4,7 +4,7 @@
 
 #include "DateiGrenze.h"
 #include "Hilfen.h"
-#include "app/Herstellungslauf.h"
+#include "lib/Herstellungsplan.h"
 #include "dialogs/_Form_Einstellungen.h"
 
 using namespace ordalis;
