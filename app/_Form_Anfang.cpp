@@ -332,8 +332,10 @@ Taa::Taa(const Programmwerte& werte) : werte_(werte) {
                                         "border: none; padding: 0; text-align: right; }"));
     knopf->setToolTip(vollstaendig);
     knopf->setAccessibleDescription(vollstaendig);
-    const int breite = knopf->fontMetrics().horizontalAdvance(text) + 4;
-    knopf->setGeometry(SpeedButton2->x() - 4 - breite, Label1->y(), breite, Label1->height());
+    const int breite = knopf->fontMetrics().horizontalAdvance(text) + 8;
+    const int hoehe = std::max(Label1->height(), knopf->fontMetrics().height() + 4);
+    // On the line of the totals, its foot on theirs.
+    knopf->setGeometry(SpeedButton2->x() - 4 - breite, Label1->y() + Label1->height() - hoehe, breite, hoehe);
     knopf->hide();
     return knopf;
   };

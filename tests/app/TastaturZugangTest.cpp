@@ -5,6 +5,9 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QCheckBox>
+#include <QFile>
+#include <QHash>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -254,6 +257,65 @@ class TastaturZugangTest : public QObject {
       erfasst.sort();
       QCOMPARE(gefunden, erfasst);
     }
+  }
+
+  // The key table of the README and the keys pressed above say the same: each key it gives a
+  // window is pressed there by a row of kFaelle, or is the key its row's button names in its hint
+  // (given with the button's shortcut, ui/Tasten.h, and the hint checked there), or is pressed by
+  // the test that `anderswo` names. The windows made for one use (the run's
+  // progress, the context menu, "Kalenderreihe") have their keys pressed in their own tests.
+  void readmeTastenGedrueckt() {
+    QFile readme(QStringLiteral(ORDALIS_QUELLEN) + "/README.md");
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QStringList zeilen = QString::fromUtf8(readme.readAll()).split('\n');
+    const qsizetype kopf = zeilen.indexOf(QStringLiteral("| Fenster | Taste | Wirkung |"));
+    QVERIFY(kopf >= 0);
+    const QHash<QString, QStringList> fensterVon = {
+        {QStringLiteral("Hauptfenster"), {"Taa"}},
+        {QStringLiteral("meine / bisherige Namen"), {"Tll", "Tss"}},
+        {QStringLiteral("Zahlen oder Buchstaben"), {"Tzz"}},
+        {QStringLiteral("Einstellungen"), {"Tee"}},
+        {QStringLiteral("Spezial-Funktionen"), {"Tff"}},
+    };
+    // Pressed by other tests: the path field's key here, the list's hints in FunktionenTest.
+    const QStringList anderswo = {"Taa Alt+P", "Taa Alt+G", "Taa Alt+T"};
+    int geprueft = 0;
+    QString fenster;
+    for (qsizetype i = kopf + 2; i < zeilen.size() && zeilen[i].startsWith('|'); ++i) {
+      const QStringList zellen = zeilen[i].split(QStringLiteral(" | "));
+      QVERIFY2(zellen.size() >= 3, qPrintable(zeilen[i]));
+      const QString name = zellen[0].mid(1).trimmed();
+      if (!name.isEmpty()) fenster = name;
+      if (!fensterVon.contains(fenster)) continue;
+      QStringList tasten;
+      for (QString taste : zellen[1].split(QStringLiteral(", "))) {
+        taste.replace(QStringLiteral("Strg"), QStringLiteral("Ctrl"));
+        const QStringList bereich = taste.split(QStringLiteral(" bis "));
+        if (bereich.size() == 2) {  // "Alt+1 bis Alt+4"
+          for (QChar z = bereich[0].back(); z <= bereich[1].back(); z = QChar(z.unicode() + 1))
+            tasten << bereich[0].chopped(1) + z;
+        } else {
+          tasten << taste;
+        }
+      }
+      for (const QString& taste : tasten) {
+        const QString portabel = QKeySequence::fromString(taste, QKeySequence::PortableText).toString();
+        QVERIFY2(!portabel.isEmpty(), qPrintable(taste));
+        const QString angezeigt = QKeySequence(portabel).toString(QKeySequence::NativeText);
+        for (const QString& kurz : fensterVon[fenster]) {
+          bool gedrueckt = anderswo.contains(kurz + ' ' + taste);
+          for (const Fall& f : kFaelle) {
+            if (QLatin1String(f.fenster) != kurz) continue;
+            const QString erste = QString::fromLatin1(f.tasten).section(' ', 0, 0);
+            gedrueckt = gedrueckt || QKeySequence::fromString(erste, QKeySequence::PortableText).toString() == portabel ||
+                        QString::fromUtf8(f.hinweis).endsWith(QStringLiteral("Taste: ") + angezeigt);
+          }
+          QVERIFY2(gedrueckt, qPrintable(kurz + ": " + taste));
+          ++geprueft;
+        }
+      }
+    }
+    QVERIFY(geprueft >= 30);
   }
 
   // Every control of every window has a name a screen reader can say.
