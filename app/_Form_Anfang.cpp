@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "app/Einstellungen.h"
 #include "app/Laufanzeige.h"
 #include "app/Nebenlauf.h"
 #include "app/Ordnerwahl.h"
@@ -513,7 +514,7 @@ bool Taa::RiHauptKeyPress(int taste, Qt::KeyboardModifiers umschalter) {
   }
   // Ctrl+Enter never reaches the editor.
   (void)taste;
-  if (fenster_.ee == nullptr || !fenster_.ee->CheReturnTaste->isChecked()) return true;
+  if (fenster_.ee == nullptr || !fenster_.ee->MitEingabetaste()) return true;
   if (werte_.verzeichnisseGewuenscht != werte_.dateienGewuenscht)
     (werte_.verzeichnisseGewuenscht ? BuOKV : BuOKD)->click();
   return true;
@@ -524,7 +525,7 @@ void Taa::BuOKVClick(QPushButton* sender) {
   Fensterlauf lauf;
   lauf.basis = AusQt(MePfad->toPlainText());
   lauf.dateien = dateilauf;
-  lauf.txtEndung = fenster_.ee != nullptr && fenster_.ee->CheTxt->isChecked();
+  lauf.txtEndung = fenster_.ee != nullptr && fenster_.ee->MitTxtEndung();
   lauf.zeilen = ZeilenAusEditor(*RiHaupt);
   if (dateilauf && !vorlage_.isEmpty()) {
     lauf.vorlage = NachUtf8(AusQt(vorlage_));
@@ -656,7 +657,7 @@ void Taa::BuHilfeClick(QPushButton* sender) {
 void Taa::Button1Click() {
   if (fenster_.ee == nullptr) return;
   Tee& ee = *fenster_.ee;
-  ee.setFixedSize(420, ee.BuOK->y() + ee.BuOK->height() + 10);
+  ee.GroesseFestlegen();
   UeberFormZentrieren(ee, *this);
   ee.exec();
 }
@@ -832,6 +833,11 @@ void Taa::VorlageAblegen() {
   vorlage_.clear();
   vorschau_->VorlageSetzen(false, {});
   BuOKDBeschriften();
+}
+
+IniErgebnis EinstellungenLadenSpeichern(const Fenster& fenster, bool laden) {
+  const EinstellungsFenster einstellungsFenster{fenster.aa, fenster.ll, fenster.ss, fenster.zz, fenster.ff, fenster.ee};
+  return EinstellungenLadenSpeichern(einstellungsFenster, EinstellungsDatei, laden, ListeBeimStart);
 }
 
 }  // namespace ordalis

@@ -2,13 +2,6 @@
 
 #include <utility>
 
-#include "app/Einstellungen.h"
-#include "app/_Form_Anfang.h"
-#include "dialogs/_Form_Einstellungen.h"
-#include "dialogs/_Form_Funktionen.h"
-#include "dialogs/_Form_Letzte.h"
-#include "dialogs/_Form_Standard.h"
-#include "dialogs/_Form_Zahlen.h"
 #include "lib/_lx_Adresse_2.h"
 #include "lib/_lx_Feld_3.h"
 #include "lib/_lx_ZeichenEinfach_1.h"
@@ -115,10 +108,5 @@ GefundeneNamen AbgelegteNamen(const std::vector<Text>& pfade) {
 
 Text EinstellungsDatei;
 Text ListeBeimStart;
-
-IniErgebnis EinstellungenLadenSpeichern(const Fenster& fenster, bool laden) {
-  const EinstellungsFenster einstellungsFenster{fenster.aa, fenster.ll, fenster.ss, fenster.zz, fenster.ff, fenster.ee};
-  return EinstellungenLadenSpeichern(einstellungsFenster, EinstellungsDatei, laden, ListeBeimStart);
-}
 
 }  // namespace ordalis

@@ -87,13 +87,5 @@ extern Text EinstellungsDatei;
 // the list has changed since. Empty until the load.
 extern Text ListeBeimStart;
 
-// The settings file EinstellungsDatei for the program's windows (EinstellungenLadenSpeichern of
-// Einstellungen with ListeBeimStart). laden true: every stored control gets its value or its
-// default, the four options of Tee included (their click handlers run once, their third state is
-// switched off); ListeBeimStart becomes the restored list. laden false: the name history is
-// brought up to date and the whole file written; a failed save leaves the old file and the
-// history as they were. ok false with the reason, naming the file, when the file cannot be read
-// or written.
-IniErgebnis EinstellungenLadenSpeichern(const Fenster& fenster, bool laden);
 
 }  // namespace ordalis

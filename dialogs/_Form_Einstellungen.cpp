@@ -106,4 +106,10 @@ void Tee::CheSchalterKopieSichtbarClick() {
 
 void Tee::CheTxtClick() { emit txtEndung(CheTxt->checkState() == Qt::Checked); }
 
+bool Tee::MitEingabetaste() const { return CheReturnTaste->isChecked(); }
+
+bool Tee::MitTxtEndung() const { return CheTxt->isChecked(); }
+
+void Tee::GroesseFestlegen() { setFixedSize(420, BuOK->y() + BuOK->height() + 10); }
+
 }  // namespace ordalis

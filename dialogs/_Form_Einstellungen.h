@@ -29,6 +29,13 @@ class Tee : public Dialogfenster {
   QLabel* LaTxt;
   QPushButton* BuOK;
 
+  // What two options say, for the main window: Ctrl+Enter in the name editor presses the create
+  // button; new file names end in ".txt".
+  bool MitEingabetaste() const;
+  bool MitTxtEndung() const;
+  // Its fixed size before it is shown: 420 wide, down to below "OK".
+  void GroesseFestlegen();
+
  signals:
   // From CheSchalterKopieSichtbarClick at every change of its box: the copy button's visibility.
   void kopierSchalterSichtbar(bool sichtbar);

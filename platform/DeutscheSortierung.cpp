@@ -60,7 +60,7 @@ void AnUtf16(std::u32string_view text, std::u16string& ziel) {
   }
 }
 
-void AusUtf16(std::u16string_view text, Text& ziel) {
+void AusUtf16(std::u16string_view text, std::u32string& ziel) {
   ziel.clear();
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char32_t c = text[i];
@@ -150,7 +150,7 @@ const Kollatoren& Kollation() {
   return k;
 }
 
-bool GrundgewichtPruefen(Zeichen c) {
+bool GrundgewichtPruefen(char32_t c) {
   const Kollatoren& k = Kollation();
   std::u16string klein, hilfe;
   KleinUtf16(std::u32string_view(&c, 1), klein, hilfe);
@@ -230,7 +230,7 @@ class Kollator {
 };
 }  // namespace icu_intern
 
-void NfcAnwenden(Text& text) {
+void NfcAnwenden(std::u32string& text) {
   // Below U+0300 every character is NFC and none combines with its predecessor.
   if (std::all_of(text.begin(), text.end(), [](char32_t c) { return c < 0x300; })) return;
   thread_local std::u16string ein, aus;
@@ -251,9 +251,9 @@ void NfcAnwenden(Text& text) {
   AusUtf16(std::u16string_view(aus.data(), static_cast<std::size_t>(n)), text);
 }
 
-Zeichen Faltung(Zeichen c) {
+char32_t Faltung(char32_t c) {
   if (c > kHoechstes) return c;
-  return static_cast<Zeichen>(u_toupper(u_tolower(static_cast<UChar32>(c))));
+  return static_cast<char32_t>(u_toupper(u_tolower(static_cast<UChar32>(c))));
 }
 
 int KollationVergleichen(std::u32string_view t1, std::u32string_view t2) {
@@ -267,7 +267,7 @@ int KollationVergleichen(std::u32string_view t1, std::u32string_view t2) {
   return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
 }
 
-bool GrundgewichtWieSAOUPlus(Zeichen c) {
+bool GrundgewichtWieSAOUPlus(char32_t c) {
   if (c > 0xFFFF) return GrundgewichtPruefen(c);
   std::atomic<std::uint8_t>& eintrag = gGrundgewichtBmp[c];
   std::uint8_t wert = eintrag.load(std::memory_order_relaxed);

@@ -11,17 +11,16 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/Text.h"
 
 namespace ordalis::plattform {
 
 // Canonical composition (NFC) in place: U"A\u0308" -> U"Ä". Low surrogates (escaped bytes) stay;
 // a high surrogate or a value above U+10FFFF becomes U+FFFD when the text needs composing.
-void NfcAnwenden(Text& text);
+void NfcAnwenden(std::u32string& text);
 
 // The fold under which the rewriting rules find their letters: ICU simple upper(lower(c)).
 // 's', 'S', 'ſ' -> 'S'; 'ß', 'ẞ' -> 'ß'; 'ä', 'Ä' -> 'Ä'; '-' -> '-'.
-Zeichen Faltung(Zeichen c);
+char32_t Faltung(char32_t c);
 
 // Compares two texts lower-cased by ICU's root rules: -1, 0 or +1.
 // "Apfel" == "apfel", "coop" < "co-op", "name.x" < "name_x", "10" < "2", "€" < "+", "½" < "1",
@@ -32,7 +31,7 @@ int KollationVergleichen(std::u32string_view t1, std::u32string_view t2);
 // or '+', wherever it stands in an expansion: true for 'a', 'á', 'å', 'š', 'ø', 'æ' ("ae"),
 // '№' ("no"), '㍱' ("hpa"), 'ﬆ' ("st"); false for 'b', 'é', '1', '-', 'þ' ("th") and '＋'
 // (which keeps its place when '+' is moved).
-bool GrundgewichtWieSAOUPlus(Zeichen c);
+bool GrundgewichtWieSAOUPlus(char32_t c);
 
 namespace icu_intern {
 class Kollator;

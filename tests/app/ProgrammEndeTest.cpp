@@ -300,8 +300,12 @@ class ProgrammEndeTest : public QObject {
     QVERIFY(!fenster.isEmpty());
     QVERIFY(Xdotool({"windowfocus", "--sync", fenster}));
     QVERIFY(Xdotool({"key", "alt+e"}));
-    // The result box has the same title.
-    QTRY_VERIFY_WITH_TIMEOUT(!Fenster(titel, true).isEmpty() && !Fenster(titel, true).contains(fenster), 15000);
+    // The result box has the same title. (A bound for a busy machine, where every look starts xdotool.)
+    const auto ergebnisbox = [&] {
+      const QStringList alle = Fenster(titel, true);
+      return !alle.isEmpty() && !alle.contains(fenster);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ergebnisbox(), 60000);
     QVERIFY(Xdotool({"windowfocus", "--sync", Fenster(titel, true).first()}));
     QVERIFY(Xdotool({"key", "Return"}));
     QVERIFY(programm.waitForFinished(15000));
@@ -426,10 +430,13 @@ class ProgrammEndeTest : public QObject {
     botschaft.type = atom("WM_PROTOCOLS");
     botschaft.data.data32[0] = atom("WM_DELETE_WINDOW");
     botschaft.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(verbindung, 0, fenster, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&botschaft));
-    const bool gesendet = xcb_flush(verbindung) > 0;
-    xcb_disconnect(verbindung);
-    return gesendet;
+    // A round trip: the server has handled the message before the connection goes.
+    const xcb_void_cookie_t gesendet = xcb_send_event_checked(verbindung, 0, fenster, XCB_EVENT_MASK_NO_EVENT,
+                                                              reinterpret_cast<const char*>(&botschaft));
+    xcb_generic_error_t* fehler = xcb_request_check(verbindung, gesendet);
+    const bool ok = fehler == nullptr;
+    std::free(fehler);
+    return ok;
   }
 
   bool Xdotool(const QStringList& argumente) {

@@ -13,14 +13,14 @@
 namespace ordalis::plattform {
 namespace {
 
-std::string Hex(Zeichen c) {
+std::string Hex(char32_t c) {
   char puffer[16];
   std::snprintf(puffer, sizeof puffer, "U+%04X", static_cast<unsigned>(c));
   return puffer;
 }
 
 TEST(Unicode, CaseMappingIsOneToOne) {
-  struct Fall { Zeichen c, gross, klein; };
+  struct Fall { char32_t c, gross, klein; };
   for (const Fall& f : {Fall{U'a', U'A', U'a'}, Fall{U'Z', U'Z', U'z'}, Fall{U'1', U'1', U'1'},
                         Fall{U'ä', U'Ä', U'ä'}, Fall{U'Ä', U'Ä', U'ä'}, Fall{U'ß', U'ß', U'ß'},
                         Fall{U'ẞ', U'ẞ', U'ß'}, Fall{U'ÿ', U'Ÿ', U'ÿ'}, Fall{U'Σ', U'Σ', U'σ'},
@@ -36,7 +36,7 @@ TEST(Unicode, CaseMappingIsOneToOne) {
 }
 
 TEST(Unicode, Properties) {
-  struct Fall { Zeichen c; bool gross, klein, ziffer; };
+  struct Fall { char32_t c; bool gross, klein, ziffer; };
   for (const Fall& f : {Fall{U'A', true, false, false}, Fall{U'a', false, true, false},
                         Fall{U'7', false, false, true}, Fall{U' ', false, false, false},
                         Fall{U'ß', false, true, false}, Fall{U'Ä', true, false, false},
@@ -53,13 +53,13 @@ TEST(Unicode, Properties) {
 }
 
 TEST(Unicode, EscapedBytesAndValuesBeyondUnicodePassUnchanged) {
-  for (Zeichen c = 0xDC80; c <= 0xDCFF; ++c) {
+  for (char32_t c = 0xDC80; c <= 0xDCFF; ++c) {
     SCOPED_TRACE(Hex(c));
     EXPECT_EQ(Gross(c), c);
     EXPECT_EQ(Klein(c), c);
     EXPECT_FALSE(IstGross(c) || IstKlein(c) || IstDezimalziffer(c));
   }
-  for (Zeichen c : {Zeichen{0x110000}, Zeichen{0x7FFFFFFF}, Zeichen{0xFFFFFFFF}}) {
+  for (char32_t c : {char32_t{0x110000}, char32_t{0x7FFFFFFF}, char32_t{0xFFFFFFFF}}) {
     SCOPED_TRACE(Hex(c));
     EXPECT_EQ(Gross(c), c);
     EXPECT_EQ(Klein(c), c);
@@ -69,11 +69,11 @@ TEST(Unicode, EscapedBytesAndValuesBeyondUnicodePassUnchanged) {
 
 // The ASCII shortcut must agree with ICU itself.
 TEST(Unicode, AsciiAgreesWithIcu) {
-  for (Zeichen c = 0; c < 0x80; ++c) {
+  for (char32_t c = 0; c < 0x80; ++c) {
     SCOPED_TRACE(Hex(c));
     const auto u = static_cast<UChar32>(c);
-    EXPECT_EQ(Gross(c), static_cast<Zeichen>(u_toupper(u)));
-    EXPECT_EQ(Klein(c), static_cast<Zeichen>(u_tolower(u)));
+    EXPECT_EQ(Gross(c), static_cast<char32_t>(u_toupper(u)));
+    EXPECT_EQ(Klein(c), static_cast<char32_t>(u_tolower(u)));
     EXPECT_EQ(IstGross(c), static_cast<bool>(u_isUUppercase(u)));
     EXPECT_EQ(IstKlein(c), static_cast<bool>(u_isULowercase(u)));
     EXPECT_EQ(IstDezimalziffer(c), u_charType(u) == U_DECIMAL_DIGIT_NUMBER);
@@ -81,7 +81,7 @@ TEST(Unicode, AsciiAgreesWithIcu) {
 }
 
 TEST(Unicode, LettersScriptsAndMarks) {
-  struct Fall { Zeichen c; bool buchstabe, lateinisch, kombinierend; };
+  struct Fall { char32_t c; bool buchstabe, lateinisch, kombinierend; };
   for (const Fall& f : {Fall{U'a', true, true, false}, Fall{U'é', true, true, false}, Fall{U'ǀ', true, true, false},
                         Fall{U'µ', true, false, false}, Fall{U'Ж', true, false, false}, Fall{U'中', true, false, false},
                         Fall{U'1', false, false, false}, Fall{U'-', false, false, false},
@@ -97,7 +97,7 @@ TEST(Unicode, LettersScriptsAndMarks) {
 // The shortcuts below U+0080 and U+0300 agree with ICU for every character.
 TEST(Unicode, BlanksAndIgnorablesAsIcuSaysForEveryCodePoint) {
   int falsch = 0;
-  for (Zeichen c = 0; c <= 0x10FFFF; ++c) {
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
     const auto u = static_cast<UChar32>(c);
     if (IstLeerraum(c) != static_cast<bool>(u_hasBinaryProperty(u, UCHAR_WHITE_SPACE)) ||
         IstIgnorierbar(c) != static_cast<bool>(u_hasBinaryProperty(u, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))) {
@@ -120,7 +120,7 @@ TEST(Unicode, NfcShortcutBelowCombiningMarks) {
       icu::UnicodeString text(a);
       if (b >= 0) text.append(b);
       if (!nfc->isNormalized(text, fehler)) {
-        ADD_FAILURE() << Hex(static_cast<Zeichen>(a)) << " " << Hex(static_cast<Zeichen>(b));
+        ADD_FAILURE() << Hex(static_cast<char32_t>(a)) << " " << Hex(static_cast<char32_t>(b));
         if (++falsch > 20) return;
       }
     }
@@ -134,7 +134,7 @@ TEST(Unicode, NfcAndLatinToAscii) {
   EXPECT_EQ(Nfc(U"\u212B \u2126"), U"\u00C5 \u03A9");      // singletons, from U+0300 on
   EXPECT_EQ(Nfc(U"a\u0308\xDCE4o\u0308"), U"ä\xDCE4ö");  // a stand-in for a byte stays
   EXPECT_EQ(Nfc(U"\xDC80\u0308"), U"\xDC80\u0308");
-  struct Fall { Zeichen c; std::u32string_view ascii; };
+  struct Fall { char32_t c; std::u32string_view ascii; };
   for (const Fall& f : {Fall{U'é', U"e"}, Fall{U'Æ', U"AE"}, Fall{U'ä', U"a"}, Fall{U'ø', U"o"}, Fall{U'ß', U"ss"},
                         Fall{U'Ə', U"Ə"}, Fall{U'Ж', U"Ж"}, Fall{U'x', U"x"}}) {
     SCOPED_TRACE(Hex(f.c));
