@@ -9,6 +9,7 @@
 #include "dialogs/_Form_Letzte.h"
 #include "dialogs/_Form_Standard.h"
 #include "dialogs/_Form_Zahlen.h"
+#include "lib/Namensregeln.h"
 #include "lib/_lx_Adresse_2.h"
 #include "lib/_lx_Feld_3.h"
 #include "lib/_lx_ZeichenEinfach_1.h"

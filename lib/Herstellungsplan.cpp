@@ -22,6 +22,7 @@
 
 #include "lib/Laufwerksregeln.h"
 #include "lib/Listentext.h"
+#include "lib/Namensregeln.h"
 #include "lib/Namenszeichen.h"
 #include "lib/Schreibweisen.h"
 #include "lib/_lx_Adresse_2.h"
@@ -30,14 +31,6 @@
 #include "platform/Unicode.h"
 
 namespace ordalis {
-
-Text OhneSteuerzeichenAmRand(const Text& text) {
-  std::size_t anfang = 0;
-  std::size_t ende = text.size();
-  while (anfang < ende && text[anfang] <= 32) ++anfang;
-  while (ende > anfang && text[ende - 1] <= 32) --ende;
-  return text.substr(anfang, ende - anfang);
-}
 
 namespace {
 
@@ -81,38 +74,12 @@ Text GrundText(std::int32_t grund) {
   }
 }
 
-bool NurTrenner(const Text& name) { return name.find_first_not_of(U'/') == Text::npos; }
-
 // The reason a name is refused by the rules alone, before anything on disk is asked (0: none): a
 // control character in it, or nothing but separators (what the line named was all cleaned away).
 std::int32_t RegelGrund(const Text& name) {
   if (std::any_of(name.begin(), name.end(), IstSteuerzeichen)) return kGrundSteuerzeichen;
   if (NurTrenner(name)) return kGrundKeinName;
   return 0;
-}
-
-// The name of a line, and whether cleaning changed more than the blanks at the ends. A line of a
-// structure (wieSie) is its name as it is, byte for byte; only ".txt" may be appended.
-std::optional<Text> NameBilden(const Text& zeile, bool dateilauf, bool txtEndung, bool* bereinigt,
-                               bool wieSie = false) {
-  Text name;
-  if (wieSie) {
-    if (zeile.empty()) return std::nullopt;
-    name = zeile;
-    if (bereinigt != nullptr) *bereinigt = false;
-  } else {
-    const Text getrimmt = OhneLeerzeichenAmRand(zeile);
-    if (getrimmt.empty()) return std::nullopt;
-    name = OhneVerboteneZeichen(getrimmt, false);
-    for (Zeichen& c : name)
-      if (c == U'\\') c = U'/';
-    if (bereinigt != nullptr) *bereinigt = name != getrimmt;
-    // The spelling of a letter with a mark is no cleaning: it looks the same.
-    name = NameNormiert(std::move(name));
-  }
-  // A line cleaned away stays without a name, and is refused as such; it never makes ".txt".
-  if (dateilauf && txtEndung && !NurTrenner(name) && TextKlein(TextRechts(name, 4)) != U".txt") name += U".txt";
-  return name;
 }
 
 // The components of an absolute path, as [anfang, ende) in the path; doubled separators make none.
@@ -768,10 +735,6 @@ std::optional<Herstellungsplan> ZeilenPlanen(const Text& basis, std::size_t anza
 }
 
 }  // namespace
-
-std::optional<Text> NameAusZeile(const Text& zeile, bool dateilauf, bool txtEndung) {
-  return NameBilden(zeile, dateilauf, txtEndung, nullptr);
-}
 
 std::optional<Herstellungsplan> HerstellungPlanen(const Text& basis, const std::vector<Text>& zeilen, bool dateien,
                                                   bool txtEndung, const std::atomic<bool>* abbrechen,

@@ -19,17 +19,6 @@
 
 namespace ordalis {
 
-// The name of the run for one line of the name list, or nothing for a blank line. The line is
-// trimmed of its blanks at both ends (every character of code 32 or below, and every Unicode
-// blank such as U+00A0 or U+3000: OhneLeerzeichenAmRand, lib/Namenszeichen.h; DEL and the C1
-// characters but U+0085 stay, and refuse the name, see IstSteuerzeichen), the seven forbidden
-// characters are removed, each '\' becomes '/' (both separate folders), and the name is put in
-// Unicode normalization form C ("A\u0308rger" -> "Ärger"); the result may be empty.
-// In a file run with txtEndung, ".txt" is appended unless the last four characters, lower-cased,
-// are ".txt", and a name is left: " Jahr\Mo?nat " -> "Jahr/Monat"; "Liste.TXT" stays; "txt" -> "txt.txt";
-// "???" -> "" (refused: "Nach dem Bereinigen bleibt kein Name").
-std::optional<Text> NameAusZeile(const Text& zeile, bool dateilauf, bool txtEndung);
-
 // What the run does with one line.
 enum class Vorhaben : std::uint8_t {
   Leer,       // a blank line: nothing
@@ -45,10 +34,6 @@ enum class Vorhaben : std::uint8_t {
 // compared as the drive compares it: on exFAT, with "Briefe" there, "BRIEFE" is Vorhanden;
 // "Rechnung" then "RECHNUNG" is Neu, Doppelt; "co:lon" is Ungueltig ("Zeichen : ist auf diesem
 // Laufwerk nicht erlaubt"), and the run reports it without trying.
-
-// A control character: code 0 to 31, 127 (DEL) or 128 to 159 (the C1 characters). A name that
-// holds one is refused ("Steuerzeichen im Namen"): "Rechnung\t2024", "a\x7f" are never made.
-constexpr bool IstSteuerzeichen(Zeichen c) { return c < 32 || (c >= 127 && c <= 159); }
 
 // A line whose name holds a byte that is not UTF-8 (a stand-in U+DC80..U+DCFF, see AusUtf8: a list
 // read as UTF-8 that is none, lib/Listentext.h) is refused as well ("Kein gültiges UTF-8 im
@@ -214,9 +199,6 @@ std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const
 // with a "." or ".." component, a relative path. An existing file is never emptied; a failing chain
 // leaves behind nothing it made. Returns the names not created.
 std::vector<NichtHergestellt> NamenHerstellen(const Text& basis, const std::vector<Text>& namen, bool dateien);
-
-// Every leading and trailing character of code 32 or below removed: " \r\n a b\t" -> "a b".
-Text OhneSteuerzeichenAmRand(const Text& text);
 
 // A short German reason for a failure of the file system: ENAMETOOLONG -> "Name zu lang";
 // unknown codes give the system's own message.

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "lib/Herstellungsplan.h"
+#include "lib/Namensregeln.h"
 #include "lib/Namenszeichen.h"
 #include "lib/Pruefsumme.h"
 #include "lib/_lx_ZeichenEinfach_1.h"

@@ -5,6 +5,7 @@
 #include "DateiGrenze.h"
 #include "Hilfen.h"
 #include "lib/Herstellungsplan.h"
+#include "lib/Namensregeln.h"
 #include "dialogs/_Form_Einstellungen.h"
 
 using namespace ordalis;

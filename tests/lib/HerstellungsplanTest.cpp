@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "lib/Herstellungsplan.h"
+#include "lib/Namensregeln.h"
 #include "lib/_lx_Adresse_2.h"
 #include "platform/Dateisystem.h"
 #include "tests/lib/Vorhabenwort.h"
