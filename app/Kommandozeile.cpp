@@ -23,6 +23,7 @@
 
 #include "lib/Gliederung.h"
 #include "lib/Herstellungslauf.h"
+#include "lib/Grund.h"
 #include "lib/Herstellungsplan.h"
 #include "lib/Listentext.h"
 #include "lib/Protokollablage.h"

@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "lib/Grund.h"
 #include "lib/Laufwerksregeln.h"
 #include "lib/Listentext.h"
 #include "lib/Namensregeln.h"
@@ -34,53 +35,7 @@ namespace ordalis {
 
 namespace {
 
-const Text kNameMitPunkt = U"Name enthält . oder ..";
-const Text kNichtAbsolut = U"Kein absoluter Pfad";
-const Text kKeinName = U"Nach dem Bereinigen bleibt kein Name";
-const Text kSteuerzeichen = U"Steuerzeichen im Namen";
-const Text kKeinUtf8 = U"Kein gültiges UTF-8 im Namen";
-const Text kFatWurzelVoll = U"Der oberste Ordner eines FAT-Laufwerks fasst nicht mehr Einträge";
 const Text kNichtDa = U"Das Laufwerk meldet den Namen als vorhanden, er ist aber nicht da";
-
-// The reason of a refused line as planning keeps it: an errno value, or one of these.
-constexpr std::int32_t kGrundPunkt = -1;
-constexpr std::int32_t kGrundNichtAbsolut = -2;
-constexpr std::int32_t kGrundKeinName = -3;
-constexpr std::int32_t kGrundSteuerzeichen = -4;
-constexpr std::int32_t kGrundKeinUtf8 = -5;
-constexpr std::int32_t kGrundFatWurzel = -6;
-// A name the target's drive refuses: kGrundLaufwerk minus the fault's kind (shifted past every
-// character) and its character or device name.
-constexpr std::int32_t kGrundLaufwerk = -16;
-constexpr unsigned kFehlerartBits = 21;
-
-std::int32_t LaufwerksGrund(const Namensfehler& f) {
-  return kGrundLaufwerk - static_cast<std::int32_t>((static_cast<std::uint32_t>(f.art) << kFehlerartBits) | f.wert);
-}
-
-Text GrundText(std::int32_t grund) {
-  if (grund <= kGrundLaufwerk) {
-    const auto v = static_cast<std::uint32_t>(kGrundLaufwerk - grund);
-    return FehlerText({static_cast<Namensfehlerart>(v >> kFehlerartBits), v & ((1u << kFehlerartBits) - 1)});
-  }
-  switch (grund) {
-    case kGrundPunkt: return kNameMitPunkt;
-    case kGrundNichtAbsolut: return kNichtAbsolut;
-    case kGrundKeinName: return kKeinName;
-    case kGrundSteuerzeichen: return kSteuerzeichen;
-    case kGrundKeinUtf8: return kKeinUtf8;
-    case kGrundFatWurzel: return kFatWurzelVoll;
-    default: return GrundAlsText(std::error_code(grund, std::generic_category()));
-  }
-}
-
-// The reason a name is refused by the rules alone, before anything on disk is asked (0: none): a
-// control character in it, or nothing but separators (what the line named was all cleaned away).
-std::int32_t RegelGrund(const Text& name) {
-  if (std::any_of(name.begin(), name.end(), IstSteuerzeichen)) return kGrundSteuerzeichen;
-  if (NurTrenner(name)) return kGrundKeinName;
-  return 0;
-}
 
 // The components of an absolute path, as [anfang, ende) in the path; doubled separators make none.
 struct Teil {
@@ -320,7 +275,7 @@ class Bestand {
 // What planning finds for a line, apart from its name, its path and the reason as text.
 struct Ausgang {
   std::size_t wieZeile = 0;
-  std::int32_t grund = 0;  // Ungueltig
+  Grund grund;  // Ungueltig
   Vorhaben vorhaben = Vorhaben::Leer;
   bool ordner = false;
   bool gemeldet = false;
@@ -329,6 +284,8 @@ struct Ausgang {
   bool ueberVerknuepfung = false;
   bool andereSchreibweise = false;  // a folder on the way is stored in another Unicode spelling
 };
+// A plan of a list text keeps one for each line.
+static_assert(sizeof(Ausgang) <= 3 * sizeof(std::size_t));
 
 void Uebertragen(const Ausgang& a, Planzeile& z) {
   z.vorhaben = a.vorhaben;
@@ -388,31 +345,31 @@ Ausgang Planer::Planen(std::size_t nummer, const Text& zeilenName, bool bereinig
   Ausgang a;
   a.vorhaben = bereinigt ? Vorhaben::Bereinigt : Vorhaben::Neu;
   bytes.assign(basis_).append(NachUtf8(zeilenName));
-  auto ungueltig = [&](std::int32_t grund) {
+  auto ungueltig = [&](Grund grund) {
     a.vorhaben = Vorhaben::Ungueltig;
     a.grund = grund;
     a.gemeldet = true;
     return a;
   };
-  if (const std::int32_t grund = RegelGrund(zeilenName)) return ungueltig(grund);
+  if (const Grund grund = RegelGrund(zeilenName)) return ungueltig(grund);
   if (!wieSie_ && HatUngueltigesUtf8(zeilenName)) {
     // A line of a list whose bytes are not UTF-8 (read so on purpose, or cut short) would make a
     // name no other program shows right; the run reports it without trying. A structure's names
     // are copied as the source has them.
     a.nachRegeln = true;
-    return ungueltig(kGrundKeinUtf8);
+    return ungueltig({Grund::Art::KeinUtf8});
   }
-  if (HatPunktKomponente(bytes)) return ungueltig(kGrundPunkt);
+  if (HatPunktKomponente(bytes)) return ungueltig({Grund::Art::NameMitPunkt});
   if (bytes.empty() || bytes.front() != '/') {
     // What a relative path names depends on the working folder; only an existing file counts there.
     if (plattform::ArtVon(bytes) == plattform::EintragArt::Datei) {
       a.vorhaben = Vorhaben::Vorhanden;
       return a;
     }
-    return ungueltig(kGrundNichtAbsolut);
+    return ungueltig({Grund::Art::NichtAbsolut});
   }
-  if (bytes.size() >= PATH_MAX) return ungueltig(ENAMETOOLONG);
-  if (bytes.find('\0') != std::string::npos) return ungueltig(EINVAL);
+  if (bytes.size() >= PATH_MAX) return ungueltig(Grund::Systemfehler(ENAMETOOLONG));
+  if (bytes.find('\0') != std::string::npos) return ungueltig(Grund::Systemfehler(EINVAL));
 
   std::vector<Teil>& teile = teile_;
   TeileFinden(bytes, teile);
@@ -439,7 +396,7 @@ Ausgang Planer::Planen(std::size_t nummer, const Text& zeilenName, bool bereinig
         break;
       }
       const Nummer kn = bestand_.Nachsehen(eltern, bis(k), bis(k + 1), name(k));
-      if (bestand_[kn].art == Art::Gesperrt) return ungueltig(bestand_[kn].sperrFehler);
+      if (bestand_[kn].art == Art::Gesperrt) return ungueltig(Grund::Systemfehler(bestand_[kn].sperrFehler));
       if (bestand_[kn].art == Art::Fehlt) break;
       a.ueberVerknuepfung = a.ueberVerknuepfung || bestand_[kn].verknuepfung;
       eltern = kn;
@@ -470,9 +427,9 @@ Ausgang Planer::Planen(std::size_t nummer, const Text& zeilenName, bool bereinig
   }
 
   // Not there: the run tries to make it. k is the first missing component, inside `eltern`.
-  if (dateien_ && mitTrennerAmEnde) return ungueltig(EINVAL);
+  if (dateien_ && mitTrennerAmEnde) return ungueltig(Grund::Systemfehler(EINVAL));
   // A file or a link where a folder must be.
-  if (e.art != Art::Ordner) return ungueltig(ImWegGrund(std::string(bis(k))).value());
+  if (e.art != Art::Ordner) return ungueltig(Grund::Systemfehler(ImWegGrund(std::string(bis(k))).value()));
   // A name the drive refuses is reported as such, and the run does not try it; so is a way
   // through one of the files NTFS keeps at its root.
   for (std::size_t j = 0; j < n; ++j) {
@@ -480,17 +437,17 @@ Ausgang Planer::Planen(std::size_t nummer, const Text& zeilenName, bool bereinig
     if (!fehler && j >= k) fehler = NamePruefen(regeln_, name(j));
     if (fehler) {
       a.nachRegeln = true;
-      return ungueltig(LaufwerksGrund(fehler));
+      return ungueltig(Grund::Laufwerk(fehler));
     }
   }
   if (zuLang) {
     // The system looks for a name only in a folder it may search: without that, any name is refused so.
-    if (const int fehler = Bestand::SuchFehler(e, bis(k))) return ungueltig(fehler);
-    return ungueltig(ENAMETOOLONG);
+    if (const int fehler = Bestand::SuchFehler(e, bis(k))) return ungueltig(Grund::Systemfehler(fehler));
+    return ungueltig(Grund::Systemfehler(ENAMETOOLONG));
   }
-  if (const int fehler = Bestand::SchreibFehler(e, bis(k))) return ungueltig(fehler);
+  if (const int fehler = Bestand::SchreibFehler(e, bis(k))) return ungueltig(Grund::Systemfehler(fehler));
   for (std::size_t j = k + 1; j < n; ++j)
-    if (ZuLang(name(j))) return ungueltig(ENAMETOOLONG);
+    if (ZuLang(name(j))) return ungueltig(Grund::Systemfehler(ENAMETOOLONG));
   // A FAT12 or FAT16 root folder holds a fixed number of entries, the names made so far counted.
   std::size_t wurzelPlaetze = 0;
   if (regeln_.wurzelPlaetze > 0 && IstOrdnerPfad(bis(k), regeln_.wurzel)) {
@@ -498,7 +455,7 @@ Ausgang Planer::Planen(std::size_t nummer, const Text& zeilenName, bool bereinig
     wurzelPlaetze = FatPlaetze(regeln_, name(k));
     if (*wurzelBelegt_ + wurzelPlaetze > regeln_.wurzelPlaetze) {
       a.nachRegeln = true;
-      return ungueltig(kGrundFatWurzel);
+      return ungueltig({Grund::Art::FatWurzelVoll});
     }
   }
   if (wurzelBelegt_) *wurzelBelegt_ += wurzelPlaetze;
@@ -548,7 +505,7 @@ class Fehlerdeutung {
     const std::string_view eltern = ohneEnde.substr(0, schnitt);
     if (regeln.wurzelPlaetze > 0 && IstOrdnerPfad(eltern, regeln.wurzel) &&
         WurzelBelegt(regeln) + FatPlaetze(regeln, ohneEnde.substr(schnitt + 1)) > regeln.wurzelPlaetze)
-      return kFatWurzelVoll;
+      return GrundText({ordalis::Grund::Art::FatWurzelVoll});
     if ((vorhanden || !regeln.dateisystem.empty()) && Voll(std::string(eltern.empty() ? "/" : eltern)))
       return GrundAlsText(std::make_error_code(std::errc::no_space_on_device));
     return vorhanden ? kNichtDa : GrundAlsText(grund);
@@ -598,10 +555,10 @@ struct Melder {
 // file with its folders; the reason of a failure as the report gives it.
 std::optional<NichtHergestellt> EinzelnHerstellen(const Text& name, const Text& voll, bool dateien,
                                                   const Melder& melder) {
-  if (const std::int32_t grund = RegelGrund(name)) return NichtHergestellt{name, GrundText(grund)};
-  if (HatPunktKomponente(NachUtf8(voll))) return NichtHergestellt{name, kNameMitPunkt};
+  if (const Grund grund = RegelGrund(name)) return NichtHergestellt{name, GrundText(grund)};
+  if (HatPunktKomponente(NachUtf8(voll))) return NichtHergestellt{name, GrundText({Grund::Art::NameMitPunkt})};
   if (IstVorhanden(voll)) return std::nullopt;
-  if (voll.empty() || voll.front() != U'/') return NichtHergestellt{name, kNichtAbsolut};
+  if (voll.empty() || voll.front() != U'/') return NichtHergestellt{name, GrundText({Grund::Art::NichtAbsolut})};
   std::vector<Angelegt> angelegt;
   const Ergebnis e =
       dateien ? DateiHerstellen(voll, &angelegt, melder.begleitung.vorlage) : VerzeichnisHerstellen(voll, &angelegt);
@@ -1022,35 +979,6 @@ std::vector<NichtHergestellt> NamenHerstellen(const Text& basis, const std::vect
     }
   }
   return PlanAusfuehren(plan);
-}
-
-Text GrundAlsText(std::error_code grund) {
-  struct Uebersetzung {
-    std::errc code;
-    const char32_t* text;
-  };
-  static const Uebersetzung uebersetzungen[] = {
-      {std::errc::filename_too_long, U"Name zu lang"},
-      {std::errc::not_a_directory, U"Ein Teil des Pfades ist eine Datei"},
-      {std::errc::permission_denied, U"Keine Berechtigung"},
-      {std::errc::operation_not_permitted, U"Keine Berechtigung"},
-      {std::errc::read_only_file_system, U"Nur lesbares Dateisystem"},
-      {std::errc::no_space_on_device, U"Kein Platz mehr auf dem Datenträger"},
-      {std::errc::file_exists, U"Inzwischen schon vorhanden"},
-      {std::errc::is_a_directory, U"Ein Ordner dieses Namens ist vorhanden"},
-      {std::errc::no_such_file_or_directory, U"Ein Teil des Pfades fehlt"},
-      {std::errc::invalid_argument, U"Ungültiger Name"},
-      {std::errc::illegal_byte_sequence, U"Ungültige Zeichen im Namen"},
-      {std::errc::too_many_links, U"Zu viele Einträge im Ordner"},
-      {std::errc::too_many_symbolic_link_levels, U"Zu viele symbolische Verknüpfungen"},
-      {std::errc::io_error, U"Ein-/Ausgabefehler"},
-      {std::errc::bad_file_descriptor, U"Nicht zum Schreiben geöffnet"},
-      {std::errc::file_too_large, U"Datei zu groß"},
-  };
-  for (const Uebersetzung& u : uebersetzungen)
-    if (grund == u.code) return u.text;
-  if (grund.value() == EDQUOT) return U"Speicherkontingent erschöpft";
-  return AusUtf8(grund.message());
 }
 
 }  // namespace ordalis

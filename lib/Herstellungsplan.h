@@ -200,8 +200,4 @@ std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const
 // leaves behind nothing it made. Returns the names not created.
 std::vector<NichtHergestellt> NamenHerstellen(const Text& basis, const std::vector<Text>& namen, bool dateien);
 
-// A short German reason for a failure of the file system: ENAMETOOLONG -> "Name zu lang";
-// unknown codes give the system's own message.
-Text GrundAlsText(std::error_code grund);
-
 }  // namespace ordalis

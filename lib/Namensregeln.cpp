@@ -1,5 +1,6 @@
 #include "lib/Namensregeln.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "lib/Namenszeichen.h"
@@ -34,6 +35,12 @@ std::optional<Text> NameBilden(const Text& zeile, bool dateilauf, bool txtEndung
 }
 
 bool NurTrenner(std::u32string_view name) { return name.find_first_not_of(U'/') == std::u32string_view::npos; }
+
+Grund RegelGrund(std::u32string_view name) {
+  if (std::any_of(name.begin(), name.end(), IstSteuerzeichen)) return {Grund::Art::Steuerzeichen};
+  if (NurTrenner(name)) return {Grund::Art::KeinName};
+  return {};
+}
 
 Text OhneSteuerzeichenAmRand(const Text& text) {
   std::size_t anfang = 0;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "lib/Grund.h"
 #include "lib/Text.h"
 
 namespace ordalis {
@@ -31,6 +32,11 @@ std::optional<Text> NameBilden(const Text& zeile, bool dateilauf, bool txtEndung
 // Whether a name is nothing but separators, or empty: what its line named was all cleaned away.
 // "", "/", "//" are; "a/" is not.
 bool NurTrenner(std::u32string_view name);
+
+// The reason a name is refused by the rules alone, before anything on disk is asked (Keiner:
+// none): a control character in it (IstSteuerzeichen, lib/Namenszeichen.h: "Rechnung\t2024"), or
+// nothing but separators (KeinName: what the line named was all cleaned away, "//").
+Grund RegelGrund(std::u32string_view name);
 
 // Every leading and trailing character of code 32 or below removed: " \r\n a b\t" -> "a b".
 Text OhneSteuerzeichenAmRand(const Text& text);

@@ -4,6 +4,7 @@
 
 #include "DateiGrenze.h"
 #include "Hilfen.h"
+#include "lib/Grund.h"
 #include "lib/Herstellungsplan.h"
 #include "lib/Namensregeln.h"
 #include "dialogs/_Form_Einstellungen.h"

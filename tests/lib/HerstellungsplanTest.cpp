@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "lib/Grund.h"
 #include "lib/Herstellungsplan.h"
 #include "lib/Namensregeln.h"
 #include "lib/_lx_Adresse_2.h"
