@@ -26,6 +26,7 @@
 #include "lib/Grund.h"
 #include "lib/Herstellungsplan.h"
 #include "lib/Listentext.h"
+#include "lib/Planausfuehrung.h"
 #include "lib/Protokollablage.h"
 #include "lib/Ordnerstruktur.h"
 #include "lib/Skelett.h"

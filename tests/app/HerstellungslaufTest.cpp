@@ -7,6 +7,7 @@
 #include "lib/Grund.h"
 #include "lib/Herstellungsplan.h"
 #include "lib/Namensregeln.h"
+#include "lib/Planausfuehrung.h"
 #include "dialogs/_Form_Einstellungen.h"
 
 using namespace ordalis;
