@@ -1,9 +1,5 @@
 #include "lib/Herstellungsplan.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -14,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "lib/Bestand.h"
 #include "lib/Grund.h"
 #include "lib/Laufwerksregeln.h"
 #include "lib/Listentext.h"
@@ -43,225 +40,9 @@ void TeileFinden(std::string_view pfad, std::vector<Teil>& teile) {
   }
 }
 
-enum class Art : std::uint8_t { Fehlt, Ordner, Datei, Gesperrt };
-
-// An entry on the way of some line: what is there, and which line makes it or first names it
-// (0: there before the run and not named yet). Entries are numbered in the order they are met;
-// 0 is the root folder.
-using Nummer = std::uint32_t;
-struct Knoten {
-  std::uint64_t name = 0;           // where its name lies in the name store
-  std::size_t zeile = 0;
-  Nummer eltern = 0;
-  std::uint32_t kinder = 0;         // entries known inside
-  std::uint32_t streuwert = 0;      // of parent and name
-  std::uint16_t laenge = 0;         // of the name
-  std::int16_t schreibFehler = -1;  // errno of the write test, 0 when writable, -1 not tested
-  std::int16_t sperrFehler = 0;     // Gesperrt: errno of the failed look-up
-  Art art = Art::Fehlt;
-  std::uint8_t anfragen = 0;        // look-ups of names not known yet
-  bool vonDiesemLauf = false;       // made by a line of this run: empty apart from what the run puts in
-  bool gelesen = false;             // the folder was read as a whole (or that was tried)
-  bool vollstaendig = false;        // ... and every entry is among the children
-  bool verknuepfung = false;        // the entry is a symbolic link
-};
-
-// The request to stop planning, and the caller's hold before anything is given back.
-class Abbruch {
- public:
-  explicit Abbruch(const std::atomic<bool>* abbrechen, const std::function<void()>* anhalten = nullptr)
-      : abbrechen_(abbrechen), anhalten_(anhalten) {}
-
-  bool Verlangt() const { return abbrechen_ != nullptr && abbrechen_->load(std::memory_order_relaxed); }
-  // Whether to stop here; the first time it says so, the caller's hold comes first.
-  bool Jetzt() {
-    if (!Verlangt()) return false;
-    if (!angehalten_ && anhalten_ != nullptr && *anhalten_) (*anhalten_)();
-    angehalten_ = true;
-    return true;
-  }
-
- private:
-  const std::atomic<bool>* abbrechen_;
-  const std::function<void()>* anhalten_;
-  bool angehalten_ = false;
-};
-
-// What exists, read from the file system once per entry (a folder that many lines look into is
-// read as a whole), with what the planned run makes on top. A list of a million names meets a
-// million entries, so an entry costs little: the entries lie in blocks, their names one after the
-// other in blocks of their own, and one table finds an entry by its parent and name. Names are
-// kept and compared in the form the drive compares them (Vergleichsform): on exFAT "Briefe"
-// finds the entry of "BRIEFE".
-class Bestand {
- public:
-  Bestand(std::size_t zeilen, const Abbruch& abbruch, const Laufwerksregeln& regeln)
-      : hoechstensGelesen_(4 * zeilen + 256), abbruch_(abbruch), regeln_(regeln), schreibweisen_(&regeln) {
-    tafel_.assign(1024, 0);
-    (*this)[Neu()].art = Art::Ordner;
-  }
-
-  Knoten& operator[](Nummer n) { return knoten_[n >> kKnotenBits][n & (kKnotenBlock - 1)]; }
-  const Knoten& operator[](Nummer n) const { return knoten_[n >> kKnotenBits][n & (kKnotenBlock - 1)]; }
-  Schreibweisen& AndereSchreibweisen() { return schreibweisen_; }
-
-  // The entry named `name` inside the folder `eltern`; `pfad` is its whole path, `elternPfad`
-  // the folder's (both may hold doubled separators). Names are shorter than PATH_MAX.
-  Nummer Nachsehen(Nummer eltern, std::string_view elternPfad, std::string_view pfad, std::string_view name) {
-    name = Vergleichsform(regeln_, name, form_);
-    const std::uint32_t streuwert = Streuwert(eltern, name);
-    if (const Nummer n = Finden(eltern, name, streuwert)) return n;
-    Knoten& e = (*this)[eltern];
-    if (!e.vonDiesemLauf && !e.gelesen && ++e.anfragen > kEinzelnHoechstens) {
-      Lesen(eltern, elternPfad);
-      if (const Nummer n = Finden(eltern, name, streuwert)) return n;
-    }
-    const Nummer n = Anlegen(eltern, name, streuwert);
-    // A folder this run makes holds nothing yet; a folder read whole has nothing else, but for the
-    // short names of FAT and NTFS, which no listing shows.
-    if (e.vonDiesemLauf || (e.vollstaendig && !(regeln_.kurznamen && KannKurznameSein(name)))) return n;
-    Knoten& k = (*this)[n];
-    const std::string ganz(pfad);
-    // The entry itself first: one call for all but links, which are followed then.
-    struct stat st;
-    bool da = ::lstat(ganz.c_str(), &st) == 0;
-    if (da && S_ISLNK(st.st_mode)) {
-      k.verknuepfung = true;
-      da = ::stat(ganz.c_str(), &st) == 0;
-      if (!da && errno != EACCES) {
-        k.art = Art::Datei;  // a dangling link still occupies the name
-        return n;
-      }
-    }
-    if (da) {
-      k.art = S_ISDIR(st.st_mode) ? Art::Ordner : Art::Datei;
-    } else if (errno == EACCES) {
-      k.art = Art::Gesperrt;
-      k.sperrFehler = EACCES;
-    }
-    return n;
-  }
-
-  // errno of creating an entry inside the folder at pfad, 0 when it can be done.
-  static int SchreibFehler(Knoten& ordner, std::string_view pfad) {
-    if (ordner.vonDiesemLauf) return 0;
-    if (ordner.schreibFehler < 0) ordner.schreibFehler = static_cast<std::int16_t>(Zugriff(pfad, W_OK | X_OK));
-    return ordner.schreibFehler;
-  }
-  // errno of looking up a name inside the folder at pfad, 0 when it may be searched.
-  static int SuchFehler(const Knoten& ordner, std::string_view pfad) {
-    return ordner.vonDiesemLauf || ordner.schreibFehler == 0 ? 0 : Zugriff(pfad, X_OK);
-  }
-
- private:
-  static std::uint32_t Streuwert(Nummer eltern, std::string_view name) {
-    std::uint64_t h = std::hash<std::string_view>{}(name) ^ (eltern * 0x9E3779B97F4A7C15ull);
-    return static_cast<std::uint32_t>(h ^ (h >> 32));
-  }
-
-  std::string_view Name(const Knoten& k) const {
-    return {namen_[k.name >> kNamenBits].get() + (k.name & (kNamenBlock - 1)), k.laenge};
-  }
-
-  // The entry's number, 0 when it is not known.
-  Nummer Finden(Nummer eltern, std::string_view name, std::uint32_t streuwert) const {
-    const std::size_t maske = tafel_.size() - 1;
-    for (std::size_t i = streuwert & maske;; i = (i + 1) & maske) {
-      const Nummer n = tafel_[i];
-      if (n == 0) return 0;
-      const Knoten& k = (*this)[n];
-      if (k.streuwert == streuwert && k.eltern == eltern && Name(k) == name) return n;
-    }
-  }
-
-  // A new entry: its block made when it is the first of one.
-  Nummer Neu() {
-    if ((anzahl_ & (kKnotenBlock - 1)) == 0) knoten_.push_back(std::make_unique<Knoten[]>(kKnotenBlock));
-    return anzahl_++;
-  }
-
-  Nummer Anlegen(Nummer eltern, std::string_view name, std::uint32_t streuwert) {
-    if (2 * std::size_t{anzahl_} >= tafel_.size()) Vergroessern();
-    if (namen_.empty() || namenBelegt_ + name.size() > kNamenBlock) {
-      namen_.push_back(std::make_unique_for_overwrite<char[]>(kNamenBlock));
-      namenBelegt_ = 0;
-    }
-    const Nummer n = Neu();
-    Knoten& k = (*this)[n];
-    std::copy(name.begin(), name.end(), namen_.back().get() + namenBelegt_);
-    k.name = (std::uint64_t{namen_.size() - 1} << kNamenBits) | namenBelegt_;
-    k.laenge = static_cast<std::uint16_t>(name.size());
-    namenBelegt_ += name.size();
-    k.eltern = eltern;
-    k.streuwert = streuwert;
-    ++(*this)[eltern].kinder;
-    Eintragen(n, streuwert);
-    return n;
-  }
-
-  void Eintragen(Nummer n, std::uint32_t streuwert) {
-    const std::size_t maske = tafel_.size() - 1;
-    std::size_t i = streuwert & maske;
-    while (tafel_[i] != 0) i = (i + 1) & maske;
-    tafel_[i] = n;
-  }
-
-  void Vergroessern() {
-    std::vector<Nummer> alt(2 * tafel_.size(), 0);
-    alt.swap(tafel_);
-    for (const Nummer n : alt)
-      if (n != 0) Eintragen(n, (*this)[n].streuwert);
-  }
-
-  // Reads the folder as a whole, unless it holds far more entries than the list has lines.
-  void Lesen(Nummer ordner, std::string_view pfad) {
-    (*this)[ordner].gelesen = true;
-    bool zuGross = false;
-    std::string puffer;
-    const std::error_code fehler = plattform::VerzeichnisLesen(
-        pfad.empty() ? std::string("/") : std::string(pfad), [&](const plattform::VerzeichnisEintrag& e) {
-          if ((*this)[ordner].kinder >= hoechstensGelesen_ || abbruch_.Verlangt()) {
-            zuGross = true;
-            return false;
-          }
-          const std::string_view name = Vergleichsform(regeln_, e.name, puffer);
-          const std::uint32_t streuwert = Streuwert(ordner, name);
-          Nummer n = Finden(ordner, name, streuwert);
-          if (n == 0) n = Anlegen(ordner, name, streuwert);
-          Knoten& k = (*this)[n];
-          if (k.art == Art::Fehlt) k.art = e.istVerzeichnis ? Art::Ordner : Art::Datei;
-          k.verknuepfung = k.verknuepfung || e.istVerknuepfung;
-          return true;
-        });
-    (*this)[ordner].vollstaendig = !fehler && !zuGross && !VerbirgtNamen(pfad);
-  }
-
-  // Whether the folder holds names its listing does not show: the root of an NTFS volume.
-  bool VerbirgtNamen(std::string_view pfad) const {
-    return !regeln_.verborgeneNamenIn.empty() && IstOrdnerPfad(pfad, regeln_.verborgeneNamenIn);
-  }
-
-  static int Zugriff(std::string_view pfad, int art) {
-    const std::string ganz = pfad.empty() ? std::string("/") : std::string(pfad);
-    return ::faccessat(AT_FDCWD, ganz.c_str(), art, AT_EACCESS) == 0 ? 0 : errno;
-  }
-
-  static constexpr int kEinzelnHoechstens = 8;
-  static constexpr unsigned kKnotenBits = 12;
-  static constexpr Nummer kKnotenBlock = Nummer{1} << kKnotenBits;
-  static constexpr unsigned kNamenBits = 16;
-  static constexpr std::size_t kNamenBlock = std::size_t{1} << kNamenBits;
-  std::size_t hoechstensGelesen_;
-  const Abbruch& abbruch_;
-  const Laufwerksregeln& regeln_;
-  std::string form_;  // the Vergleichsform of the name looked up
-  std::vector<std::unique_ptr<Knoten[]>> knoten_;
-  Nummer anzahl_ = 0;
-  std::vector<Nummer> tafel_;  // the entries by parent and name, open addressing; 0 is free
-  std::vector<std::unique_ptr<char[]>> namen_;
-  std::size_t namenBelegt_ = 0;  // bytes used in the last block of names
-  Schreibweisen schreibweisen_;
-};
+using Art = Bestand::Art;
+using Knoten = Bestand::Knoten;
+using Nummer = Bestand::Nummer;
 
 // What planning finds for a line, apart from its name, its path and the reason as text.
 struct Ausgang {
@@ -299,8 +80,7 @@ class Planer {
   Planer(const Text& basis, bool dateien, std::size_t zeilen, const Abbruch& abbruch, bool wieSie = false)
       : basis_(NachUtf8(basis)), regeln_(LaufwerksregelnVon(basis_)), bestand_(zeilen, abbruch, regeln_),
         dateien_(dateien), wieSie_(wieSie) {
-    nameMax_ = ::pathconf(basis_.c_str(), _PC_NAME_MAX);
-    if (nameMax_ <= 0) nameMax_ = NAME_MAX;
+    nameMax_ = plattform::NamenslaengeHoechstens(basis_);
   }
 
   // Line `nummer` (counted from 1) with its name; its whole path in UTF-8 goes into bytes, with
