@@ -23,8 +23,10 @@
 
 #include "lib/Gliederung.h"
 #include "lib/Herstellungslauf.h"
+#include "lib/Grund.h"
 #include "lib/Herstellungsplan.h"
 #include "lib/Listentext.h"
+#include "lib/Planausfuehrung.h"
 #include "lib/Protokollablage.h"
 #include "lib/Ordnerstruktur.h"
 #include "lib/Skelett.h"

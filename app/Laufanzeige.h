@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lib/Herstellungsplan.h"
+#include "lib/Planausfuehrung.h"
 #include "lib/Protokollschreiber.h"
 
 class QWidget;

@@ -31,6 +31,7 @@
 #include "dialogs/_Form_Dateien.h"
 #include "dialogs/_Form_Einstellungen.h"
 #include "dialogs/_Form_Funktionen.h"
+#include "lib/Planausfuehrung.h"
 #include "lib/Strukturvermutung.h"
 #include "dialogs/_Form_Kalender.h"
 #include "dialogs/_Form_Letzte.h"

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "lib/Namensregeln.h"
 #include "lib/_lx_Adresse_2.h"
 #include "lib/_lx_Feld_3.h"
 #include "lib/_lx_ZeichenEinfach_1.h"

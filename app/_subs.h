@@ -69,7 +69,7 @@ GefundeneNamen OrdnerNamen(const Text& ordner);
 // No existing item at all gives the single empty folder entry.
 GefundeneNamen AbgelegteNamen(const std::vector<Text>& pfade);
 
-// OhneSteuerzeichenAmRand: lib/Herstellungsplan.h.
+// OhneSteuerzeichenAmRand: lib/Namensregeln.h.
 
 // The undo stack of the name editor is a one-based list (element 0 carries nothing) of snapshots.
 // RueckgaengigMerken pushes the editor's whole text, trimmed (OhneSteuerzeichenAmRand), unless

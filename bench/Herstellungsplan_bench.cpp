@@ -14,6 +14,7 @@
 
 #include "bench/BenchHilfe.h"
 #include "lib/Herstellungsplan.h"
+#include "lib/Planausfuehrung.h"
 
 namespace ordalis {
 namespace {

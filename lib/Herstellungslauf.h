@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "lib/Herstellungsplan.h"
+#include "lib/Planausfuehrung.h"
 #include "lib/Protokollschreiber.h"
 #include "lib/Text.h"
 #include "lib/Vorlage.h"

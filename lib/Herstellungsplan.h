@@ -1,6 +1,6 @@
 // Herstellungsplan: what a creation run will do with each line of the name list, worked out
 // before anything is made. The preview of the name editor, the command line and the run itself
-// share it; the run (NamenHerstellen) makes exactly the lines planned as new.
+// share it; the run (PlanAusfuehren, lib/Planausfuehrung.h) makes exactly the lines planned as new.
 #pragma once
 
 #include <atomic>
@@ -19,17 +19,6 @@
 
 namespace ordalis {
 
-// The name of the run for one line of the name list, or nothing for a blank line. The line is
-// trimmed of its blanks at both ends (every character of code 32 or below, and every Unicode
-// blank such as U+00A0 or U+3000: OhneLeerzeichenAmRand, lib/Namenszeichen.h; DEL and the C1
-// characters but U+0085 stay, and refuse the name, see IstSteuerzeichen), the seven forbidden
-// characters are removed, each '\' becomes '/' (both separate folders), and the name is put in
-// Unicode normalization form C ("A\u0308rger" -> "Ärger"); the result may be empty.
-// In a file run with txtEndung, ".txt" is appended unless the last four characters, lower-cased,
-// are ".txt", and a name is left: " Jahr\Mo?nat " -> "Jahr/Monat"; "Liste.TXT" stays; "txt" -> "txt.txt";
-// "???" -> "" (refused: "Nach dem Bereinigen bleibt kein Name").
-std::optional<Text> NameAusZeile(const Text& zeile, bool dateilauf, bool txtEndung);
-
 // What the run does with one line.
 enum class Vorhaben : std::uint8_t {
   Leer,       // a blank line: nothing
@@ -45,10 +34,6 @@ enum class Vorhaben : std::uint8_t {
 // compared as the drive compares it: on exFAT, with "Briefe" there, "BRIEFE" is Vorhanden;
 // "Rechnung" then "RECHNUNG" is Neu, Doppelt; "co:lon" is Ungueltig ("Zeichen : ist auf diesem
 // Laufwerk nicht erlaubt"), and the run reports it without trying.
-
-// A control character: code 0 to 31, 127 (DEL) or 128 to 159 (the C1 characters). A name that
-// holds one is refused ("Steuerzeichen im Namen"): "Rechnung\t2024", "a\x7f" are never made.
-constexpr bool IstSteuerzeichen(Zeichen c) { return c < 32 || (c >= 127 && c <= 159); }
 
 // A line whose name holds a byte that is not UTF-8 (a stand-in U+DC80..U+DCFF, see AusUtf8: a list
 // read as UTF-8 that is none, lib/Listentext.h) is refused as well ("Kein gültiges UTF-8 im
@@ -156,70 +141,15 @@ Herstellungsplan Ausgeschrieben(Herstellungsplan plan);
 
 Planzahlen PlanZaehlen(const Herstellungsplan& plan);
 
-// A name that could not be created, with the reason in German, and the index of its line in the plan.
-struct NichtHergestellt {
-  Text name;
-  Text grund;
-  std::size_t zeile = 0;
-};
+// Whether carrying out the plan does anything with the line: make it (Neu, Bereinigt), or try and
+// report it (Ungueltig and gemeldet).
+bool Auszufuehren(const Planzeile& z);
+// Line i as the run takes it: the plan's own, or for a plan of a list text made up in puffer
+// (PlanZeile), with a name only where the run needs one (Auszufuehren).
+const Planzeile& ZeileZumAusfuehren(const Herstellungsplan& plan, std::size_t i, Planzeile& puffer);
 
-// An entry the run made itself: its whole path in UTF-8, and the identity of the made object,
-// taken from the object itself on the thread that made it, before anything else is made.
-struct GemachterEintrag {
-  const std::string& pfad;
-  bool ordner;
-  const plattform::Identitaet& identitaet;
-  std::size_t zeile = 0;  // the plan's line that made it
-};
-
-// What a run tells while it goes, and how it is stopped before its end.
-struct Laufbegleitung {
-  // Before a line is carried out: its index in the plan, its whole path and the number of the
-  // thread that carries it out (0 up to the number of threads); what the line makes follows from
-  // that same thread.
-  std::function<void(std::size_t zeile, const std::string& pfad, unsigned faden)> beginnt;
-  // Every entry the run made itself, as it is made: the folders of a chain outermost first, then
-  // the file. Never called by two threads at once.
-  std::function<void(const GemachterEintrag&)> hergestellt;
-  // Once set, no further line is begun; the lines begun are finished. The lines not begun are
-  // neither made nor reported.
-  const std::atomic<bool>* anhalten = nullptr;
-  // A file run from a template: an open regular file whose content every new file gets
-  // (plattform::DateiExklusivAnlegen); a file whose copy fails is not made and is reported with the
-  // copy's reason. -1: empty files.
-  int vorlage = -1;
-};
-
-// Carries out the plan: makes the lines planned as new, each as a folder or an empty file (a copy
-// of begleitung.vorlage when there is one) with its missing folders, and returns the names not created, in the order of the lines. An existing
-// file is never emptied; a failing chain leaves behind nothing it made; an entry that appeared
-// since the plan was made is skipped. `begleitung` is told of each line begun and each entry made.
-//
-// With faeden > 1, lines are made on up to that many threads where the outcome cannot depend on
-// it: grouped by their first folder as the coarsest file system compares it (without case,
-// Unicode form and dots and blanks at the end, so that names a FAT, exFAT or NTFS drive takes for
-// one stay in one group), and only while no line passes a symbolic link and no first folder may
-// be a short name ("PROJEK~1"); else line by line. The entries made and the report are those of
-// the run line by line; `begleitung` is then called from those threads, one at a time, each
-// folder still before what is in it. A line refused by the drive's rules (Planzeile::nachRegeln)
-// is reported, not tried.
-std::vector<NichtHergestellt> PlanAusfuehren(const Herstellungsplan& plan, const Laufbegleitung& begleitung = {},
-                                             unsigned faeden = 1);
-
-// Plans and carries out the run for names already taken from their lines (NameAusZeile).
-// Each name is put directly after basis (no separator is added: "/daten" + "neu" -> "/datenneu").
-// A name whose path exists already (file or folder) is skipped; otherwise a folder (dateien
-// false) or an empty file is made together with its missing folders. Never created, and reported:
-// a name with a control character, a name of nothing but separators (also an empty one), a path
-// with a "." or ".." component, a relative path. An existing file is never emptied; a failing chain
-// leaves behind nothing it made. Returns the names not created.
-std::vector<NichtHergestellt> NamenHerstellen(const Text& basis, const std::vector<Text>& namen, bool dateien);
-
-// Every leading and trailing character of code 32 or below removed: " \r\n a b\t" -> "a b".
-Text OhneSteuerzeichenAmRand(const Text& text);
-
-// A short German reason for a failure of the file system: ENAMETOOLONG -> "Name zu lang";
-// unknown codes give the system's own message.
-Text GrundAlsText(std::error_code grund);
+// The plan for names already taken from their lines (NameAusZeile), each put directly after basis
+// as it is, with its path: the plan NamenHerstellen carries out (lib/Planausfuehrung.h).
+Herstellungsplan NamenPlanen(const Text& basis, const std::vector<Text>& namen, bool dateien);
 
 }  // namespace ordalis

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "lib/Herstellungsplan.h"
 #include "platform/Unicode.h"
 
 namespace ordalis {

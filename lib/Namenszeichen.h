@@ -1,7 +1,7 @@
 // Namenszeichen: the rules for the characters of a typed name that the eye cannot check: blanks
 // of every kind at the ends of a line, the two spellings of a letter with a mark (precomposed "Ä"
 // or "A" + U+0308), and characters that show nothing. The preview, the window's run and the
-// command line all take a line's name through these rules (NameAusZeile, lib/Herstellungsplan.h).
+// command line all take a line's name through these rules (NameAusZeile, lib/Namensregeln.h).
 #pragma once
 
 #include <string_view>
@@ -9,6 +9,10 @@
 #include "lib/Text.h"
 
 namespace ordalis {
+
+// A control character: code 0 to 31, 127 (DEL) or 128 to 159 (the C1 characters). A name that
+// holds one is refused ("Steuerzeichen im Namen"): "Rechnung\t2024", "a\x7f" are never made.
+constexpr bool IstSteuerzeichen(Zeichen c) { return c < 32 || (c >= 127 && c <= 159); }
 
 // A blank at an end of a line: every character of code 32 or below (the other control characters
 // 0 to 31 included, as before), and every character with Unicode's White_Space property (U+0085,

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "lib/Herstellungsplan.h"
+#include "lib/Planausfuehrung.h"
 #include "lib/Protokollformat.h"
 
 namespace ordalis {

@@ -10,7 +10,8 @@
 #include <system_error>
 #include <utility>
 
-#include "lib/Herstellungsplan.h"
+#include "lib/Grund.h"
+#include "lib/Namensregeln.h"
 #include "lib/Namenszeichen.h"
 #include "lib/Pruefsumme.h"
 #include "lib/_lx_ZeichenEinfach_1.h"

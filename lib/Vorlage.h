@@ -1,6 +1,6 @@
 // Vorlage: files made from a template instead of empty ones. The template is opened once and read
 // for its check sum before anything is made; every new file is then made exclusively as an empty
-// one is and gets a copy of its content (Laufbegleitung::vorlage, lib/Herstellungsplan.h). Each
+// one is and gets a copy of its content (Laufbegleitung::vorlage, lib/Planausfuehrung.h). Each
 // name gets the template's extension unless it ends in it already.
 #pragma once
 

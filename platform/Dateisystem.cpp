@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -130,6 +131,40 @@ EintragArt ArtVon(const std::string& pfad) {
   // A dangling link (or a link loop) still occupies the name.
   if (::lstat(pfad.c_str(), &st) == 0) return EintragArt::Datei;
   return EintragArt::Fehlt;
+}
+
+EintragBefund EintragNachsehen(const std::string& pfad) {
+  EintragBefund befund;
+  if (HatNul(pfad)) {
+    befund.fehler = EINVAL;
+    return befund;
+  }
+  struct stat st;
+  bool da = ::lstat(pfad.c_str(), &st) == 0;
+  if (da && S_ISLNK(st.st_mode)) {
+    befund.verknuepfung = true;
+    da = ::stat(pfad.c_str(), &st) == 0;
+    if (!da && errno != EACCES) {
+      befund.art = EintragArt::Datei;  // a dangling link still occupies the name
+      return befund;
+    }
+  }
+  if (da)
+    befund.art = S_ISDIR(st.st_mode) ? EintragArt::Verzeichnis : EintragArt::Datei;
+  else
+    befund.fehler = errno;
+  return befund;
+}
+
+int ZugriffsFehler(const std::string& ordner, bool schreiben) {
+  if (HatNul(ordner)) return EINVAL;
+  const int art = schreiben ? W_OK | X_OK : X_OK;
+  return ::faccessat(AT_FDCWD, ordner.c_str(), art, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+long NamenslaengeHoechstens(const std::string& pfad) {
+  const long laenge = HatNul(pfad) ? -1 : ::pathconf(pfad.c_str(), _PC_NAME_MAX);
+  return laenge > 0 ? laenge : NAME_MAX;
 }
 
 std::error_code VerzeichnisAnlegen(const std::string& pfad) { return VerzeichnisAnlegen(AT_FDCWD, pfad); }

@@ -17,6 +17,26 @@ enum class EintragArt { Fehlt, Verzeichnis, Datei };
 // and so is every other kind of entry (device, pipe, socket). "/a/datei/" is Fehlt.
 EintragArt ArtVon(const std::string& pfad);
 
+// What lstat and then, for a symbolic link, stat find at the path, for a planner that looks each
+// name up once: the kind (a link followed; a link whose target cannot be looked up for another
+// reason than EACCES is a Datei, it occupies the name), whether the path itself is a link, and
+// the errno of the failed look-up when the kind is Fehlt (EACCES: a folder on the way may not be
+// searched; ENOENT: nothing there).
+struct EintragBefund {
+  EintragArt art = EintragArt::Fehlt;
+  bool verknuepfung = false;
+  int fehler = 0;
+};
+EintragBefund EintragNachsehen(const std::string& pfad);
+
+// The errno for which the effective user may not search the folder (with schreiben: nor make
+// entries in it), 0 when it may: EACCES, ENOENT, ENOTDIR, EROFS (schreiben only).
+int ZugriffsFehler(const std::string& ordner, bool schreiben);
+
+// The longest name in bytes the file system at the path takes (pathconf), NAME_MAX where it does
+// not tell (or the path is not there).
+long NamenslaengeHoechstens(const std::string& pfad);
+
 // What tells one file-system object from every other, also from one made later at the same place
 // with the same inode number: device and inode, and the birth time where the file system keeps
 // one (ext4, XFS, Btrfs, tmpfs; NTFS through ntfs-3g, which tells its creation time as the

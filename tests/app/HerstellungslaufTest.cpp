@@ -4,7 +4,10 @@
 
 #include "DateiGrenze.h"
 #include "Hilfen.h"
+#include "lib/Grund.h"
 #include "lib/Herstellungsplan.h"
+#include "lib/Namensregeln.h"
+#include "lib/Planausfuehrung.h"
 #include "dialogs/_Form_Einstellungen.h"
 
 using namespace ordalis;

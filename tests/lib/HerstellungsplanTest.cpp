@@ -21,7 +21,10 @@
 #include <string>
 #include <thread>
 
+#include "lib/Grund.h"
 #include "lib/Herstellungsplan.h"
+#include "lib/Namensregeln.h"
+#include "lib/Planausfuehrung.h"
 #include "lib/_lx_Adresse_2.h"
 #include "platform/Dateisystem.h"
 #include "tests/lib/Vorhabenwort.h"

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "lib/Herstellungsplan.h"
+#include "lib/Planausfuehrung.h"
 #include "lib/Protokollablage.h"
 #include "lib/Protokollschreiber.h"
 #include "lib/Rueckbau.h"

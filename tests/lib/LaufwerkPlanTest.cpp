@@ -17,6 +17,7 @@
 
 #include "lib/Herstellungsplan.h"
 #include "lib/Laufwerksregeln.h"
+#include "lib/Planausfuehrung.h"
 #include "platform/Unicode.h"
 #include "tests/Laufwerksabbild.h"
 #include "tests/lib/Vorhabenwort.h"

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "TextZeigen.h"
-#include "lib/Herstellungsplan.h"
 
 namespace ordalis {
 namespace {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +64,54 @@ TEST_F(Dateisystem, ArtVonFollowsLinksAndCountsDanglingLinksAsFiles) {
     SCOPED_TRACE(f.pfad);
     EXPECT_EQ(ArtVon(f.pfad), f.art);
   }
+}
+
+// The planner's look-up: the kind after a link, whether the name itself is a link, and why nothing
+// was found; a dangling link or a loop occupies the name as a file does.
+TEST_F(Dateisystem, EintragNachsehenTellsLinksAndWhyNothingIsThere) {
+  fs::create_directory(P("ordner"));
+  Schreiben("datei", "x");
+  fs::create_directory_symlink(P("ordner"), P("zumOrdner"));
+  fs::create_symlink(P("datei"), P("zurDatei"));
+  fs::create_symlink(P("fehlt"), P("lose"));
+  fs::create_symlink(P("schleife"), P("schleife"));
+
+  struct Fall { std::string pfad; EintragArt art; bool verknuepfung; int fehler; };
+  for (const Fall& f : {Fall{P("ordner"), EintragArt::Verzeichnis, false, 0},
+                        Fall{P("datei"), EintragArt::Datei, false, 0},
+                        Fall{P("zumOrdner"), EintragArt::Verzeichnis, true, 0},
+                        Fall{P("zurDatei"), EintragArt::Datei, true, 0},
+                        Fall{P("lose"), EintragArt::Datei, true, 0},
+                        Fall{P("schleife"), EintragArt::Datei, true, 0},
+                        Fall{P("fehlt"), EintragArt::Fehlt, false, ENOENT},
+                        Fall{P("datei/tiefer"), EintragArt::Fehlt, false, ENOTDIR},
+                        Fall{P("ordner") + std::string(1, '\0') + "x", EintragArt::Fehlt, false, EINVAL}}) {
+    SCOPED_TRACE(f.pfad);
+    const EintragBefund befund = EintragNachsehen(f.pfad);
+    EXPECT_EQ(befund.art, f.art);
+    EXPECT_EQ(befund.verknuepfung, f.verknuepfung);
+    EXPECT_EQ(befund.fehler, f.fehler);
+  }
+}
+
+TEST_F(Dateisystem, ZugriffsFehlerAndNamenslaenge) {
+  fs::create_directory(P("ordner"));
+  Schreiben("datei", "x");
+  for (const bool schreiben : {false, true}) {
+    EXPECT_EQ(ZugriffsFehler(P("ordner"), schreiben), 0);
+    EXPECT_EQ(ZugriffsFehler(P("fehlt"), schreiben), ENOENT);
+    EXPECT_EQ(ZugriffsFehler(P("datei/tiefer"), schreiben), ENOTDIR);
+    EXPECT_EQ(ZugriffsFehler(P("ordner") + std::string(1, '\0'), schreiben), EINVAL);
+  }
+  if (::geteuid() != 0) {
+    fs::create_directory(P("gesperrt"));
+    fs::permissions(P("gesperrt"), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(ZugriffsFehler(P("gesperrt"), false), 0);
+    EXPECT_EQ(ZugriffsFehler(P("gesperrt"), true), EACCES);
+    fs::permissions(P("gesperrt"), fs::perms::owner_all);
+  }
+  EXPECT_EQ(NamenslaengeHoechstens(P("ordner")), ::pathconf(P("ordner").c_str(), _PC_NAME_MAX));
+  EXPECT_EQ(NamenslaengeHoechstens(P("fehlt/tiefer")), NAME_MAX);
 }
 
 TEST_F(Dateisystem, VerzeichnisAnlegenMakesOneLevelAndReportsTheReason) {
