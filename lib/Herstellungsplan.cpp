@@ -105,6 +105,7 @@ class Planer {
   long nameMax_;
   std::vector<Teil> teile_;
   std::optional<std::size_t> wurzelBelegt_;  // the entries of a FAT root folder taken, once asked
+  std::optional<std::optional<std::uint64_t>> freieCluster_;  // left for new folders on FAT, once asked
 };
 
 Ausgang Planer::Planen(std::size_t nummer, const Text& zeilenName, bool bereinigt, std::string& bytes) {
@@ -223,6 +224,17 @@ Ausgang Planer::Planen(std::size_t nummer, const Text& zeilenName, bool bereinig
       a.nachRegeln = true;
       return ungueltig({Grund::Art::FatWurzelVoll});
     }
+  }
+  // Each new folder takes a cluster of FAT: with fewer left, the drive is full before the line is
+  // made. (Fewer may fit, never more: the folders' listings grow into clusters too.)
+  const std::size_t neueOrdner = n - k - (dateien_ ? 1 : 0);
+  if (regeln_.clusterBytes > 0 && neueOrdner > 0) {
+    if (!freieCluster_) freieCluster_ = FreieCluster(regeln_, basis_);
+    if (*freieCluster_ && **freieCluster_ < neueOrdner) {
+      a.nachRegeln = true;
+      return ungueltig(Grund::Systemfehler(ENOSPC));
+    }
+    if (*freieCluster_) **freieCluster_ -= neueOrdner;
   }
   if (wurzelBelegt_) *wurzelBelegt_ += wurzelPlaetze;
 

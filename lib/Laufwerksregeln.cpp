@@ -122,6 +122,7 @@ Laufwerksregeln Fusefat() {
 // The drive's FAT12 or FAT16 root folder and its size, where the boot sector told them.
 Laufwerksregeln MitFatWurzel(Laufwerksregeln r, const plattform::Laufwerk& l) {
   r.kurznamen = true;
+  r.clusterBytes = l.fatClusterBytes;
   if (l.fatWurzelPlaetze > 0 && l.vonDerWurzel) {
     r.wurzelPlaetze = l.fatWurzelPlaetze;
     r.wurzel = l.einhaengepunkt;
@@ -217,6 +218,13 @@ std::size_t FatPlaetze(const Laufwerksregeln& regeln, std::string_view name) {
   };
   const bool ohnePunkt = punkt == std::string_view::npos;
   return kurz(stamm, 8) && (ohnePunkt || kurz(endung, 3)) ? 1 : lang;
+}
+
+std::optional<std::uint64_t> FreieCluster(const Laufwerksregeln& regeln, const std::string& ordner) {
+  if (regeln.clusterBytes == 0) return std::nullopt;
+  const std::optional<std::uint64_t> frei = plattform::FreieBytes(ordner);
+  if (!frei) return std::nullopt;
+  return *frei / regeln.clusterBytes;
 }
 
 std::size_t WurzelBelegt(const Laufwerksregeln& regeln) {

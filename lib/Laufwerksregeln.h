@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,9 @@ struct Laufwerksregeln {
   std::string wurzel;
   bool wurzelBezeichnung = false;  // the volume label takes one of them
   bool immerLangname = false;      // the driver writes a long name for every name (fusefat)
+  // FAT: the bytes of a cluster (0: unknown). Every new folder takes one for its "." and "..",
+  // so a drive with fewer free clusters than new folders cannot take them all.
+  unsigned clusterBytes = 0;
 };
 
 // What is wrong with a name on a drive: its kind, and the character or the device name meant.
@@ -113,6 +117,9 @@ std::string_view Vergleichsform(const Laufwerksregeln& regeln, std::string_view 
 // only the case of all the name or all the extension differs: "brief.txt"), "Ordner mit langem
 // Namen 1" -> 3.
 std::size_t FatPlaetze(const Laufwerksregeln& regeln, std::string_view name);
+
+// The free clusters of the FAT drive that holds the folder (clusterBytes known), else nothing.
+std::optional<std::uint64_t> FreieCluster(const Laufwerksregeln& regeln, const std::string& ordner);
 
 // The entries of the FAT root folder already taken: by the names in it and the volume label.
 std::size_t WurzelBelegt(const Laufwerksregeln& regeln);

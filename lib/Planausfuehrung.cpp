@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -79,8 +78,8 @@ class Fehlerdeutung {
   }
   // Whether the drive that holds the folder has no block left.
   static bool Voll(const std::string& ordner) {
-    struct statvfs platz;
-    return ::statvfs(ordner.c_str(), &platz) == 0 && (platz.f_bavail == 0 || platz.f_bfree == 0);
+    const std::optional<std::uint64_t> frei = plattform::FreieBytes(ordner);
+    return frei && *frei == 0;
   }
 
   std::string basis_;

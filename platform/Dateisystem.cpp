@@ -9,6 +9,7 @@
 #include <sys/xattr.h>
 #include <sys/sysmacros.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -160,6 +161,12 @@ int ZugriffsFehler(const std::string& ordner, bool schreiben) {
   if (HatNul(ordner)) return EINVAL;
   const int art = schreiben ? W_OK | X_OK : X_OK;
   return ::faccessat(AT_FDCWD, ordner.c_str(), art, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+std::optional<std::uint64_t> FreieBytes(const std::string& pfad) {
+  struct statvfs platz;
+  if (HatNul(pfad) || ::statvfs(pfad.c_str(), &platz) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(platz.f_bavail) * platz.f_frsize;
 }
 
 long NamenslaengeHoechstens(const std::string& pfad) {

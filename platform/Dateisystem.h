@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,10 @@ int ZugriffsFehler(const std::string& ordner, bool schreiben);
 // The longest name in bytes the file system at the path takes (pathconf), NAME_MAX where it does
 // not tell (or the path is not there).
 long NamenslaengeHoechstens(const std::string& pfad);
+
+// The bytes an unprivileged program may still write on the file system that holds pfad (statvfs:
+// f_bavail blocks of f_frsize); nothing when it cannot be asked.
+std::optional<std::uint64_t> FreieBytes(const std::string& pfad);
 
 // What tells one file-system object from every other, also from one made later at the same place
 // with the same inode number: device and inode, and the birth time where the file system keeps

@@ -323,8 +323,11 @@ void FatWurzelLesen(const Einhaengung& e, Laufwerk& l) {
   const bool gelesen = ::pread(fd, s, sizeof s, 0) == static_cast<ssize_t>(sizeof s);
   ::close(fd);
   const std::string_view sektor(reinterpret_cast<const char*>(s), sizeof s);
+  const bool fat32 = sektor.substr(82, 5) == "FAT32";
+  if (!gelesen || (sektor.substr(54, 3) != "FAT" && !fat32)) return;
+  l.fatClusterBytes = static_cast<unsigned>(KleinEndian(s + 11, 2) * s[13]);
   // FAT32 keeps its root folder in clusters like any other, and 0 as its size here.
-  if (!gelesen || sektor.substr(54, 3) != "FAT" || sektor.substr(82, 5) == "FAT32") return;
+  if (fat32) return;
   l.fatWurzelPlaetze = static_cast<unsigned>(KleinEndian(s + 17, 2));
   const std::string_view bezeichnung = sektor.substr(43, 11);
   l.fatBezeichnung = bezeichnung != "NO NAME    " && bezeichnung.find_first_not_of(' ') != std::string_view::npos;

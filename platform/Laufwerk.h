@@ -32,6 +32,9 @@ struct Laufwerk {
   // for FAT32, other file systems and a device that cannot be read.
   unsigned fatWurzelPlaetze = 0;
   bool fatBezeichnung = false;
+  // FAT12, FAT16 and FAT32 (from the boot sector as well): the bytes of a cluster, of which every
+  // folder takes at least one; 0 when unknown.
+  unsigned fatClusterBytes = 0;
 };
 
 // The drive that holds the path, or the nearest folder above it that exists; nothing when no

@@ -131,6 +131,29 @@ class LaufwerkGrenzenTest : public QObject {
     QCOMPARE(Inhalt(ziel), erwartet);
   }
 
+  // Each folder takes a cluster of FAT: with three clusters free, the preview says that three of
+  // five new folders fit and the other two find the drive full, and the run does just that.
+  void fatFreieCluster() {
+    Laufwerksabbild abbild(Abbildart::Fat, 16);
+    LAUFWERK_BEREIT(abbild);
+    const std::string ziel = abbild.Pfad() + "/Ablage";
+    QVERIFY(fs::create_directory(ziel));
+    // Three files of one byte take a cluster each; the rest is filled; then the three go.
+    for (const char* name : {"/k1", "/k2", "/k3"}) std::ofstream(abbild.Pfad() + name) << 'x';
+    Fuellen(abbild.Pfad());
+    for (const char* name : {"/k1", "/k2", "/k3"}) QVERIFY(fs::remove(abbild.Pfad() + name));
+    const QByteArray liste = "A\nB\nC\nD\nE\n";
+    const QString q = QString::fromStdString(ziel);
+
+    const Vorhersage v = AusVorschau(Ausfuehren({"--vorschau", q}, liste).aus);
+    QCOMPARE(v.gemacht, (QByteArrayList{"A", "B", "C"}));
+    QCOMPARE(v.gemeldet, (QByteArrayList{"D\t" + kVoll, "E\t" + kVoll}));
+    const Lauf lauf = Ausfuehren({"--herstellen", q, "--ausfuehrlich"}, liste);
+    QCOMPARE(Zeilen(lauf.aus), v.gemacht);
+    QCOMPARE(Zeilen(lauf.fehler), v.gemeldet + QByteArrayList{"ordalis: 2 Namen nicht hergestellt"});
+    QCOMPARE(Inhalt(ziel), (std::set<std::string>{"A/", "B/", "C/"}));
+  }
+
   // FAT16 keeps its root folder apart, 512 entries of 32 bytes; a long name takes one for each 13
   // characters and one more. The preview counts them: "Ordner mit langem Namen 1" to "… 99" take 3
   // (297 for 99 names), from "… 100" on 4, so 53 more fit and line 153 on is refused, by the run
