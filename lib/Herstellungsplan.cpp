@@ -83,6 +83,7 @@ class Planer {
     nameMax_ = plattform::NamenslaengeHoechstens(basis_);
   }
 
+  const Laufwerksregeln& Regeln() const { return regeln_; }
   // Line `nummer` (counted from 1) with its name; its whole path in UTF-8 goes into bytes, with
   // the stored spelling of a folder on the way that is stored in another (andereSchreibweise).
   Ausgang Planen(std::size_t nummer, const Text& name, bool bereinigt, std::string& bytes);
@@ -263,6 +264,7 @@ struct Listenplan {
   std::string text;
   char zeilenende = '\n';  // or NUL, and then a CR is part of the line
   std::vector<Listenzeile> zeilen;
+  Laufwerksregeln regeln;  // of the target's drive, as planning found them
 
   // The line beginning at anfang, without its line end; *naechste: where the next one begins.
   std::string_view ZeileAb(std::size_t anfang, std::size_t* naechste = nullptr) const {
@@ -287,7 +289,7 @@ void AusListe(const Herstellungsplan& plan, std::size_t i, Planzeile& z, bool nu
   z.name.clear();
   if (z.vorhaben == Vorhaben::Leer || (nurAuszufuehren && !Auszufuehren(z))) return;
   if (std::optional<Text> name = NameBilden(AusUtf8(plan.liste->Zeile(i)), plan.dateien, plan.txtEndung, nullptr))
-    z.name = a.andereSchreibweise ? GespeicherteSchreibweise(NachUtf8(plan.basis), *name) : std::move(*name);
+    z.name = a.andereSchreibweise ? GespeicherteSchreibweise(NachUtf8(plan.basis), *name, plan.liste->regeln) : std::move(*name);
 }
 
 // A plan without lines yet.
@@ -378,6 +380,7 @@ std::optional<Herstellungsplan> ListePlanen(const Text& basis, std::string liste
       if (name) z.ausgang = planer.Planen(zeilen.size(), *name, bereinigt, pfad);
     }
     if (abbruch.Jetzt()) return std::nullopt;
+    listenplan->regeln = planer.Regeln();
   }
   Herstellungsplan plan = LeererPlan(basis, dateien, txtEndung);
   plan.liste = std::move(listenplan);

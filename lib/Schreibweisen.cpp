@@ -44,9 +44,8 @@ std::optional<std::string> Schreibweisen::Finden(std::string_view ordner, std::s
   return gefunden->second;
 }
 
-Text GespeicherteSchreibweise(const std::string& basis, const Text& name) {
+Text GespeicherteSchreibweise(const std::string& basis, const Text& name, const Laufwerksregeln& regeln) {
   std::string pfad = basis + NachUtf8(name);
-  const Laufwerksregeln regeln = LaufwerksregelnVon(basis);
   Schreibweisen schreibweisen(&regeln);
   // Each component that begins in the name, as long as the way so far is a folder.
   for (std::size_t anfang = basis.size(); anfang < pfad.size();) {

@@ -42,7 +42,8 @@ class Schreibweisen {
 // The name below basis (a path in UTF-8, the name put right after it) with each folder on its way
 // that is missing as written but stored in another spelling written as stored, from the first
 // on, as far as the way exists; a folder's entries are read for it. With basis "/t/" and /t
-// holding "A\u0308rger": U"Ärger/Mai" -> U"A\u0308rger/Mai". Compared as the drive of basis compares.
-Text GespeicherteSchreibweise(const std::string& basis, const Text& name);
+// holding "A\u0308rger": U"Ärger/Mai" -> U"A\u0308rger/Mai". Compared as the drive of basis
+// compares: `regeln` are its rules (LaufwerksregelnVon(basis)).
+Text GespeicherteSchreibweise(const std::string& basis, const Text& name, const Laufwerksregeln& regeln);
 
 }  // namespace ordalis

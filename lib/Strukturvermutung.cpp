@@ -10,12 +10,9 @@ namespace ordalis {
 
 namespace {
 
-// A TAB with something that is not blank on both sides of it in the line.
-bool TabZwischenZellen(const Text& zeile) {
-  const Text getrimmt = OhneLeerzeichenAmRand(zeile);
-  const std::size_t tab = getrimmt.find(U'\t');
-  return tab != Text::npos && tab > 0;
-}
+// A TAB with something that is not blank on both sides of it in the line: one left after the
+// blanks at the ends (TAB among them) are trimmed.
+bool TabZwischenZellen(const Text& zeile) { return OhneLeerzeichenAmRand(zeile).find(U'\t') != Text::npos; }
 
 }  // namespace
 
